@@ -1,0 +1,63 @@
+#include "app/handlers.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "app/window_registry.h"
+
+namespace rivaroz::app {
+
+namespace {
+
+bool is_command(std::span<const ui::MenuItem> items, std::string_view name) {
+    for (const auto& item : items) {
+        if (item.children.empty() ? item.name == name : is_command(item.children, name)) return true;
+    }
+    return false;
+}
+
+bool is_control(std::span<const ui::ControlDescription> controls, ControlRef ref) {
+    for (const auto& control : controls) {
+        if (control.name == ref.name && control.index == ref.index) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+NativeWindow& FormContext::controls() const { return registry_.native(window_); }
+
+void HandlerTable::on_load(Action action) {
+    bindings_.push_back({Event::Load, {}, ui::kNoIndex, std::move(action)});
+}
+
+void HandlerTable::on_click(ControlRef source, Action action) {
+    bindings_.push_back({Event::Click, source.name, source.index, std::move(action)});
+}
+
+void HandlerTable::on_window_click(Action action) {
+    bindings_.push_back({Event::Click, {}, ui::kNoIndex, std::move(action)});
+}
+
+const Action* HandlerTable::find(Event event, ControlRef source) const {
+    for (const auto& binding : bindings_) {
+        if (binding.event == event && binding.name == source.name && binding.index == source.index) {
+            return &binding.action;
+        }
+    }
+    return nullptr;
+}
+
+void HandlerTable::check_against(const ui::WindowDescription& description) const {
+    for (const auto& binding : bindings_) {
+        if (binding.name.empty()) continue;
+        const ControlRef ref{binding.name, binding.index};
+        if (is_command(description.menu, binding.name) || is_control(description.controls, ref)) continue;
+        std::string what = std::string(description.name) + " has a handler for unknown source " +
+                           std::string(binding.name);
+        if (binding.index != ui::kNoIndex) what += "(" + std::to_string(binding.index) + ")";
+        throw std::logic_error(what);
+    }
+}
+
+}  // namespace rivaroz::app
