@@ -1,0 +1,126 @@
+// A stand-in for a started program: it writes down how it was started, then
+// exits. Tests plant copies of it under any name (doda6.exe, wine, ...).
+//
+// It writes one file into the folder named by RIVAROZ_STUB_RECORDS (nothing
+// when the variable is unset), named by its pid, e.g. "4711". The file appears
+// whole: it is written as ".4711.tmp" and then renamed. One "key=value" per line:
+//   pid=<its pid>
+//   ppid=<its parent's pid>
+//   session_leader=<1 when getsid(0) == getpid(), else 0>
+//   argc=<number of arguments, argv[0] included>
+//   argv0=<argv[0]>, argv1=<argv[1]>, ... one line each
+//   fds=<its open descriptors, ascending, separated by one space>
+//   stdin=<what descriptor 0 refers to, empty when closed>
+//   desktop_startup_id=<DESKTOP_STARTUP_ID>   (no such line when unset)
+//
+// When its own file name contains "slow", it then keeps running until a file
+// named "release" exists in the records folder, or at most 60 seconds.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string link_target(const std::string& link)
+{
+    std::vector<char> buffer(4096);
+    const ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
+    return length > 0 ? std::string(buffer.data(), static_cast<std::size_t>(length)) : std::string{};
+}
+
+std::string open_descriptors()
+{
+    std::vector<int> descriptors;
+    DIR* listing = ::opendir("/proc/self/fd");
+    if (listing == nullptr) {
+        return "?";
+    }
+    const int own = ::dirfd(listing);
+    while (const dirent* entry = ::readdir(listing)) {
+        if (entry->d_name[0] >= '0' && entry->d_name[0] <= '9') {
+            const int fd = std::atoi(entry->d_name);
+            if (fd != own) {
+                descriptors.push_back(fd);
+            }
+        }
+    }
+    ::closedir(listing);
+    std::sort(descriptors.begin(), descriptors.end());
+    std::string text;
+    for (const int fd : descriptors) {
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += std::to_string(fd);
+    }
+    return text;
+}
+
+std::string describe_start(int argc, char** argv)
+{
+    std::string text;
+    text += "pid=" + std::to_string(::getpid()) + "\n";
+    text += "ppid=" + std::to_string(::getppid()) + "\n";
+    text += std::string{"session_leader="} + (::getsid(0) == ::getpid() ? "1" : "0") + "\n";
+    text += "argc=" + std::to_string(argc) + "\n";
+    for (int i = 0; i < argc; ++i) {
+        text += "argv" + std::to_string(i) + "=" + argv[i] + "\n";
+    }
+    text += "fds=" + open_descriptors() + "\n";
+    text += "stdin=" + link_target("/proc/self/fd/0") + "\n";
+    if (const char* id = std::getenv("DESKTOP_STARTUP_ID")) {
+        text += std::string{"desktop_startup_id="} + id + "\n";
+    }
+    return text;
+}
+
+bool write_record(const std::string& folder, const std::string& text)
+{
+    const std::string name = std::to_string(::getpid());
+    const std::string partial = folder + "/." + name + ".tmp";
+    std::FILE* file = std::fopen(partial.c_str(), "w");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && written &&
+           std::rename(partial.c_str(), (folder + "/" + name).c_str()) == 0;
+}
+
+void wait_for_release(const std::string& folder)
+{
+    const std::string release = folder + "/release";
+    const timespec pause{0, 10'000'000};
+    for (int tick = 0; tick < 6000; ++tick) {
+        struct stat info {};
+        if (::stat(release.c_str(), &info) == 0) {
+            return;
+        }
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const char* folder = std::getenv("RIVAROZ_STUB_RECORDS");
+    if (folder == nullptr) {
+        return 0;
+    }
+    if (!write_record(folder, describe_start(argc, argv))) {
+        return 1;
+    }
+    const std::string own_path = link_target("/proc/self/exe");
+    if (own_path.substr(own_path.find_last_of('/') + 1).find("slow") != std::string::npos) {
+        wait_for_release(folder);
+    }
+    return 0;
+}
