@@ -1,0 +1,132 @@
+// Prints how fast each fractal renders: milliseconds per frame at two sizes on
+// the chosen number of threads, point throughput of the cloud, and the time
+// from switching fractal to its first frame. With --write DIR it also saves
+// one 640x480 frame of each as a PPM picture.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "catalog.h"
+#include "renderer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double milliseconds_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Image {
+    int width, height;
+    std::vector<std::uint32_t> pixels;
+    Image(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {}
+    fractals::FrameView view() { return {pixels.data(), width, height, width}; }
+};
+
+double median_frame_ms(fractals::Renderer& renderer, int scene, int width, int height, int frames) {
+    Image image(width, height);
+    renderer.render(scene, 0.0, image.view());  // warm caches and lazily built data
+    std::vector<double> times;
+    for (int i = 0; i < frames; ++i) {
+        const auto start = Clock::now();
+        renderer.render(scene, 1.0 + i * 0.7, image.view());
+        times.push_back(milliseconds_since(start));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void write_ppm(const Image& image, const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return;
+    std::fprintf(file, "P6\n%d %d\n255\n", image.width, image.height);
+    for (std::uint32_t p : image.pixels) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                      static_cast<unsigned char>(p)};
+        std::fwrite(rgb, 1, 3, file);
+    }
+    std::fclose(file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    unsigned threads = 2;
+    int frames = 7;
+    std::string write_dir;
+    double write_time = 3.0;
+    bool scalar_too = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--threads") && i + 1 < argc) threads = static_cast<unsigned>(std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--write") && i + 1 < argc) write_dir = argv[++i];
+        else if (!std::strcmp(argv[i], "--time") && i + 1 < argc) write_time = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--scalar")) scalar_too = true;
+        else {
+            std::fprintf(stderr, "usage: %s [--threads N] [--frames N] [--scalar] [--write DIR [--time S]]\n", argv[0]);
+            return 2;
+        }
+    }
+
+    if (!write_dir.empty()) {
+        fractals::Renderer renderer(threads);
+        for (int scene = 0; scene < fractals::kSceneCount; ++scene) {
+            Image image(640, 480);
+            renderer.render(scene, write_time, image.view());
+            write_ppm(image, write_dir + "/" + std::string(fractals::scene_info(scene).program) + ".ppm");
+        }
+        return 0;
+    }
+
+    fractals::Renderer renderer(threads);
+    std::printf("threads %u, kernel %s\n\n", renderer.threads(), renderer.simd_active() ? "AVX2" : "scalar");
+    std::printf("| program | fractal | ms/frame 320x240 | ms/frame 640x480 | fps 640x480 |%s\n",
+                scalar_too ? " scalar ms 640x480 |" : "");
+    std::printf("|---|---|---|---|---|%s\n", scalar_too ? "---|" : "");
+    for (int scene = 0; scene < fractals::kSceneCount; ++scene) {
+        const auto& info = fractals::scene_info(scene);
+        const double small = median_frame_ms(renderer, scene, 320, 240, frames);
+        const double large = median_frame_ms(renderer, scene, 640, 480, frames);
+        std::printf("| %s.exe | %s (%s) | %.1f | %.1f | %.0f |", std::string(info.program).c_str(),
+                    std::string(info.name).c_str(), std::string(info.kind).c_str(), small, large, 1000.0 / large);
+        if (scalar_too) {
+            renderer.set_simd_allowed(false);
+            std::printf(" %.1f |", median_frame_ms(renderer, scene, 640, 480, 3));
+            renderer.set_simd_allowed(true);
+        }
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+
+    // Point throughput of the cloud at 640x480.
+    {
+        const double ms = median_frame_ms(renderer, 9, 640, 480, frames);
+        std::printf("\npoint cloud: 2.5 million points in %.1f ms = %.0f million points per second\n", ms,
+                    2.5e6 / (ms * 1e3));
+    }
+
+    // Switching: a fresh renderer, then every fractal's first frame in key order,
+    // including any data built on first use.
+    {
+        fractals::Renderer fresh(threads);
+        Image image(640, 480);
+        fresh.render(0, 0.0, image.view());
+        std::printf("\nkey press to first frame at 640x480 (first visit, data built on demand):\n");
+        double worst = 0.0;
+        for (int step = 1; step <= fractals::kSceneCount; ++step) {
+            const int scene = step % fractals::kSceneCount;
+            const auto start = Clock::now();
+            fresh.render(scene, 0.0, image.view());
+            const double ms = milliseconds_since(start);
+            worst = std::max(worst, ms);
+            std::printf("  -> %-8s %6.1f ms\n", std::string(fractals::scene_info(scene).name).c_str(), ms);
+        }
+        std::printf("  worst %.1f ms\n", worst);
+    }
+    return 0;
+}

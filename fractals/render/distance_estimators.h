@@ -1,0 +1,267 @@
+// Distance estimators, one per formula, over the kernel's Pack type. Each
+// returns a lower bound (or close to one) of the distance to the set and an
+// orbit trap value in roughly [0, 1] for colouring.
+
+namespace fractals::FRACTALS_KERNEL_NS {
+
+// One step of z -> z^8 in triplex algebra written as polynomials: the same as
+// the spherical-coordinate power (y is the pole) without any trig call.
+inline V3 triplex_power8(V3 w) {
+    const Pack x = w.x, y = w.y, z = w.z;
+    const Pack x2 = x * x, y2 = y * y, z2 = z * z;
+    const Pack x4 = x2 * x2, y4 = y2 * y2, z4 = z2 * z2;
+    const Pack k3 = max(x2 + z2, Pack(1e-5f));
+    const Pack k3_2 = k3 * k3;
+    const Pack k3_7 = k3_2 * k3_2 * k3_2 * k3;
+    const Pack k2 = Pack(1.0f) / sqrt(k3_7);
+    const Pack k1 = x4 + y4 + z4 - 6.0f * y2 * z2 - 6.0f * x2 * y2 + 2.0f * z2 * x2;
+    const Pack k4 = x2 - y2 + z2;
+    const Pack k1k2 = k1 * k2;
+    return {
+        64.0f * x * y * z * (x2 - z2) * k4 * (x4 - 6.0f * x2 * z2 + z4) * k1k2,
+        -16.0f * y2 * k3 * k4 * k4 + k1 * k1,
+        -8.0f * y * k4 *
+            (x4 * x4 - 28.0f * x4 * x2 * z2 + 70.0f * x4 * z4 - 28.0f * x2 * z2 * z4 + z4 * z4) *
+            k1k2,
+    };
+}
+
+// z -> z^8 + c with c = p (bulb) or a constant (Julia bulb).
+struct Power8 {
+    int iterations;
+    bool julia;
+    V3 c;
+
+    Pack operator()(V3 p, Pack& trap) const {
+        constexpr float bailout2 = 16.0f;
+        V3 w = p;
+        const V3 add = julia ? c : p;
+        Pack m = dot(w, w);
+        Pack dr = 1.0f;
+        trap = m;
+        Mask alive = m < bailout2;
+        for (int i = 0; i < iterations && any(alive); ++i) {
+            const Pack r = sqrt(m);
+            const Pack m3 = m * m * m;
+            const Pack next_dr = julia ? 8.0f * m3 * r * dr : fmadd(8.0f * m3 * r, dr, 1.0f);
+            const V3 next = triplex_power8(w) + add;
+            w = select(alive, next, w);
+            dr = select(alive, next_dr, dr);
+            m = select(alive, dot(w, w), m);
+            trap = select(alive, min(trap, m), trap);
+            alive = alive & (m < bailout2);
+        }
+        trap = sqrt(trap);
+        return 0.25f * log(m) * sqrt(m) / dr;
+    }
+};
+
+struct BoxFold {
+    int iterations;
+    float scale, min_radius2, fixed_radius2;
+
+    Pack operator()(V3 p, Pack& trap) const {
+        V3 w = p;
+        Pack dr = 1.0f;
+        trap = 1e9f;
+        const Pack one = 1.0f, minus_one = -1.0f;
+        for (int i = 0; i < iterations; ++i) {
+            w = {clamp(w.x, minus_one, one) * 2.0f - w.x, clamp(w.y, minus_one, one) * 2.0f - w.y,
+                 clamp(w.z, minus_one, one) * 2.0f - w.z};
+            const Pack r2 = dot(w, w);
+            const Pack factor = select(r2 < min_radius2, Pack(fixed_radius2 / min_radius2),
+                                       select(r2 < fixed_radius2, Pack(fixed_radius2) / r2, one));
+            trap = min(trap, r2);
+            w = w * (factor * scale) + p;
+            dr = fmadd(dr * factor, Pack(std::fabs(scale)), one);
+        }
+        trap = sqrt(trap);
+        return length(w) / abs(dr);
+    }
+};
+
+struct QuaternionJulia {
+    int iterations;
+    float c[4];
+
+    Pack operator()(V3 p, Pack& trap) const {
+        constexpr float bailout2 = 64.0f;
+        Pack a = p.x, b = p.y, cc = p.z, d = 0.0f;
+        Pack m = fmadd(a, a, fmadd(b, b, cc * cc));
+        Pack md2 = 1.0f;  // |dq|^2
+        trap = m;
+        Mask alive = m < bailout2;
+        for (int i = 0; i < iterations && any(alive); ++i) {
+            const Pack next_md2 = 4.0f * m * md2;
+            const Pack na = a * a - b * b - cc * cc - d * d + c[0];
+            const Pack two_a = 2.0f * a;
+            const Pack nb = fmadd(two_a, b, Pack(c[1]));
+            const Pack nc = fmadd(two_a, cc, Pack(c[2]));
+            const Pack nd = fmadd(two_a, d, Pack(c[3]));
+            a = select(alive, na, a);
+            b = select(alive, nb, b);
+            cc = select(alive, nc, cc);
+            d = select(alive, nd, d);
+            md2 = select(alive, next_md2, md2);
+            m = select(alive, fmadd(a, a, fmadd(b, b, fmadd(cc, cc, d * d))), m);
+            trap = select(alive, min(trap, m), trap);
+            alive = alive & (m < bailout2);
+        }
+        trap = sqrt(trap);
+        return 0.25f * log(m) * sqrt(m / md2);
+    }
+};
+
+// Solid cube with ever finer crosses removed.
+struct Sponge {
+    int iterations;
+
+    Pack operator()(V3 p, Pack& trap) const {
+        const V3 q = abs(p) - splat(1, 1, 1);
+        const Pack outside = length({max(q.x, 0.0f), max(q.y, 0.0f), max(q.z, 0.0f)});
+        Pack d = outside + min(max(q.x, max(q.y, q.z)), 0.0f);
+        trap = 0.0f;
+        float s = 1.0f;
+        for (int i = 0; i < iterations; ++i) {
+            // Position inside the current sub-cube, in [-1, 1).
+            const V3 ps = p * s;
+            const V3 a = {ps.x - 2.0f * floor(ps.x * 0.5f) - 1.0f, ps.y - 2.0f * floor(ps.y * 0.5f) - 1.0f,
+                          ps.z - 2.0f * floor(ps.z * 0.5f) - 1.0f};
+            s *= 3.0f;
+            const V3 r = {abs(1.0f - 3.0f * abs(a.x)), abs(1.0f - 3.0f * abs(a.y)), abs(1.0f - 3.0f * abs(a.z))};
+            const Pack da = max(r.x, r.y), db = max(r.y, r.z), dc = max(r.z, r.x);
+            const Pack cut = (min(da, min(db, dc)) - 1.0f) / s;
+            const Mask deeper = cut > d;
+            d = select(deeper, cut, d);
+            trap = select(deeper, Pack(static_cast<float>(i + 1) / static_cast<float>(iterations)), trap);
+        }
+        return d;
+    }
+};
+
+// Folds into the region of one vertex, then scales about it by two.
+struct Tetrahedron {
+    int iterations;
+
+    Pack operator()(V3 p, Pack& trap) const {
+        // Stand the tetrahedron on a face: the vertex (1, 1, 1) points up.
+        constexpr float r2 = 0.70710678f, r3 = 0.57735027f, r6 = 0.40824829f;
+        V3 w = {fmadd(p.x, r2, fmadd(p.y, r3, -p.z * r6)), fmadd(p.x, -r2, fmadd(p.y, r3, -p.z * r6)),
+                fmadd(p.y, r3, p.z * (2.0f * r6))};
+        trap = 1e9f;
+        for (int i = 0; i < iterations; ++i) {
+            Mask m = (w.x + w.y) < 0.0f;
+            Pack nx = select(m, -w.y, w.x), ny = select(m, -w.x, w.y);
+            w.x = nx;
+            w.y = ny;
+            m = (w.x + w.z) < 0.0f;
+            nx = select(m, -w.z, w.x);
+            Pack nz = select(m, -w.x, w.z);
+            w.x = nx;
+            w.z = nz;
+            m = (w.y + w.z) < 0.0f;
+            ny = select(m, -w.z, w.y);
+            nz = select(m, -w.y, w.z);
+            w.y = ny;
+            w.z = nz;
+            w = w * 2.0f - splat(1, 1, 1);
+            trap = min(trap, dot(w, w));
+        }
+        const Pack planes = max(max(-w.x - w.y - w.z, -w.x + w.y + w.z), max(w.x - w.y + w.z, w.x + w.y - w.z));
+        trap = sqrt(trap) * 0.25f;
+        return (planes - 1.0f) * (0.57735027f / static_cast<float>(1 << iterations));
+    }
+};
+
+// Folds to the octant and to the axis of the nearest vertex, then scales by two.
+struct Octahedron {
+    int iterations;
+
+    Pack operator()(V3 p, Pack& trap) const {
+        V3 w = abs(p);
+        trap = 1e9f;
+        for (int i = 0; i < iterations; ++i) {
+            w = abs(w);
+            Mask m = w.x < w.y;
+            Pack nx = select(m, w.y, w.x), ny = select(m, w.x, w.y);
+            w.x = nx;
+            w.y = ny;
+            m = w.x < w.z;
+            nx = select(m, w.z, w.x);
+            const Pack nz = select(m, w.x, w.z);
+            w.x = nx;
+            w.z = nz;
+            w = {w.x * 2.0f - 1.0f, w.y * 2.0f, w.z * 2.0f};
+            trap = min(trap, w.y * w.y + w.z * w.z);
+        }
+        trap = sqrt(trap) * 0.5f;
+        w = abs(w);
+        return (w.x + w.y + w.z - 1.0f) * (0.57735027f / static_cast<float>(1 << iterations));
+    }
+};
+
+// Repeat space in unit cells and invert in a sphere, over and over: a packing
+// of spheres within spheres, cut to a ball.
+struct Inversion {
+    int iterations;
+    float strength, clip_radius;
+
+    Pack operator()(V3 p, Pack& trap) const {
+        V3 w = p;
+        Pack scale = 1.0f;
+        trap = 1e9f;
+        for (int i = 0; i < iterations; ++i) {
+            w = {fmadd(floor(fmadd(w.x, 0.5f, 0.5f)), -2.0f, w.x), fmadd(floor(fmadd(w.y, 0.5f, 0.5f)), -2.0f, w.y),
+                 fmadd(floor(fmadd(w.z, 0.5f, 0.5f)), -2.0f, w.z)};
+            const Pack r2 = dot(w, w);
+            trap = min(trap, r2);
+            const Pack k = Pack(strength) / r2;
+            w = w * k;
+            scale = scale * k;
+        }
+        const Pack d = 0.25f * abs(w.y) / scale;
+        trap = sqrt(trap);
+        return max(d, length(p) - clip_radius);
+    }
+};
+
+// A tapered trunk; at its top the space folds in two, turns and shrinks, so
+// every branch carries two smaller copies of the tree. Blossoms at the tips.
+struct Tree {
+    int levels;
+    float ratio, branch_angle, twist, radius, taper;
+
+    Pack operator()(V3 p, Pack& trap) const {
+        const float cos_b = std::cos(branch_angle), sin_b = std::sin(branch_angle);
+        const float cos_t = std::cos(twist), sin_t = std::sin(twist);
+        V3 w = p;
+        Pack d = 1e9f;
+        trap = 0.0f;
+        float scale = 1.0f, r = radius;
+        for (int i = 0; i < levels; ++i) {
+            // Segment from the origin up to (0, 1, 0), thinner at the top.
+            const Pack h = clamp(w.y, 0.0f, 1.0f);
+            const Pack dy = w.y - h;
+            const Pack seg = (sqrt(fmadd(w.x, w.x, fmadd(dy, dy, w.z * w.z))) - r * (1.0f - 0.3f * h)) * scale;
+            const Mask closer = seg < d;
+            d = select(closer, seg, d);
+            trap = select(closer, Pack(static_cast<float>(i) / static_cast<float>(levels)), trap);
+            // Move to the top, turn round the stem, fold, tilt the branch upright.
+            w.y = w.y - 1.0f;
+            const Pack tx = fmadd(w.x, cos_t, w.z * sin_t);
+            const Pack tz = fmadd(w.z, cos_t, -w.x * sin_t);
+            const Pack fx = abs(tx);
+            w = {fmadd(fx, cos_b, -w.y * sin_b), fmadd(fx, sin_b, w.y * cos_b), tz};
+            w = w * (1.0f / ratio);
+            scale *= ratio;
+            r *= taper;
+        }
+        // Blossom at every tip.
+        const Pack blossom = (length(w - splat(0, 0.6f, 0)) - 0.9f) * scale;
+        const Mask closer = blossom < d;
+        trap = select(closer, Pack(1.0f), trap);
+        return select(closer, blossom, d);
+    }
+};
+
+}  // namespace fractals::FRACTALS_KERNEL_NS

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+
+#include "camera.h"
+#include "vec3.h"
+
+namespace fractals {
+
+enum class Formula {
+    bulb,              // z -> z^8 + p, triplex algebra
+    box,               // box fold, sphere fold, scale, + p
+    quaternion_julia,  // q -> q^2 + c
+    julia_bulb,        // z -> z^8 + c, triplex algebra
+    sponge,            // cube with crosses cut out, level by level
+    tetrahedron,       // four half-size copies
+    octahedron,        // six half-size copies
+    inversion,         // folds into a cell, then a sphere inversion
+    tree,              // a trunk and two rotated, shrunken copies of itself
+};
+
+struct FormulaParams {
+    Formula formula = Formula::bulb;
+    int iterations = 8;
+    float scale = 2.0f;  // box, inversion: the scale factor; tree: child / parent length
+    float min_radius2 = 0.25f;
+    float fixed_radius2 = 1.0f;
+    float c[4] = {0, 0, 0, 0};  // Julia constant; tree: branch angle, twist, radius, taper
+    float clip_radius = 0.0f;   // inversion: the set is cut to a ball of this radius
+};
+
+// Everything a tile of rays needs to find the fractal's surface and light it.
+struct MarchSettings {
+    Camera camera;
+    FormulaParams formula;
+    Vec3 bound_center;
+    float bound_radius = 2.0f;
+    bool has_floor = false;
+    float floor_y = 0.0f;
+    float floor_extent = 0.0f;  // rays beyond this distance see no floor
+    int max_steps = 128;
+    float step_factor = 1.0f;      // < 1 for estimates that may overshoot
+    float hit_pixels = 0.5f;       // a hit is closer than this many pixel footprints
+    Vec3 light_direction{0, 1, 0};  // unit, towards the light
+    int shadow_steps = 0;          // 0: no cast shadows
+    float shadow_sharpness = 8.0f;
+    float ao_distance = 0.1f;      // 0: no ambient occlusion
+};
+
+// What a ray found; lit and coloured later, one pixel at a time.
+struct SurfaceSample {
+    enum Kind : std::uint8_t { sky = 0, fractal = 1, floor = 2 };
+    float t = 0;             // distance along the normalised ray
+    float nx = 0, ny = 0, nz = 0;
+    float occlusion = 1;     // 1 open, 0 fully occluded
+    float shadow = 1;        // 1 lit, 0 in shadow
+    float trap = 0;          // orbit trap value for colouring
+    float nearest = 1e9f;    // smallest distance the ray passed the fractal at, for the glow
+    std::uint8_t kind = sky;
+};
+
+inline constexpr int kTileSize = 8;
+
+// Marches the 8x8 rays of the tile whose top-left pixel is (x0, y0); writes
+// kTileSize * kTileSize samples, row by row. Rays past the frame edge are
+// marched too and may be ignored by the caller.
+using MarchTileFn = void (*)(const MarchSettings& settings, int x0, int y0, SurfaceSample* out);
+
+// The kernel for this CPU: AVX2 when the processor has it and `allow_simd`.
+MarchTileFn march_tile_kernel(bool allow_simd);
+bool cpu_has_avx2();
+
+// The portable and the AVX2 kernel; the latter is null when not built.
+void march_tile_scalar(const MarchSettings& settings, int x0, int y0, SurfaceSample* out);
+extern const MarchTileFn march_tile_avx2;
+
+// Distance estimate at one point, with the orbit trap, through the portable kernel.
+float estimate_distance(const FormulaParams& params, Vec3 point, float* trap = nullptr);
+// The same through the AVX2 kernel, eight points at once (only when built and supported).
+void estimate_distance_avx2(const FormulaParams& params, const Vec3* points, float* distances);
+
+}  // namespace fractals

@@ -1,0 +1,39 @@
+// The AVX2 marching kernel: packets of eight rays. Built with -mavx2 -mfma and
+// only called after the processor has been asked.
+#include <cmath>
+
+#include "march.h"
+
+#define FRACTALS_KERNEL_NS kernel_avx2
+#include "pack_avx2.h"
+#include "pack_math.h"
+#include "distance_estimators.h"
+#include "marcher.h"
+
+namespace fractals {
+
+namespace {
+
+void march_tile_eight_lanes(const MarchSettings& settings, int x0, int y0, SurfaceSample* out) {
+    kernel_avx2::march_tile(settings, x0, y0, out);
+}
+
+}  // namespace
+
+const MarchTileFn march_tile_avx2 = &march_tile_eight_lanes;
+
+void estimate_distance_avx2(const FormulaParams& params, const Vec3* points, float* distances) {
+    kernel_avx2::with_estimator(params, [&](const auto& estimator) {
+        alignas(32) float x[8], y[8], z[8];
+        for (int i = 0; i < 8; ++i) {
+            x[i] = points[i].x;
+            y[i] = points[i].y;
+            z[i] = points[i].z;
+        }
+        kernel_avx2::Pack trap;
+        const kernel_avx2::V3 p = {kernel_avx2::Pack::load(x), kernel_avx2::Pack::load(y), kernel_avx2::Pack::load(z)};
+        estimator(p, trap).store(distances);
+    });
+}
+
+}  // namespace fractals

@@ -1,0 +1,269 @@
+// The tile marcher over the kernel's Pack type: a cone through the whole tile
+// first skips the empty space all its rays share, then each packet of rays
+// marches on by the distance estimate, and hits get a normal, occlusion,
+// shadow and trap value.
+
+namespace fractals::FRACTALS_KERNEL_NS {
+
+// Lanes of a packet cover a small rectangle of pixels: 4x2 for eight lanes.
+inline constexpr int kPacketWidth = Pack::lanes >= 4 ? 4 : 1;
+inline constexpr int kPacketHeight = Pack::lanes / kPacketWidth;
+
+// Plain-float helpers of this kernel's own: shared inline functions compiled
+// with AVX2 could otherwise be picked by the linker for the portable path.
+inline float smaller(float a, float b) { return a < b ? a : b; }
+inline float larger(float a, float b) { return a > b ? a : b; }
+inline float dot3(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline Vec3 sub3(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline Vec3 along(Vec3 origin, Vec3 dir, float t) {
+    return {origin.x + dir.x * t, origin.y + dir.y * t, origin.z + dir.z * t};
+}
+inline Vec3 unit_ray(const Camera& cam, float px, float py) {
+    const float u = px - cam.center_x, v = py - cam.center_y;
+    const Vec3 d = {cam.forward.x + cam.right.x * u + cam.down.x * v, cam.forward.y + cam.right.y * u + cam.down.y * v,
+                    cam.forward.z + cam.right.z * u + cam.down.z * v};
+    const float inv = 1.0f / std::sqrt(dot3(d, d));
+    return {d.x * inv, d.y * inv, d.z * inv};
+}
+
+inline float sphere_entry(Vec3 origin, Vec3 dir, Vec3 center, float radius, float* exit) {
+    const Vec3 oc = sub3(origin, center);
+    const float b = dot3(oc, dir);
+    const float c = dot3(oc, oc) - radius * radius;
+    const float disc = b * b - c;
+    if (disc < 0.0f) {
+        *exit = -1.0f;
+        return 0.0f;
+    }
+    const float root = std::sqrt(disc);
+    *exit = -b + root;
+    return larger(0.0f, -b - root);
+}
+
+template <class Estimator>
+class TileMarcher {
+public:
+    TileMarcher(const MarchSettings& settings, const Estimator& estimator)
+        : s_(settings), de_(estimator) {}
+
+    void march(int x0, int y0, SurfaceSample* out) const {
+        const float start = beam_start(x0, y0);
+        for (int py = 0; py < kTileSize; py += kPacketHeight) {
+            for (int px = 0; px < kTileSize; px += kPacketWidth) {
+                march_packet(x0 + px, y0 + py, start, out + py * kTileSize + px);
+            }
+        }
+    }
+
+private:
+    Pack distance(V3 p) const {
+        Pack trap;
+        return de_(p, trap);
+    }
+
+    // Distance along every ray of the tile that is certainly empty.
+    float beam_start(int x0, int y0) const {
+        const Camera& cam = s_.camera;
+        const Vec3 dir = unit_ray(cam, static_cast<float>(x0) + kTileSize * 0.5f, static_cast<float>(y0) + kTileSize * 0.5f);
+        float exit = 0.0f;
+        float t = sphere_entry(cam.eye, dir, s_.bound_center, s_.bound_radius, &exit);
+        if (exit < 0.0f) return 0.0f;
+        // Half the tile diagonal in pixels, a little more for the longer corner rays.
+        const float spread = cam.pixel_angle * kTileSize * 0.75f;
+        t = larger(0.0f, t - t * spread);
+        for (int i = 0; i < 64 && t < exit; ++i) {
+            const Vec3 p = along(cam.eye, dir, t);
+            Pack trap;
+            float d = 0.0f;
+            de_(splat(p.x, p.y, p.z), trap).store(lane_buffer_);
+            d = lane_buffer_[0] * s_.step_factor;
+            const float cone = t * spread;
+            if (d < 2.0f * cone) break;
+            t += d - cone;
+        }
+        return t;
+    }
+
+    void march_packet(int x, int y, float beam, SurfaceSample* out) const {
+        const Camera& cam = s_.camera;
+        alignas(32) float dx[Pack::lanes], dy[Pack::lanes], dz[Pack::lanes];
+        alignas(32) float t_start[Pack::lanes], t_end[Pack::lanes], t_floor[Pack::lanes];
+        for (int lane = 0; lane < Pack::lanes; ++lane) {
+            const Vec3 d = unit_ray(cam, static_cast<float>(x + lane % kPacketWidth) + 0.5f,
+                                   static_cast<float>(y + lane / kPacketWidth) + 0.5f);
+            dx[lane] = d.x;
+            dy[lane] = d.y;
+            dz[lane] = d.z;
+            float exit = 0.0f;
+            const float entry = sphere_entry(cam.eye, d, s_.bound_center, s_.bound_radius, &exit);
+            t_start[lane] = larger(entry, beam);
+            t_end[lane] = exit;
+            t_floor[lane] = -1.0f;
+            if (s_.has_floor && d.y < 0.0f) {
+                const float tf = (s_.floor_y - cam.eye.y) / d.y;
+                if (tf > 0.0f && tf < s_.floor_extent) {
+                    t_floor[lane] = tf;
+                    t_end[lane] = smaller(t_end[lane], tf);
+                }
+            }
+        }
+        const V3 eye = splat(cam.eye.x, cam.eye.y, cam.eye.z);
+        const V3 dir = {Pack::load(dx), Pack::load(dy), Pack::load(dz)};
+        const Pack end = Pack::load(t_end);
+        const Pack pixel = cam.pixel_angle * s_.hit_pixels;
+        Pack t = Pack::load(t_start);
+        Pack nearest = 1e9f;
+        Pack last_d = 1e9f;
+        Mask active = t < end;
+        Mask hit = no_lanes();
+        for (int step = 0; step < s_.max_steps && any(active); ++step) {
+            const Pack d = distance(eye + dir * t);
+            nearest = select(active, min(nearest, d), nearest);
+            last_d = d;
+            const Mask arrived = active & (d < t * pixel);
+            hit = hit | arrived;
+            active = and_not(active, arrived);
+            t = select(active, fmadd(d, Pack(s_.step_factor), t), t);
+            active = active & (t < end);
+        }
+        // Rays that ran out of steps crawl along a surface at a grazing angle.
+        hit = hit | (active & (last_d < t * pixel * 16.0f));
+
+        const Pack floor_t = Pack::load(t_floor);
+        const Mask on_floor = and_not(Pack(0.0f) < floor_t, hit);
+        const Mask lit = hit | on_floor;
+        t = select(hit, t, floor_t);
+        const V3 p = eye + dir * t;
+
+        V3 n = splat(0, 1, 0);
+        Pack trap = 0.0f;
+        if (any(hit)) {
+            n = select(hit, normal(p, t * cam.pixel_angle), n);
+            de_(p, trap);
+        }
+        Pack occlusion = 1.0f, shadow = 1.0f;
+        if (any(lit)) {
+            if (s_.ao_distance > 0.0f) occlusion = select(lit, ambient_occlusion(p, n, hit), occlusion);
+            if (s_.shadow_steps > 0) {
+                const V3 origin = p + n * (t * cam.pixel_angle * 2.0f);
+                shadow = select(lit, soft_shadow(origin, lit), shadow);
+            }
+        }
+
+        alignas(32) float ot[Pack::lanes], onx[Pack::lanes], ony[Pack::lanes], onz[Pack::lanes];
+        alignas(32) float oao[Pack::lanes], osh[Pack::lanes], otrap[Pack::lanes], onear[Pack::lanes];
+        t.store(ot);
+        n.x.store(onx);
+        n.y.store(ony);
+        n.z.store(onz);
+        occlusion.store(oao);
+        shadow.store(osh);
+        trap.store(otrap);
+        nearest.store(onear);
+        const int hit_bits = lane_bits(hit), floor_bits = lane_bits(on_floor);
+        for (int lane = 0; lane < Pack::lanes; ++lane) {
+            SurfaceSample& sample = out[(lane / kPacketWidth) * kTileSize + lane % kPacketWidth];
+            sample.kind = (hit_bits >> lane) & 1   ? SurfaceSample::fractal
+                          : (floor_bits >> lane) & 1 ? SurfaceSample::floor
+                                                     : SurfaceSample::sky;
+            sample.t = ot[lane];
+            sample.nx = onx[lane];
+            sample.ny = ony[lane];
+            sample.nz = onz[lane];
+            sample.occlusion = oao[lane];
+            sample.shadow = osh[lane];
+            sample.trap = otrap[lane];
+            sample.nearest = onear[lane];
+        }
+    }
+
+    // Gradient of the estimate from four samples at the corners of a tetrahedron.
+    V3 normal(V3 p, Pack h) const {
+        const Pack a = distance({p.x + h, p.y - h, p.z - h});
+        const Pack b = distance({p.x - h, p.y - h, p.z + h});
+        const Pack c = distance({p.x - h, p.y + h, p.z - h});
+        const Pack d = distance({p.x + h, p.y + h, p.z + h});
+        const V3 g = {a - b - c + d, -a - b + c + d, -a + b - c + d};
+        return normalize({g.x + 1e-20f, g.y, g.z});
+    }
+
+    // How much the surroundings fall short of open space along the normal. The
+    // floor looks further out, so objects leave a soft pool of shade on it.
+    Pack ambient_occlusion(V3 p, V3 n, Mask on_fractal) const {
+        const Pack reach = select(on_fractal, Pack(s_.ao_distance), Pack(s_.ao_distance * 4.0f));
+        Pack shade = 0.0f;
+        float weight = 1.0f, total = 0.0f;
+        for (int i = 1; i <= 3; ++i) {
+            const Pack h = reach * (static_cast<float>(i) / 3.0f);
+            const Pack d = distance(p + n * h);
+            shade = fmadd(max((h - d) / h, Pack(0.0f)), Pack(weight), shade);
+            total += weight;
+            weight *= 0.6f;
+        }
+        return clamp(1.0f - shade * (1.0f / total), Pack(0.0f), Pack(1.0f));
+    }
+
+    // Penumbra estimate from the closest approach of a ray towards the light.
+    Pack soft_shadow(V3 origin, Mask wanted) const {
+        const Vec3 l = s_.light_direction;
+        const V3 dir = splat(l.x, l.y, l.z);
+        const V3 oc = origin - splat(s_.bound_center.x, s_.bound_center.y, s_.bound_center.z);
+        const Pack b = dot(oc, dir);
+        const Pack disc = b * b - (dot(oc, oc) - s_.bound_radius * s_.bound_radius);
+        const Pack root = sqrt(max(disc, Pack(0.0f)));
+        const Pack exit = root - b;
+        const float min_step = s_.bound_radius * 0.004f, max_step = s_.bound_radius * 0.25f;
+        Pack t = max(-b - root, Pack(min_step));
+        Pack light = 1.0f;
+        Mask active = wanted & (Pack(0.0f) < disc) & (t < exit);
+        for (int i = 0; i < s_.shadow_steps && any(active); ++i) {
+            const Pack d = distance(origin + dir * t);
+            light = select(active, min(light, s_.shadow_sharpness * d / t), light);
+            t = t + clamp(d, Pack(min_step), Pack(max_step));
+            active = active & (Pack(0.02f) < light) & (t < exit);
+        }
+        light = clamp(light, Pack(0.0f), Pack(1.0f));
+        return light * light * (3.0f - 2.0f * light);
+    }
+
+    const MarchSettings& s_;
+    const Estimator& de_;
+    alignas(32) mutable float lane_buffer_[Pack::lanes] = {};
+};
+
+template <class Estimator>
+void march_with(const MarchSettings& settings, const Estimator& estimator, int x0, int y0, SurfaceSample* out) {
+    TileMarcher<Estimator>(settings, estimator).march(x0, y0, out);
+}
+
+// Calls fn with the estimator the parameters describe.
+template <class Fn>
+decltype(auto) with_estimator(const FormulaParams& f, Fn&& fn) {
+    switch (f.formula) {
+    case Formula::bulb:
+        return fn(Power8{f.iterations, false, splat(0, 0, 0)});
+    case Formula::julia_bulb:
+        return fn(Power8{f.iterations, true, splat(f.c[0], f.c[1], f.c[2])});
+    case Formula::box:
+        return fn(BoxFold{f.iterations, f.scale, f.min_radius2, f.fixed_radius2});
+    case Formula::quaternion_julia:
+        return fn(QuaternionJulia{f.iterations, {f.c[0], f.c[1], f.c[2], f.c[3]}});
+    case Formula::sponge:
+        return fn(Sponge{f.iterations});
+    case Formula::tetrahedron:
+        return fn(Tetrahedron{f.iterations});
+    case Formula::octahedron:
+        return fn(Octahedron{f.iterations});
+    case Formula::inversion:
+        return fn(Inversion{f.iterations, f.scale, f.clip_radius});
+    case Formula::tree:
+        break;
+    }
+    return fn(Tree{f.iterations, f.scale, f.c[0], f.c[1], f.c[2], f.c[3]});
+}
+
+inline void march_tile(const MarchSettings& settings, int x0, int y0, SurfaceSample* out) {
+    with_estimator(settings.formula, [&](const auto& estimator) { march_with(settings, estimator, x0, y0, out); });
+}
+
+}  // namespace fractals::FRACTALS_KERNEL_NS

@@ -1,0 +1,138 @@
+#include "point_cloud.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "camera.h"
+
+namespace fractals {
+
+namespace {
+
+constexpr int kTrajectories = 32;
+
+// Lorenz's system with the classic sigma 10, rho 28, beta 8/3.
+Vec3 lorenz(Vec3 p) { return {10.0f * (p.y - p.x), p.x * (28.0f - p.z) - p.y, p.x * p.y - (8.0f / 3.0f) * p.z}; }
+
+Vec3 midpoint_step(Vec3 p, float dt) {
+    const Vec3 half = p + lorenz(p) * (0.5f * dt);
+    return p + lorenz(half) * dt;
+}
+
+Look attractor_look() {
+    Look look;
+    look.palette = Palette{{Vec3{0.02f, 0.15f, 0.6f}, Vec3{0.1f, 0.6f, 0.9f}, Vec3{1.0f, 0.55f, 0.15f}, Vec3{1.0f, 0.95f, 0.8f}}};
+    look.sky_top = {0.0f, 0.0f, 0.01f};
+    look.sky_horizon = {0.015f, 0.01f, 0.04f};
+    return look;
+}
+
+}  // namespace
+
+PointCloud make_attractor(std::size_t count, ThreadPool& pool) {
+    PointCloud cloud;
+    cloud.x.resize(count);
+    cloud.y.resize(count);
+    cloud.z.resize(count);
+    cloud.hue.resize(count);
+    const std::size_t per_track = (count + kTrajectories - 1) / kTrajectories;
+    pool.parallel_for(kTrajectories, [&](int track, unsigned) {
+        const std::size_t begin = static_cast<std::size_t>(track) * per_track;
+        const std::size_t end = std::min(count, begin + per_track);
+        const float dt = 0.0025f;
+        Vec3 p{1.0f + 0.1f * static_cast<float>(track), 1.0f, 20.0f};
+        for (int i = 0; i < 2000; ++i) p = midpoint_step(p, dt);  // settle onto the attractor
+        for (std::size_t i = begin; i < end; ++i) {
+            const Vec3 next = midpoint_step(p, dt);
+            const float speed = length(next - p) / dt;
+            p = next;
+            // Lorenz's z is up; centre the wings round the origin.
+            cloud.x[i] = p.x * 0.05f;
+            cloud.y[i] = (p.z - 24.0f) * 0.05f;
+            cloud.z[i] = p.y * 0.05f;
+            cloud.hue[i] = std::min(speed / 180.0f, 1.0f);
+        }
+    });
+    return cloud;
+}
+
+std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameView frame, ThreadPool& pool) {
+    SplatBuffers buffers;
+    return render_point_cloud(cloud, seconds, frame, pool, buffers);
+}
+
+std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameView frame, ThreadPool& pool,
+                               SplatBuffers& buffers) {
+    const int width = frame.width, height = frame.height;
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const unsigned threads = pool.size();
+    buffers.density.resize(threads);
+    buffers.hue_sum.resize(threads);
+
+    const float azimuth = 0.4f + static_cast<float>(seconds) * 0.15f;
+    const Camera cam = orbit({0, 0, 0}, 3.6f, azimuth, 0.25f, 0.75f, width, height);
+    const Vec3 fwd = cam.forward;
+    const float pixel = cam.pixel_angle;
+    const Vec3 right = cam.right * (1.0f / (pixel * pixel));  // dot with it gives pixels at depth 1
+    const Vec3 down = cam.down * (1.0f / (pixel * pixel));
+    const float eye_f = dot(cam.eye, fwd), eye_r = dot(cam.eye, right), eye_d = dot(cam.eye, down);
+
+    // Each thread splats a contiguous share into its own buffers.
+    const std::size_t count = cloud.size();
+    const std::size_t share = (count + threads - 1) / threads;
+    pool.run_on_all([&](unsigned thread) {
+        auto& density = buffers.density[thread];
+        auto& hue_sum = buffers.hue_sum[thread];
+        density.assign(pixels, 0.0f);
+        hue_sum.assign(pixels, 0.0f);
+        const std::size_t begin = thread * share, end = std::min(count, begin + share);
+        const float* xs = cloud.x.data();
+        const float* ys = cloud.y.data();
+        const float* zs = cloud.z.data();
+        const float* hs = cloud.hue.data();
+        const float cx = cam.center_x, cy = cam.center_y;
+        const auto w = static_cast<float>(width), h = static_cast<float>(height);
+        for (std::size_t i = begin; i < end; ++i) {
+            const float depth = xs[i] * fwd.x + ys[i] * fwd.y + zs[i] * fwd.z - eye_f;
+            if (depth < 0.1f) continue;
+            const float inv = 1.0f / depth;
+            const float sx = (xs[i] * right.x + ys[i] * right.y + zs[i] * right.z - eye_r) * inv + cx;
+            const float sy = (xs[i] * down.x + ys[i] * down.y + zs[i] * down.z - eye_d) * inv + cy;
+            if (!(sx >= 0.0f && sx < w && sy >= 0.0f && sy < h)) continue;
+            const std::size_t at = static_cast<std::size_t>(sy) * static_cast<std::size_t>(width) +
+                                   static_cast<std::size_t>(sx);
+            // Nearer points weigh more: a depth cue without sorting.
+            const float weight = std::clamp(2.2f - 0.4f * depth, 0.2f, 1.5f);
+            density[at] += weight;
+            hue_sum[at] += weight * hs[i];
+        }
+    });
+
+    const Look look = attractor_look();
+    // Exposure so that a frame of any size looks alike for the same cloud.
+    const float exposure = 0.9f * static_cast<float>(pixels) / static_cast<float>(std::max<std::size_t>(count, 1));
+    pool.parallel_for(height, [&](int y, unsigned) {
+        std::uint32_t* out = frame.row(y);
+        const float fy = static_cast<float>(y) / static_cast<float>(height);
+        const Vec3 background = mix(look.sky_top, look.sky_horizon, fy);
+        for (int x = 0; x < width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+            float d = 0.0f, hue = 0.0f;
+            for (unsigned t = 0; t < threads; ++t) {
+                d += buffers.density[t][at];
+                hue += buffers.hue_sum[t][at];
+            }
+            if (d <= 0.0f) {
+                out[x] = to_pixel(background);
+                continue;
+            }
+            const float brightness = 1.0f - std::exp(-d * exposure);
+            const Vec3 color = look.palette.at(hue / d * 0.85f + brightness * 0.3f);
+            out[x] = to_pixel(background + color * (brightness * 1.2f));
+        }
+    });
+    return count;
+}
+
+}  // namespace fractals

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "frame.h"
+#include "look.h"
+#include "thread_pool.h"
+
+namespace fractals {
+
+// Points of a strange attractor (Lorenz's three equations), in a box of about
+// +-1.3 round the origin, each with a colour coordinate from its speed.
+struct PointCloud {
+    std::vector<float> x, y, z, hue;
+    std::size_t size() const { return x.size(); }
+};
+
+// Integrates many short trajectories in parallel; the same count gives the same cloud.
+PointCloud make_attractor(std::size_t count, ThreadPool& pool);
+
+// Splats the cloud as glowing dust seen `seconds` into the camera's orbit.
+// Returns the number of points projected.
+std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameView frame, ThreadPool& pool);
+
+// Density buffers reused across frames.
+struct SplatBuffers {
+    std::vector<std::vector<float>> density, hue_sum;
+};
+
+std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameView frame, ThreadPool& pool,
+                               SplatBuffers& buffers);
+
+}  // namespace fractals

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "frame.h"
+#include "ray_scenes.h"
+#include "thread_pool.h"
+
+namespace fractals {
+
+// Lights one marched sample; `dir` is the unit ray direction.
+Vec3 shade_sample(const SurfaceSample& sample, Vec3 dir, const MarchSettings& settings, const Look& look);
+
+// Marches and shades a whole frame, tile by tile on all threads of the pool.
+void render_ray_scene(const RayScene& scene, double seconds, FrameView frame, ThreadPool& pool, MarchTileFn kernel);
+
+}  // namespace fractals

@@ -1,0 +1,260 @@
+#include "ray_scenes.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace fractals {
+
+namespace {
+
+Vec3 rgb(int hex) {
+    const auto channel = [&](int shift) {
+        const float v = static_cast<float>((hex >> shift) & 0xff) / 255.0f;
+        return v * v;  // authored in display space, lit in linear space
+    };
+    return {channel(16), channel(8), channel(0)};
+}
+
+RayScene bulb() {
+    RayScene s;
+    s.march.formula = {Formula::bulb, 7};
+    s.march.bound_radius = 1.2f;
+    s.march.step_factor = 0.9f;
+    s.march.light_direction = normalize(Vec3{0.5f, 0.8f, -0.3f});
+    s.march.shadow_steps = 24;
+    s.march.ao_distance = 0.08f;
+    s.look.palette = {{rgb(0x2b1055), rgb(0xd4472c), rgb(0xf5b041), rgb(0xfff3d6)}};
+    s.look.trap_scale = 1.6f;
+    s.look.trap_offset = -0.55f;
+    s.look.sky_top = rgb(0x05060f);
+    s.look.sky_horizon = rgb(0x1c2340);
+    s.look.glow = rgb(0x6a4a9a);
+    s.look.glow_width = 0.08f;
+    s.look.fog = 0.05f;
+    s.distance = 2.5f;
+    s.elevation = 0.45f;
+    return s;
+}
+
+RayScene box() {
+    RayScene s;
+    s.march.formula = {Formula::box, 12, 2.0f, 0.25f, 1.0f};
+    s.march.bound_radius = 7.0f;
+    s.march.step_factor = 0.9f;
+    s.march.light_direction = normalize(Vec3{-0.4f, 0.85f, 0.35f});
+    s.march.shadow_steps = 20;
+    s.march.ao_distance = 0.3f;
+    s.look.palette = {{rgb(0x0b3d4f), rgb(0x2a9d8f), rgb(0xe9c46a), rgb(0xf4f1de)}};
+    s.look.trap_scale = 0.5f;
+    s.look.sky_top = rgb(0x0a0f14);
+    s.look.sky_horizon = rgb(0x263238);
+    s.look.glow = rgb(0x2a9d8f);
+    s.look.glow_width = 0.3f;
+    s.look.fog = 0.02f;
+    s.distance = 13.0f;
+    s.elevation = 0.5f;
+    s.azimuth = 0.6f;
+    return s;
+}
+
+RayScene quaternion_julia() {
+    RayScene s;
+    s.march.formula = {Formula::quaternion_julia, 10};
+    s.march.formula.c[0] = -0.2f;
+    s.march.formula.c[1] = 0.6f;
+    s.march.formula.c[2] = 0.2f;
+    s.march.formula.c[3] = 0.2f;
+    s.march.bound_radius = 1.6f;
+    s.march.step_factor = 0.9f;
+    s.march.light_direction = normalize(Vec3{0.3f, 0.9f, 0.4f});
+    s.march.shadow_steps = 20;
+    s.march.ao_distance = 0.1f;
+    s.look.palette = {{rgb(0x1d2b64), rgb(0x3f88c5), rgb(0xa2d6f9), rgb(0xffffff)}};
+    s.look.trap_scale = 1.2f;
+    s.look.trap_offset = -0.1f;
+    s.look.sky_top = rgb(0x020308);
+    s.look.sky_horizon = rgb(0x162447);
+    s.look.glow = rgb(0x3f88c5);
+    s.look.glow_width = 0.1f;
+    s.look.fog = 0.05f;
+    s.distance = 3.2f;
+    s.elevation = 0.3f;
+    return s;
+}
+
+RayScene julia_bulb() {
+    RayScene s;
+    s.march.formula = {Formula::julia_bulb, 8};
+    s.march.formula.c[0] = 0.45f;
+    s.march.formula.c[1] = 0.5f;
+    s.march.formula.c[2] = -0.4f;
+    s.march.bound_radius = 1.4f;
+    s.march.step_factor = 0.8f;
+    s.march.light_direction = normalize(Vec3{-0.5f, 0.7f, 0.5f});
+    s.march.shadow_steps = 20;
+    s.march.ao_distance = 0.08f;
+    s.look.palette = {{rgb(0x10302a), rgb(0x1b998b), rgb(0xc5d86d), rgb(0xfffbe6)}};
+    s.look.trap_scale = 1.2f;
+    s.look.trap_offset = -0.3f;
+    s.look.sky_top = rgb(0x050a08);
+    s.look.sky_horizon = rgb(0x1f3a34);
+    s.look.glow = rgb(0x1b998b);
+    s.look.glow_width = 0.08f;
+    s.look.fog = 0.05f;
+    s.distance = 2.8f;
+    s.elevation = 0.35f;
+    return s;
+}
+
+RayScene sponge() {
+    RayScene s;
+    s.march.formula = {Formula::sponge, 5};
+    s.march.bound_radius = 1.75f;
+    s.march.has_floor = true;
+    s.march.floor_y = -1.0f;
+    s.march.floor_extent = 60.0f;
+    s.march.light_direction = normalize(Vec3{0.55f, 0.75f, 0.35f});
+    s.march.shadow_steps = 32;
+    s.march.shadow_sharpness = 16.0f;
+    s.march.ao_distance = 0.12f;
+    s.look.palette = {{rgb(0x8d6e63), rgb(0xd7ccc8), rgb(0xc0392b), rgb(0xf39c12)}};
+    s.look.trap_scale = 1.0f;
+    s.look.sky_top = rgb(0x4a6fa5);
+    s.look.sky_horizon = rgb(0xc9d6e3);
+    s.look.glow = rgb(0x000000);
+    s.look.floor_color = rgb(0xb0a89e);
+    s.look.fog = 0.03f;
+    s.distance = 4.2f;
+    s.elevation = 0.38f;
+    s.target = {0, -0.15f, 0};
+    return s;
+}
+
+RayScene tetrahedron() {
+    RayScene s;
+    s.march.formula = {Formula::tetrahedron, 9};
+    s.march.bound_radius = 2.05f;
+    s.march.bound_center = {0, 0.58f, 0};
+    s.march.has_floor = true;
+    s.march.floor_y = -0.578f;
+    s.march.floor_extent = 60.0f;
+    s.march.light_direction = normalize(Vec3{-0.5f, 0.8f, 0.3f});
+    s.march.shadow_steps = 32;
+    s.march.shadow_sharpness = 12.0f;
+    s.march.ao_distance = 0.08f;
+    s.look.palette = {{rgb(0xffd166), rgb(0xef476f), rgb(0x7b2cbf), rgb(0x3a0ca3)}};
+    s.look.trap_scale = 1.0f;
+    s.look.sky_top = rgb(0x14213d);
+    s.look.sky_horizon = rgb(0x8d99ae);
+    s.look.glow = rgb(0x000000);
+    s.look.floor_color = rgb(0x6c7a89);
+    s.look.fog = 0.03f;
+    s.distance = 4.4f;
+    s.elevation = 0.3f;
+    s.target = {0, 0.35f, 0};
+    return s;
+}
+
+RayScene octahedron() {
+    RayScene s;
+    s.march.formula = {Formula::octahedron, 8};
+    s.march.bound_radius = 1.05f;
+    s.march.has_floor = true;
+    s.march.floor_y = -1.0f;
+    s.march.floor_extent = 60.0f;
+    s.march.light_direction = normalize(Vec3{0.4f, 0.85f, -0.4f});
+    s.march.shadow_steps = 32;
+    s.march.shadow_sharpness = 12.0f;
+    s.march.ao_distance = 0.06f;
+    s.look.palette = {{rgb(0x0d1b2a), rgb(0x1b998b), rgb(0x9ef01a), rgb(0xe0ffe0)}};
+    s.look.trap_scale = 1.0f;
+    s.look.sky_top = rgb(0x0b132b);
+    s.look.sky_horizon = rgb(0x5bc0be);
+    s.look.glow = rgb(0x000000);
+    s.look.floor_color = rgb(0x3a506b);
+    s.look.fog = 0.04f;
+    s.distance = 3.2f;
+    s.elevation = 0.35f;
+    s.target = {0, -0.1f, 0};
+    return s;
+}
+
+RayScene inversion() {
+    RayScene s;
+    s.march.formula = {Formula::inversion, 8, 1.2f};
+    s.march.formula.clip_radius = 1.6f;
+    s.march.bound_radius = 1.62f;
+    s.march.step_factor = 0.9f;
+    s.march.light_direction = normalize(Vec3{0.4f, 0.8f, 0.45f});
+    s.march.shadow_steps = 24;
+    s.march.ao_distance = 0.06f;
+    s.look.palette = {{rgb(0x3d0c02), rgb(0xb5651d), rgb(0xf2d0a4), rgb(0xffffff)}};
+    s.look.trap_scale = 1.0f;
+    s.look.sky_top = rgb(0x0c0a09);
+    s.look.sky_horizon = rgb(0x3e2c23);
+    s.look.glow = rgb(0xb5651d);
+    s.look.glow_width = 0.08f;
+    s.look.fog = 0.05f;
+    s.distance = 3.6f;
+    s.elevation = 0.35f;
+    return s;
+}
+
+RayScene tree() {
+    RayScene s;
+    // levels, length ratio; c: branch angle, twist per level, trunk radius, taper
+    s.march.formula = {Formula::tree, 10, 0.72f};
+    s.march.formula.c[0] = 0.55f;
+    s.march.formula.c[1] = 1.75f;
+    s.march.formula.c[2] = 0.12f;
+    s.march.formula.c[3] = 0.92f;
+    s.march.bound_center = {0, 2.2f, 0};
+    s.march.bound_radius = 3.0f;
+    s.march.has_floor = true;
+    s.march.floor_y = 0.0f;
+    s.march.floor_extent = 80.0f;
+    s.march.step_factor = 0.8f;
+    s.march.light_direction = normalize(Vec3{0.5f, 0.7f, 0.4f});
+    s.march.shadow_steps = 32;
+    s.march.shadow_sharpness = 10.0f;
+    s.march.ao_distance = 0.15f;
+    s.look.palette = {{rgb(0x4e342e), rgb(0x6d4c41), rgb(0x8d6e63), rgb(0xf8bbd0)}};
+    s.look.trap_scale = 1.0f;
+    s.look.sky_top = rgb(0x5b86c5);
+    s.look.sky_horizon = rgb(0xf5e6d3);
+    s.look.glow = rgb(0x000000);
+    s.look.floor_color = rgb(0x7cb342);
+    s.look.fog = 0.025f;
+    s.distance = 7.5f;
+    s.elevation = 0.2f;
+    s.target = {0, 2.0f, 0};
+    return s;
+}
+
+}  // namespace
+
+bool is_ray_scene(int scene) { return scene >= 0 && scene <= 8; }
+
+RayScene ray_scene(int scene) {
+    switch (scene) {
+    case 0: return bulb();
+    case 1: return box();
+    case 2: return quaternion_julia();
+    case 3: return julia_bulb();
+    case 4: return sponge();
+    case 5: return tetrahedron();
+    case 6: return octahedron();
+    case 7: return inversion();
+    case 8: return tree();
+    default: throw std::out_of_range("not a ray-marched scene");
+    }
+}
+
+MarchSettings settings_at(const RayScene& scene, double seconds, int width, int height) {
+    MarchSettings settings = scene.march;
+    const float azimuth = scene.azimuth + static_cast<float>(seconds) * scene.orbit_speed;
+    settings.camera = orbit(scene.target, scene.distance, azimuth, scene.elevation, scene.field_of_view, width, height);
+    return settings;
+}
+
+}  // namespace fractals

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "frame.h"
+
+namespace fractals {
+
+// Draws any of the eleven fractals into a frame, on all threads of its own
+// pool. Toolkit-neutral: the window layers only hand it pixels to fill.
+// Not thread-safe: one render at a time per Renderer.
+class Renderer {
+public:
+    // 0 threads means one per core.
+    explicit Renderer(unsigned threads = 0);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Fills `frame` with scene `scene` (0..10, menu order) as seen `seconds`
+    // into its animation.
+    void render(int scene, double seconds, FrameView frame);
+
+    // Forces the portable kernels even on a processor with AVX2.
+    void set_simd_allowed(bool allowed);
+    bool simd_active() const;
+    unsigned threads() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace fractals

@@ -1,0 +1,62 @@
+#include "thread_pool.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace fractals {
+
+ThreadPool::ThreadPool(unsigned thread_count) {
+    if (thread_count == 0) thread_count = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned i = 1; i < thread_count; ++i) workers_.emplace_back([this, i] { worker_loop(i); });
+}
+
+ThreadPool::~ThreadPool() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    start_.notify_all();
+    for (auto& worker : workers_) worker.join();
+}
+
+void ThreadPool::worker_loop(unsigned index) {
+    std::uint64_t seen = 0;
+    for (;;) {
+        const std::function<void(unsigned)>* job = nullptr;
+        {
+            std::unique_lock lock(mutex_);
+            start_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+            if (stopping_) return;
+            seen = generation_;
+            job = job_;
+        }
+        (*job)(index);
+        {
+            std::lock_guard lock(mutex_);
+            --running_;
+        }
+        done_.notify_one();
+    }
+}
+
+void ThreadPool::run_on_all(const std::function<void(unsigned)>& job) {
+    {
+        std::lock_guard lock(mutex_);
+        job_ = &job;
+        running_ = static_cast<unsigned>(workers_.size());
+        ++generation_;
+    }
+    start_.notify_all();
+    job(0);
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return running_ == 0; });
+}
+
+void ThreadPool::parallel_for(int count, const std::function<void(int, unsigned)>& body) {
+    std::atomic<int> next{0};
+    run_on_all([&](unsigned thread) {
+        for (int item = next.fetch_add(1); item < count; item = next.fetch_add(1)) body(item, thread);
+    });
+}
+
+}  // namespace fractals
