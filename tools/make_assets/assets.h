@@ -1,0 +1,33 @@
+#pragma once
+
+// The program's three pictures, drawn from scratch. Every call returns the
+// same bytes: nothing depends on time, randomness or the machine.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rivaroz::assets {
+
+// app.ico: one 32 x 32 image, 16 colours, with an AND transparency mask.
+std::vector<std::uint8_t> make_icon();
+
+// splash.bmp: 600 x 274, 8 bits per pixel, uncompressed.
+std::vector<std::uint8_t> make_splash();
+
+// emblem.bmp: 400 x 466, 8 bits per pixel, uncompressed.
+std::vector<std::uint8_t> make_emblem();
+
+struct AssetFile {
+    std::string name;
+    std::vector<std::uint8_t> (*make)();
+};
+
+// The files in the order they are written.
+inline const std::vector<AssetFile>& asset_files() {
+    static const std::vector<AssetFile> files{
+        {"app.ico", &make_icon}, {"splash.bmp", &make_splash}, {"emblem.bmp", &make_emblem}};
+    return files;
+}
+
+}  // namespace rivaroz::assets

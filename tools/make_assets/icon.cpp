@@ -1,0 +1,174 @@
+// app.ico: "DO" over "DA" in bevelled grey blocks on a diagonal ground that
+// runs from dark purple (top left) to red (bottom right), corners rounded
+// off through the mask. Drawn pixel by pixel with a hand-picked palette.
+
+#include <array>
+
+#include "assets.h"
+#include "formats.h"
+
+namespace rivaroz::assets {
+
+namespace {
+
+constexpr int size = 32;
+
+enum Ink : std::uint8_t {
+    Clear = 0,     // under the mask
+    Ground0 = 1,   // ground ramp, dark purple ...
+    Ground7 = 8,   // ... to red
+    Outline = 9,   // letter outline and shadow
+    Light = 10,    // bevel, lit edge
+    Face = 11,     // letter face, upper
+    FaceLow = 12,  // letter face, lower
+    Dark = 13,     // bevel, shaded edge
+    Rim = 14,      // lit rim of the ground
+    RimDark = 15,  // shaded rim of the ground
+};
+
+const std::vector<Rgb8> palette{
+    {0x00, 0x00, 0x00},  // clear
+    {0x1A, 0x08, 0x30}, {0x2A, 0x0A, 0x46}, {0x42, 0x0E, 0x5A}, {0x5E, 0x10, 0x60},
+    {0x80, 0x12, 0x5A}, {0xA0, 0x16, 0x4C}, {0xBC, 0x1C, 0x3C}, {0xD6, 0x2A, 0x2C},  // ground
+    {0x12, 0x04, 0x18},  // outline
+    {0xF4, 0xF4, 0xF8},  // light
+    {0xC6, 0xC6, 0xCE},  // face
+    {0xA4, 0xA4, 0xB0},  // face, lower
+    {0x6A, 0x6A, 0x7C},  // dark
+    {0x9A, 0x5A, 0xB4},  // rim, lit
+    {0x0A, 0x02, 0x0E},  // rim, shaded
+};
+
+using Letter = std::array<const char*, 11>;
+
+// clang-format off
+constexpr Letter letter_d{
+    "########...",
+    "#########..",
+    "###...####.",
+    "###....####",
+    "###.....###",
+    "###.....###",
+    "###.....###",
+    "###....####",
+    "###...####.",
+    "#########..",
+    "########...",
+};
+constexpr Letter letter_o{
+    "..#######..",
+    ".#########.",
+    "####...####",
+    "###.....###",
+    "###.....###",
+    "###.....###",
+    "###.....###",
+    "###.....###",
+    "####...####",
+    ".#########.",
+    "..#######..",
+};
+constexpr Letter letter_a{
+    "..#######..",
+    ".#########.",
+    "####...####",
+    "###.....###",
+    "###.....###",
+    "###########",
+    "###########",
+    "###.....###",
+    "###.....###",
+    "###.....###",
+    "###.....###",
+};
+// clang-format on
+
+// 4 x 4 ordered-dither thresholds, 0..15.
+constexpr std::array<std::array<int, 4>, 4> bayer{{{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}}};
+
+// Inside the rounded square?
+bool inside_shape(int x, int y) {
+    constexpr int r = 5;  // corner radius in pixels
+    const int cx = x < r ? r : (x > size - 1 - r ? size - 1 - r : x);
+    const int cy = y < r ? r : (y > size - 1 - r ? size - 1 - r : y);
+    const int dx = 2 * (x - cx);
+    const int dy = 2 * (y - cy);
+    // Pixel centres within r + 0.5 of the corner centre.
+    return dx * dx + dy * dy <= (2 * r + 1) * (2 * r + 1);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> make_icon() {
+    IndexedImage img;
+    img.width = size;
+    img.height = size;
+    img.palette = palette;
+    img.indices.assign(size * size, Clear);
+    std::vector<bool> opaque(size * size, false);
+    const auto put = [&](int x, int y, Ink ink) {
+        if (x >= 0 && y >= 0 && x < size && y < size) img.indices[static_cast<std::size_t>(y * size + x)] = ink;
+    };
+
+    // The ground: a diagonal ramp, ordered-dithered between neighbouring shades.
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            if (!inside_shape(x, y)) continue;
+            opaque[static_cast<std::size_t>(y * size + x)] = true;
+            const int steps = Ground7 - Ground0;             // 7 intervals
+            const int pos = (x + y) * steps * 16 / (2 * (size - 1));  // in sixteenths of a shade
+            int shade = pos / 16;
+            if (pos % 16 > bayer[static_cast<std::size_t>(y % 4)][static_cast<std::size_t>(x % 4)]) ++shade;
+            put(x, y, static_cast<Ink>(Ground0 + (shade > steps ? steps : shade)));
+        }
+    // A rim: lit along the top and left, shaded along the bottom and right.
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            if (!inside_shape(x, y)) continue;
+            const bool edge_up = !inside_shape(x, y - 1) || !inside_shape(x - 1, y);
+            const bool edge_down = !inside_shape(x, y + 1) || !inside_shape(x + 1, y);
+            if (edge_down) put(x, y, RimDark);
+            else if (edge_up) put(x, y, Rim);
+        }
+
+    // The letters: 11 x 11 blocks, two rows of two.
+    struct Placed {
+        const Letter* shape;
+        int left;
+        int top;
+    };
+    const std::array<Placed, 4> letters{{{&letter_d, 4, 4}, {&letter_o, 17, 4}, {&letter_d, 4, 17}, {&letter_a, 17, 17}}};
+    std::array<std::array<bool, size + 2>, size + 2> ink{};  // with a one-pixel border
+    for (const Placed& p : letters)
+        for (int r = 0; r < 11; ++r)
+            for (int c = 0; c < 11; ++c)
+                if ((*p.shape)[static_cast<std::size_t>(r)][c] == '#')
+                    ink[static_cast<std::size_t>(p.top + r + 1)][static_cast<std::size_t>(p.left + c + 1)] = true;
+    const auto inked = [&](int x, int y) {
+        if (x < -1 || y < -1 || x > size || y > size) return false;
+        return ink[static_cast<std::size_t>(y + 1)][static_cast<std::size_t>(x + 1)];
+    };
+    // A hard shadow cast down and to the right.
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            if (inked(x, y) || !inside_shape(x, y)) continue;
+            const bool shadow = inked(x - 1, y - 1) || inked(x - 1, y) || inked(x, y - 1) || inked(x - 2, y - 2) ||
+                                inked(x - 1, y - 2) || inked(x - 2, y - 1);
+            if (shadow) put(x, y, Outline);
+        }
+    // Bevelled faces: light from the top left.
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            if (!inked(x, y)) continue;
+            const bool lit = !inked(x, y - 1) || !inked(x - 1, y);
+            const bool shaded = !inked(x, y + 1) || !inked(x + 1, y);
+            Ink c = ((y - 4) % 13) < 6 ? Face : FaceLow;
+            if (lit && shaded) c = Face;
+            else if (lit) c = Light;
+            else if (shaded) c = Dark;
+            put(x, y, c);
+        }
+    return encode_ico4(img, opaque);
+}
+
+}  // namespace rivaroz::assets
