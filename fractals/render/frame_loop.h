@@ -1,0 +1,63 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "renderer.h"
+
+namespace fractals {
+
+// A finished frame: what a window shows until the next one is complete.
+struct Frame {
+    std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, rows of `width`
+    int width = 0;
+    int height = 0;
+    int scene = 0;
+};
+
+// Renders the current fractal over and over on a thread of its own, into a
+// back buffer that is swapped with the front one only when complete, so a
+// window never sees half a frame and its own thread never waits on a render.
+// Toolkit-neutral: a window layer asks for a size and a scene, is told when
+// a frame is ready, and paints the front frame.
+class FrameLoop {
+public:
+    // `frame_ready` runs on the render thread after each swap; it should only
+    // ask the window to repaint.
+    FrameLoop(int scene, std::function<void()> frame_ready, unsigned threads = 0);
+    ~FrameLoop();
+    FrameLoop(const FrameLoop&) = delete;
+    FrameLoop& operator=(const FrameLoop&) = delete;
+
+    // Switches fractal; its animation starts from the beginning. The first
+    // frame of the new fractal is drawn at once, at a reduced size if need be.
+    void set_scene(int scene);
+    int scene() const;
+    void resize(int width, int height);
+
+    // Calls `paint` with the newest complete frame (possibly empty) while no
+    // swap can happen.
+    void with_front_frame(const std::function<void(const Frame&)>& paint);
+
+private:
+    void run();
+
+    Renderer renderer_;
+    std::function<void()> frame_ready_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    Frame front_;
+    int scene_;
+    int width_ = 640, height_ = 480;
+    bool restart_ = true;  // a new scene wants its first frame now
+    bool stopping_ = false;
+    std::chrono::steady_clock::time_point scene_start_;
+    std::thread thread_;  // last: starts after everything above exists
+};
+
+}  // namespace fractals
