@@ -53,9 +53,9 @@ void HandlerTable::check_against(const ui::WindowDescription& description) const
         if (binding.name.empty()) continue;
         const ControlRef ref{binding.name, binding.index};
         if (is_command(description.menu, binding.name) || is_control(description.controls, ref)) continue;
-        std::string what = std::string(description.name) + " has a handler for unknown source " +
-                           std::string(binding.name);
-        if (binding.index != ui::kNoIndex) what += "(" + std::to_string(binding.index) + ")";
+        std::string what(description.name);
+        what.append(" has a handler for unknown source ").append(binding.name);
+        if (binding.index != ui::kNoIndex) what.append("(").append(std::to_string(binding.index)).append(")");
         throw std::logic_error(what);
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backends/qt/controls.h"
+#include "backends/qt/fonts.h"
 #include "backends/qt/form_window.h"
 #include "backends/qt/text.h"
 
@@ -86,7 +87,11 @@ private:
         widget->setObjectName(control.index == ui::kNoIndex
                                   ? to_qstring(control.name)
                                   : QStringLiteral("%1(%2)").arg(to_qstring(control.name)).arg(control.index));
-        if (control.font) widget->setFont(to_qfont(*control.font));
+        if (control.font) {
+            widget->setFont(resolve_font(*control.font));
+        } else if (!window_.description().font) {
+            widget->setFont(resolve_font(kDefaultControlFont));
+        }
         widget->setGeometry(to_pixels(control.bounds));
         built_.emplace(std::pair{std::string(control.name), control.index}, widget);
     }

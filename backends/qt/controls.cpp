@@ -1,9 +1,14 @@
 #include "backends/qt/controls.h"
 
-#include <QKeyEvent>
 #include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QWheelEvent>
+#include <utility>
 
 namespace rivaroz::qt {
 
@@ -26,6 +31,12 @@ void MnemonicLabel::paintEvent(QPaintEvent*) {
 
 FrameBox::FrameBox(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {
     setAutoFillBackground(true);
+    // Fusion draws the caption above the border; the classic style breaks the
+    // border with it. The style applies to this frame only, not its children.
+    if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) {
+        classic->setParent(this);
+        setStyle(classic);
+    }
 }
 
 void FrameBox::paintEvent(QPaintEvent* event) {
@@ -37,21 +48,62 @@ PickComboBox::PickComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
+    // Qt selects the entry matching typed text when editing finishes (Return
+    // or focus loss) and so rewrites the text; typed text stays as typed.
+    disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     view()->installEventFilter(this);
     view()->viewport()->installEventFilter(this);
     connect(this, &QComboBox::activated, this, [this] {
-        if (std::exchange(pick_in_progress_, false)) emit picked();
+        if (std::exchange(pick_expected_, false)) emit picked();
     });
 }
 
+void PickComboBox::showPopup() {
+    pick_expected_ = false;
+    QComboBox::showPopup();
+}
+
+bool PickComboBox::is_pickable(const QModelIndex& index) const {
+    return index.isValid() && (index.flags() & Qt::ItemIsEnabled) && (index.flags() & Qt::ItemIsSelectable);
+}
+
+void PickComboBox::expect_pick() {
+    pick_expected_ = true;
+    // Runs once the event has been delivered, whether or not it picked.
+    QMetaObject::invokeMethod(this, [this] { pick_expected_ = false; }, Qt::QueuedConnection);
+}
+
+// Installed after the list's own filters, so this runs before the list acts
+// on the event.
 bool PickComboBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        pick_in_progress_ = true;
+        const auto* release = static_cast<QMouseEvent*>(event);
+        if (release->button() == Qt::LeftButton && is_pickable(view()->indexAt(release->position().toPoint()))) {
+            expect_pick();
+        }
     } else if (watched == view() && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) pick_in_progress_ = true;
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && is_pickable(view()->currentIndex())) expect_pick();
     }
     return QComboBox::eventFilter(watched, event);
 }
+
+void PickComboBox::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (!(event->modifiers() & Qt::AltModifier)) {
+            event->accept();
+            return;
+        }
+        break;
+    default: break;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void PickComboBox::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 }  // namespace rivaroz::qt

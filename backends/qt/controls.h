@@ -26,7 +26,8 @@ private:
 };
 
 // A frame that paints its background, so that it covers what lies beneath it,
-// and draws the lines placed on it.
+// and draws the lines placed on it. Its caption sits in the top border,
+// breaking the line; without a caption the border is unbroken.
 class FrameBox final : public QGroupBox {
     Q_OBJECT
 public:
@@ -40,21 +41,33 @@ private:
     SurfaceDrawing drawing_;
 };
 
-// An editable drop-down whose only Click is a pick from its open list: typed
-// text, Return on typed text and arrow keys in the closed box are not picks.
+// An editable drop-down whose only Click is a pick from its open list, by
+// mouse or by Enter. Typed text, Return on typed text and focus changes are
+// not picks; in the closed box the arrow keys and the wheel do not step
+// through the list either, so the text never changes behind the user's back.
+// Alt+Down and F4 open the list.
 class PickComboBox final : public QComboBox {
     Q_OBJECT
 public:
     explicit PickComboBox(QWidget* parent);
+
+    void showPopup() override;
 
 signals:
     void picked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
-    bool pick_in_progress_ = false;
+    bool is_pickable(const QModelIndex& index) const;
+    // The list accepts the entry within the event now being delivered; a
+    // pick is only what that event activates.
+    void expect_pick();
+
+    bool pick_expected_ = false;
 };
 
 }  // namespace rivaroz::qt

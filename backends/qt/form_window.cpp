@@ -91,9 +91,11 @@ void FormWindow::place() {
     setGeometry(outer);
 }
 
-QPoint FormWindow::client_origin() const {
-    return client_area_->mapToGlobal(QPoint(0, 0));
-}
+int FormWindow::menu_height() const { return description_.menu.empty() ? 0 : menuBar()->height(); }
+
+QPoint FormWindow::client_origin() const { return mapToGlobal(QPoint(0, menu_height())); }
+
+QSize FormWindow::client_size() const { return {width(), height() - menu_height()}; }
 
 void FormWindow::report_click(app::ControlRef source) {
     if (events_) events_->on_click(description_.name, source);

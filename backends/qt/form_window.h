@@ -26,8 +26,11 @@ public:
     // Positions the client area as described, through the current screen's
     // logical resolution.
     void place();
-    // The client area's top-left corner in device-independent screen pixels.
+    // The client area as described: below the menu bar, in device-independent
+    // screen pixels. (A zero-height central widget is parked elsewhere by the
+    // layout, so it is measured from the window, not from that widget.)
     QPoint client_origin() const;
+    QSize client_size() const;
 
     void report_click(app::ControlRef source);
 
@@ -36,6 +39,7 @@ protected:
 
 private:
     void build_menu();
+    int menu_height() const;
     void apply_frame_style();
 
     const ui::WindowDescription& description_;

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "backends/qt/fonts.h"
 #include "backends/qt/form_window.h"
 #include "backends/qt/text.h"
 
@@ -16,6 +17,7 @@ constexpr auto kMessageTitle = "RIVAROZ";
 QtBackend::QtBackend() {
     // The registry decides when the program ends, not the last closed window.
     QApplication::setQuitOnLastWindowClosed(false);
+    install_font_substitutes();
 }
 
 std::unique_ptr<app::NativeWindow> QtBackend::realise(const ui::WindowDescription& description,

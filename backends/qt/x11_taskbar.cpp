@@ -24,9 +24,10 @@ xcb_atom_t intern(xcb_connection_t* connection, const char* name) {
 }  // namespace
 
 void request_skip_taskbar(QWidget& window) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11) return;
-    xcb_connection_t* connection = x11->connection();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return;
     const std::array<xcb_atom_t, 2> states{intern(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
                                            intern(connection, "_NET_WM_STATE_SKIP_PAGER")};
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),

@@ -1,0 +1,61 @@
+#include "backends/win32/font_cache.h"
+
+#include <cmath>
+#include <cwchar>
+
+#include "platform/windows/wide_text.h"
+
+namespace rivaroz::win32 {
+namespace {
+
+constexpr double kDefaultPoints = 8;
+
+LONG height_for(double points, int dpi)
+{
+    return -static_cast<LONG>(std::lround(points * dpi / 72.0));
+}
+
+}  // namespace
+
+FontCache::FontCache(int dpi) : dpi_(dpi)
+{
+    LOGFONTW dialog_font{};
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof dialog_font, &dialog_font);
+    dialog_font.lfHeight = height_for(kDefaultPoints, dpi_);
+    dialog_font.lfWidth = 0;
+    default_font_ = CreateFontIndirectW(&dialog_font);
+}
+
+FontCache::~FontCache()
+{
+    for (const auto& [key, font] : fonts_) {
+        DeleteObject(font);
+    }
+    DeleteObject(default_font_);
+}
+
+HFONT FontCache::font_for(const ui::FontDescription* description)
+{
+    if (description == nullptr) {
+        return default_font_;
+    }
+    Key key{std::string(description->face), description->points, description->weight};
+    if (const auto found = fonts_.find(key); found != fonts_.end()) {
+        return found->second;
+    }
+    LOGFONTW wanted{};
+    wanted.lfHeight = height_for(description->points, dpi_);
+    wanted.lfWeight = description->weight;
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    wanted.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    wanted.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    wanted.lfQuality = DEFAULT_QUALITY;
+    wanted.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    const std::wstring face = platform::windows::to_wide(description->face);
+    wcsncpy_s(wanted.lfFaceName, LF_FACESIZE, face.c_str(), _TRUNCATE);
+    HFONT font = CreateFontIndirectW(&wanted);
+    fonts_.emplace(std::move(key), font);
+    return font;
+}
+
+}  // namespace rivaroz::win32

@@ -1,0 +1,357 @@
+#include "backends/win32/form_window.h"
+
+#include <windowsx.h>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "backends/win32/menu_bar.h"
+#include "backends/win32/window_frame.h"
+#include "platform/windows/wide_text.h"
+
+namespace rivaroz::win32 {
+namespace {
+
+using platform::windows::to_utf8;
+using platform::windows::to_wide;
+
+// Sent to itself by a form whose combo box closed its list (wparam: the
+// combo's identifier). Posted, because the list may close just before the
+// pick is announced.
+constexpr UINT kListClosed = WM_APP + 1;
+// The user picked an entry from a combo box's list (wparam: its identifier).
+// Posted, so that the handler reads the text the pick has put in the box.
+constexpr UINT kComboPicked = WM_APP + 2;
+
+app::ControlRef ref_of(const BuiltControl& built)
+{
+    return {built.description->name, built.description->index};
+}
+
+std::string window_text(HWND window)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return to_utf8(text);
+}
+
+std::string describe(std::string_view window, app::ControlRef ref)
+{
+    std::string name = std::string(window) + " has no control " + std::string(ref.name);
+    if (ref.index != ui::kNoIndex) name += "(" + std::to_string(ref.index) + ")";
+    return name;
+}
+
+}  // namespace
+
+FormWindow::FormWindow(const ui::WindowDescription& description, app::WindowEvents& events, Toolkit& toolkit)
+    : description_(description), events_(events), toolkit_(toolkit)
+{
+    FrameStyle frame = frame_style_for(description);
+    if (has_focusable_controls()) {
+        frame.ex_style |= WS_EX_CONTROLPARENT;  // the event loop then gives it the dialog keys
+    }
+    HMENU menu = description.menu.empty() ? nullptr : build_menu_bar(description.menu, menu_commands_);
+    surface_.picture = toolkit.artwork.picture(description.picture);
+    const std::wstring caption = to_wide(description.caption);
+    CreateWindowExW(frame.ex_style, kFormClass, caption.c_str(), frame.style, 0, 0, 0, 0, nullptr, menu,
+                    toolkit.instance, this);
+    if (window_ == nullptr) {
+        if (menu != nullptr) DestroyMenu(menu);
+        throw std::runtime_error("could not create window " + std::string(description.name));
+    }
+    try {
+        if (description.icon != ui::Asset::None) {
+            const auto set_icon = [&](WPARAM which, int metric) {
+                HICON icon = toolkit.artwork.icon(description.icon, GetSystemMetrics(metric));
+                SendMessageW(window_, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
+            };
+            set_icon(ICON_BIG, SM_CXICON);
+            set_icon(ICON_SMALL, SM_CXSMICON);
+        }
+        built_ = build_controls(window_, description, surface_, toolkit);
+        const ui::Rect& client = description.client;
+        const int left = toolkit.pixels(client.left);
+        const int top = toolkit.pixels(client.top);
+        place_client_area(window_, {left, top, left + toolkit.pixels(client.width), top + toolkit.pixels(client.height)},
+                          frame);
+        // Mnemonics are underlined from the start, not only once Alt is pressed:
+        // the help window's labels picture the menu bar with them.
+        SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL), 0);
+    } catch (...) {
+        SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        DestroyWindow(window_);
+        throw;
+    }
+}
+
+FormWindow::~FormWindow()
+{
+    // Messages sent while the window goes no longer reach this object.
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+}
+
+LRESULT CALLBACK FormWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<FormWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) {
+        return DefWindowProcW(window, message, wparam, lparam);
+    }
+    Toolkit& toolkit = self->toolkit_;  // the window itself may be gone when a handler throws
+    try {
+        return self->handle(message, wparam, lparam);
+    } catch (...) {
+        toolkit.failure = std::current_exception();
+        PostQuitMessage(1);
+        return 0;
+    }
+}
+
+LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_ERASEBKGND:
+        return 1;  // all of it is painted in WM_PAINT
+    case WM_PAINT:
+        paint_surface(window_, surface_);
+        return 0;
+    case WM_COMMAND:
+        return on_command(LOWORD(wparam), HIWORD(wparam), reinterpret_cast<HWND>(lparam));
+    case WM_CTLCOLORSTATIC:
+        return on_color_static(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
+    case DM_GETDEFID:
+        return default_focused_button();
+    case WM_ACTIVATE:
+        return on_activate(wparam, lparam);
+    case WM_LBUTTONDOWN:
+        SetCapture(window_);
+        mouse_pressed_ = true;
+        return 0;
+    case WM_LBUTTONUP:
+        return on_mouse_up(lparam);
+    case WM_CAPTURECHANGED:
+        mouse_pressed_ = false;
+        return 0;
+    case WM_CLOSE:
+        events_.on_close_requested(description_.name);
+        return 0;
+    case kListClosed:
+        if (BuiltControl* built = find(static_cast<int>(wparam))) built->list_open = false;
+        return 0;
+    case kComboPicked:
+        if (BuiltControl* built = find(static_cast<int>(wparam))) report_click(ref_of(*built));
+        return 0;
+    default:
+        return DefWindowProcW(window_, message, wparam, lparam);
+    }
+}
+
+LRESULT FormWindow::on_command(int id, int code, HWND control)
+{
+    if (control == nullptr) {  // a menu item, or IDOK and IDCANCEL from the dialog keys
+        const auto command = static_cast<std::size_t>(id - static_cast<int>(kFirstMenuCommand));
+        if (id >= static_cast<int>(kFirstMenuCommand) && command < menu_commands_.size()) {
+            report_click({menu_commands_[command]});
+        }
+        return 0;
+    }
+    BuiltControl* built = find(id);
+    if (built == nullptr || built->window != control) {
+        return 0;
+    }
+    switch (built->description->kind) {
+    case ui::ControlKind::CommandButton:
+        if (code == BN_CLICKED) report_click(ref_of(*built));
+        break;
+    case ui::ControlKind::ComboBox:
+        // Only a pick from the open list is a Click; typing, and the arrow
+        // keys in the closed box, are not.
+        if (code == CBN_DROPDOWN) {
+            built->list_open = true;
+        } else if (code == CBN_CLOSEUP) {
+            PostMessageW(window_, kListClosed, static_cast<WPARAM>(id), 0);
+        } else if (code == CBN_SELENDOK && built->list_open) {
+            PostMessageW(window_, kComboPicked, static_cast<WPARAM>(id), 0);
+        }
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+LRESULT FormWindow::on_color_static(HDC target, HWND control)
+{
+    const BuiltControl* built = find(control);
+    if (built != nullptr && built->description->kind == ui::ControlKind::Label && built->description->transparent) {
+        SetBkMode(target, TRANSPARENT);
+        SetTextColor(target, GetSysColor(COLOR_WINDOWTEXT));
+        return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+    }
+    return DefWindowProcW(window_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(target),
+                          reinterpret_cast<LPARAM>(control));
+}
+
+// Enter presses the button that has the focus, as in a dialog box.
+LRESULT FormWindow::default_focused_button() const
+{
+    HWND focus = GetFocus();
+    const BuiltControl* built = find(focus);
+    if (built != nullptr && built->description->kind == ui::ControlKind::CommandButton) {
+        return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
+    }
+    return 0;
+}
+
+// A window with focusable controls keeps the focus on one of them: the one
+// that had it when the window was last active, or else the first in tab order.
+LRESULT FormWindow::on_activate(WPARAM wparam, LPARAM lparam)
+{
+    if (!has_focusable_controls()) {
+        return DefWindowProcW(window_, WM_ACTIVATE, wparam, lparam);
+    }
+    if (LOWORD(wparam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(window_, focus)) last_focus_ = focus;
+        return 0;
+    }
+    if (HIWORD(wparam) != 0) {
+        return 0;  // minimised: nothing to focus
+    }
+    HWND target = last_focus_;
+    if (target == nullptr || !IsChild(window_, target) || !IsWindowVisible(target) || !IsWindowEnabled(target)) {
+        target = GetNextDlgTabItem(window_, nullptr, FALSE);
+    }
+    SetFocus(target != nullptr ? target : window_);
+    return 0;
+}
+
+LRESULT FormWindow::on_mouse_up(LPARAM lparam)
+{
+    const bool was_pressed = std::exchange(mouse_pressed_, false);
+    ReleaseCapture();
+    RECT client{};
+    GetClientRect(window_, &client);
+    const POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+    if (was_pressed && PtInRect(&client, at)) {
+        report_click({});
+    }
+    return 0;
+}
+
+void FormWindow::report_click(app::ControlRef source) { events_.on_click(description_.name, source); }
+
+void FormWindow::show_and_activate()
+{
+    ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
+    SetForegroundWindow(window_);
+}
+
+void FormWindow::hide() { ShowWindow(window_, SW_HIDE); }
+
+bool FormWindow::is_visible() const { return IsWindowVisible(window_) != FALSE; }
+
+void FormWindow::set_control_visible(app::ControlRef ref, bool visible)
+{
+    ShowWindow(control(ref).window, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void FormWindow::append_list_entry(app::ControlRef ref, std::string_view entry)
+{
+    const std::wstring text = to_wide(entry);
+    SendMessageW(combo(ref).window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+std::string FormWindow::list_entry(app::ControlRef ref, int row) const
+{
+    HWND box = combo(ref).window;
+    const LRESULT length = SendMessageW(box, CB_GETLBTEXTLEN, static_cast<WPARAM>(row), 0);
+    if (length == CB_ERR) {
+        return {};
+    }
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return to_utf8(text);
+}
+
+int FormWindow::list_count(app::ControlRef ref) const
+{
+    return static_cast<int>(SendMessageW(combo(ref).window, CB_GETCOUNT, 0, 0));
+}
+
+std::string FormWindow::control_text(app::ControlRef ref) const { return window_text(control(ref).window); }
+
+void FormWindow::set_control_text(app::ControlRef ref, std::string_view text)
+{
+    const BuiltControl& built = control(ref);
+    const std::wstring wide = to_wide(text);
+    SetWindowTextW(built.window, wide.c_str());
+    if (built.group_box != nullptr) {
+        SetWindowTextW(built.group_box, wide.c_str());
+    }
+    if (built.description->transparent) {
+        // What lay under the old text shows again only once the container
+        // paints there.
+        RECT area{};
+        GetWindowRect(built.window, &area);
+        HWND container = GetParent(built.window);
+        MapWindowPoints(HWND_DESKTOP, container, reinterpret_cast<POINT*>(&area), 2);
+        InvalidateRect(container, &area, FALSE);
+    }
+}
+
+const BuiltControl& FormWindow::control(app::ControlRef ref) const
+{
+    for (const BuiltControl& built : built_.controls) {
+        if (built.description->name == ref.name && built.description->index == ref.index) return built;
+    }
+    throw std::logic_error(describe(description_.name, ref));
+}
+
+const BuiltControl& FormWindow::combo(app::ControlRef ref) const
+{
+    const BuiltControl& built = control(ref);
+    if (built.description->kind != ui::ControlKind::ComboBox) {
+        throw std::logic_error("not a combo box: " + std::string(ref.name));
+    }
+    return built;
+}
+
+const BuiltControl* FormWindow::find(HWND window) const
+{
+    for (const BuiltControl& built : built_.controls) {
+        if (built.window == window) return &built;
+    }
+    return nullptr;
+}
+
+BuiltControl* FormWindow::find(int id)
+{
+    const auto position = static_cast<std::size_t>(id - kFirstControlId);
+    const auto controls = description_.controls;
+    if (id < kFirstControlId || position >= controls.size()) {
+        return nullptr;
+    }
+    for (BuiltControl& built : built_.controls) {
+        if (built.description == &controls[position]) return &built;
+    }
+    return nullptr;
+}
+
+bool FormWindow::has_focusable_controls() const
+{
+    for (const ui::ControlDescription& control : description_.controls) {
+        if (control.kind == ui::ControlKind::ComboBox || control.kind == ui::ControlKind::CommandButton) return true;
+    }
+    return false;
+}
+
+}  // namespace rivaroz::win32

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+
+#include "backends/win32/artwork.h"
+#include "backends/win32/font_cache.h"
+#include "ui/geometry.h"
+
+namespace rivaroz::win32 {
+
+// What all windows of the back end share.
+struct Toolkit {
+    explicit Toolkit(HINSTANCE module);
+
+    int pixels(int twips) const { return ui::twips_to_pixels(twips, dpi); }
+
+    HINSTANCE instance;
+    int dpi;  // the display's logical pixels per inch
+    FontCache fonts;
+    Artwork artwork;
+    // An exception that left a window procedure; the event loop ends and
+    // rethrows it, since it must not unwind through the system's code.
+    std::exception_ptr failure;
+};
+
+}  // namespace rivaroz::win32

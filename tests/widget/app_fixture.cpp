@@ -1,0 +1,27 @@
+#include "app_fixture.h"
+
+#include <QCoreApplication>
+
+#include "forms/catalog.h"
+
+namespace rivaroz::testing {
+
+AppFixture::AppFixture() : registry(std::make_unique<app::WindowRegistry>(backend, forms::make_form)) {}
+
+AppFixture::~AppFixture() {
+    registry.reset();
+    settle();
+}
+
+qt::FormWindow& AppFixture::window(std::string_view name) const {
+    return static_cast<qt::QtNativeWindow&>(registry->native(name)).widget();
+}
+
+void AppFixture::settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+int AppFixture::px(int twips) { return ui::twips_to_pixels(twips, dpi()); }
+
+}  // namespace rivaroz::testing
