@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The launcher as a user meets it: start-up windows, a fractal started from the
+# keyboard, a program that cannot start, a click on the splash, and the exit.
+# Usage: run_e2e.sh <rivaroz binary> <record_start stub>
+set -u
+launcher=$1
+stub=$2
+source "$(dirname "$0")/x11_session.sh"
+
+export WINEPREFIX=$work/prefix RIVAROZ_STUB_RECORDS=$work/records
+mkdir -p "$WINEPREFIX/drive_c/doda" "$RIVAROZ_STUB_RECORDS"
+cp "$stub" "$WINEPREFIX/drive_c/doda/doda6.exe"
+mkdir "$WINEPREFIX/drive_c/doda/doda0.exe"   # a folder where a program should be
+
+"$launcher" >"$work/launcher.log" 2>&1 &
+launcher_pid=$!
+pids+=($launcher_pid)
+records() { find "$RIVAROZ_STUB_RECORDS" -maxdepth 1 -type f ! -name '.*' | wc -l; }
+
+# Start-up: the strip, active, in the top-left corner, and the splash.
+check "the menu strip appears" wait_for '[ -n "$(window_named DODA)" ]'
+check "the splash appears" wait_for '[ -n "$(window_named Form3)" ]'
+strip=$(window_named DODA)
+splash=$(window_named Form3)
+check "the strip is the active window" wait_for 'is_active "$strip"'
+check "the splash client area is at (17, 90)" [ "$(client_corner "$splash")" = "17 90" ]
+check "the splash has no task-bar entry" bash -c "xprop -id $splash _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
+check "the strip has a task-bar entry" bash -c "! xprop -id $strip _NET_WM_STATE | grep -q SKIP_TASKBAR"
+
+# Alt+G, then K: "Fractal &Kortiva" starts doda6.exe with no arguments.
+xdotool key alt+g
+sleep 0.3
+xdotool key k
+check "Alt+G, K starts doda6.exe" wait_for '[ "$(records)" -ge 1 ]'
+record=$(find "$RIVAROZ_STUB_RECORDS" -maxdepth 1 -type f ! -name '.*' | head -n 1)
+check "it was started by its mapped path, with no arguments" \
+  grep -qx "argv0=$WINEPREFIX/drive_c/doda/doda6.exe" "$record"
+check "  ... and argc is 1" grep -qx "argc=1" "$record"
+check "  ... in a session of its own" grep -qx "session_leader=1" "$record"
+check "  ... with a start-up notification id" grep -q "^desktop_startup_id=." "$record"
+
+# Alt+E, U: doda0.exe is a folder; a message names it and the strip goes on.
+wait_for 'is_active "$strip"' 5
+xdotool key alt+e
+sleep 0.3
+xdotool key u
+check "a message box explains the failed start" wait_for '[ -n "$(window_named RIVAROZ)" ]'
+xdotool key Return
+check "the message box closes" wait_for '[ -z "$(window_named RIVAROZ)" ]'
+check "the launcher is still running" kill -0 "$launcher_pid"
+
+# A click on the splash hides it and activates the strip.
+read -r sx sy <<<"$(client_corner "$splash")"
+xdotool mousemove $((sx + 300)) $((sy + 100)) click 1
+check "a click hides the splash" wait_for '! is_viewable "$splash"'
+check "the strip is active again" wait_for 'is_active "$strip"'
+
+# Alt+S ends the program.
+xdotool key alt+s
+check "Alt+S ends the program" wait_for '! kill -0 $launcher_pid 2>/dev/null'
+wait "$launcher_pid"
+check "with exit status 0" [ $? -eq 0 ]
+
+echo "e2e: $failures failed"
+[ "$failures" -eq 0 ]
