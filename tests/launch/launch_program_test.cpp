@@ -1,7 +1,10 @@
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <set>
 
 #include "launch_fixture.h"
@@ -32,28 +35,43 @@ TEST_F(LaunchProgramTest, StartsTheProgramFoundIgnoringCaseWithNoArguments)
     EXPECT_EQ(record["argv0"], planted.string());
 }
 
-TEST_F(LaunchProgramTest, ProgramGetsItsOwnSessionAndNoneOfTheLaunchersDescriptors)
+TEST_F(LaunchProgramTest, ProgramGetsItsOwnSessionAndNothingElseOfTheLaunchers)
 {
     plant_stub("doda/doda6.exe");
-    // Descriptors a careless launcher would hand on: none is close-on-exec.
+    // What a careless launcher would hand on: descriptors that are not
+    // close-on-exec, its standard input, a blocked and an ignored signal.
     int spare_pipe[2];
     ASSERT_EQ(::pipe(spare_pipe), 0);
     const int spare_file = ::open("/dev/null", O_RDONLY);
     ASSERT_GE(spare_file, 0);
     const int high_descriptor = ::dup2(spare_file, 200);
     ASSERT_EQ(high_descriptor, 200);
+    const int saved_stdin = ::dup(STDIN_FILENO);
+    ASSERT_GE(saved_stdin, 0);
+    ASSERT_EQ(::dup2(spare_pipe[0], STDIN_FILENO), STDIN_FILENO);
+    sigset_t blocked;
+    sigset_t saved_mask;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    ::pthread_sigmask(SIG_BLOCK, &blocked, &saved_mask);
+    const auto saved_usr2 = std::signal(SIGUSR2, SIG_IGN);
 
     const pid_t pid = as_pid(launch_program("c:\\doda\\doda6.exe", kNormalFocus));
-    const StubRecord record = record_of(pid);
 
-    for (const int fd : {spare_pipe[0], spare_pipe[1], spare_file, high_descriptor}) {
+    std::signal(SIGUSR2, saved_usr2);
+    ::pthread_sigmask(SIG_SETMASK, &saved_mask, nullptr);
+    ::dup2(saved_stdin, STDIN_FILENO);
+    for (const int fd : {saved_stdin, spare_pipe[0], spare_pipe[1], spare_file, high_descriptor}) {
         ::close(fd);
     }
+    const StubRecord record = record_of(pid);
     const std::vector<int> descriptors = record.descriptors();
     ASSERT_FALSE(descriptors.empty());
     EXPECT_TRUE(std::all_of(descriptors.begin(), descriptors.end(), [](int fd) { return fd <= 2; }))
         << "open in the program: " << record["fds"];
     EXPECT_EQ(record["stdin"], "/dev/null");
+    EXPECT_EQ(record["signals_blocked"], "0000000000000000");
+    EXPECT_EQ(record["signals_ignored"], "0000000000000000");
     EXPECT_EQ(record["session_leader"], "1");
     EXPECT_NE(record["ppid"], std::to_string(::getpid())) << "the launcher must not be its parent";
 }

@@ -11,6 +11,8 @@
 //   argv0=<argv[0]>, argv1=<argv[1]>, ... one line each
 //   fds=<its open descriptors, ascending, separated by one space>
 //   stdin=<what descriptor 0 refers to, empty when closed>
+//   signals_blocked=<SigBlk mask from /proc/self/status, hexadecimal>
+//   signals_ignored=<SigIgn mask from /proc/self/status, hexadecimal>
 //   desktop_startup_id=<DESKTOP_STARTUP_ID>   (no such line when unset)
 //
 // When its own file name contains "slow", it then keeps running until a file
@@ -63,6 +65,28 @@ std::string open_descriptors()
     return text;
 }
 
+// The value of a "Name:\tvalue" line of /proc/self/status.
+std::string status_field(const std::string& name)
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) {
+        return "?";
+    }
+    std::string value = "?";
+    char line[512];
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        const std::string text{line};
+        if (text.rfind(name + ":", 0) == 0) {
+            const auto begin = text.find_first_not_of(" \t", name.size() + 1);
+            const auto end = text.find_last_not_of(" \t\n");
+            value = begin == std::string::npos ? std::string{} : text.substr(begin, end + 1 - begin);
+            break;
+        }
+    }
+    std::fclose(status);
+    return value;
+}
+
 std::string describe_start(int argc, char** argv)
 {
     std::string text;
@@ -75,6 +99,8 @@ std::string describe_start(int argc, char** argv)
     }
     text += "fds=" + open_descriptors() + "\n";
     text += "stdin=" + link_target("/proc/self/fd/0") + "\n";
+    text += "signals_blocked=" + status_field("SigBlk") + "\n";
+    text += "signals_ignored=" + status_field("SigIgn") + "\n";
     if (const char* id = std::getenv("DESKTOP_STARTUP_ID")) {
         text += std::string{"desktop_startup_id="} + id + "\n";
     }
