@@ -13,7 +13,7 @@ inline V3 triplex_power8(V3 w) {
     const Pack k3 = max(x2 + z2, Pack(1e-5f));
     const Pack k3_2 = k3 * k3;
     const Pack k3_7 = k3_2 * k3_2 * k3_2 * k3;
-    const Pack k2 = Pack(1.0f) / sqrt(k3_7);
+    const Pack k2 = reciprocal_sqrt(k3_7);
     const Pack k1 = x4 + y4 + z4 - 6.0f * y2 * z2 - 6.0f * x2 * y2 + 2.0f * z2 * x2;
     const Pack k4 = x2 - y2 + z2;
     const Pack k1k2 = k1 * k2;
@@ -52,7 +52,8 @@ struct Power8 {
             alive = alive & (m < bailout2);
         }
         trap = sqrt(trap);
-        return 0.25f * log(m) * sqrt(m) / dr;
+        // Points that never escaped are inside, whatever the formula says.
+        return select(alive, Pack(0.0f), 0.25f * log(m) * sqrt(m) / dr);
     }
 };
 
@@ -108,7 +109,7 @@ struct QuaternionJulia {
             alive = alive & (m < bailout2);
         }
         trap = sqrt(trap);
-        return 0.25f * log(m) * sqrt(m / md2);
+        return select(alive, Pack(0.0f), 0.25f * log(m) * sqrt(m / md2));
     }
 };
 

@@ -40,7 +40,7 @@ struct MarchSettings {
     float floor_extent = 0.0f;  // rays beyond this distance see no floor
     int max_steps = 128;
     float step_factor = 1.0f;      // < 1 for estimates that may overshoot
-    float hit_pixels = 0.5f;       // a hit is closer than this many pixel footprints
+    float hit_pixels = 1.5f;       // a hit is closer than this many pixel footprints
     Vec3 light_direction{0, 1, 0};  // unit, towards the light
     int shadow_steps = 0;          // 0: no cast shadows
     float shadow_sharpness = 8.0f;

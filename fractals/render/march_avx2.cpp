@@ -24,15 +24,17 @@ const MarchTileFn march_tile_avx2 = &march_tile_eight_lanes;
 
 void estimate_distance_avx2(const FormulaParams& params, const Vec3* points, float* distances) {
     kernel_avx2::with_estimator(params, [&](const auto& estimator) {
-        alignas(32) float x[8], y[8], z[8];
-        for (int i = 0; i < 8; ++i) {
-            x[i] = points[i].x;
-            y[i] = points[i].y;
-            z[i] = points[i].z;
+        constexpr int lanes = kernel_avx2::Pack::lanes;
+        alignas(32) float x[lanes], y[lanes], z[lanes], d[lanes];
+        for (int i = 0; i < lanes; ++i) {
+            x[i] = points[i % 8].x;
+            y[i] = points[i % 8].y;
+            z[i] = points[i % 8].z;
         }
         kernel_avx2::Pack trap;
         const kernel_avx2::V3 p = {kernel_avx2::Pack::load(x), kernel_avx2::Pack::load(y), kernel_avx2::Pack::load(z)};
-        estimator(p, trap).store(distances);
+        estimator(p, trap).store(d);
+        for (int i = 0; i < 8; ++i) distances[i] = d[i];
     });
 }
 

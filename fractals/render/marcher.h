@@ -5,8 +5,8 @@
 
 namespace fractals::FRACTALS_KERNEL_NS {
 
-// Lanes of a packet cover a small rectangle of pixels: 4x2 for eight lanes.
-inline constexpr int kPacketWidth = Pack::lanes >= 4 ? 4 : 1;
+// Lanes of a packet cover a small rectangle of pixels.
+inline constexpr int kPacketWidth = Pack::lanes >= 4 ? 4 : 1;  // 4x4 for sixteen
 inline constexpr int kPacketHeight = Pack::lanes / kPacketWidth;
 
 // Plain-float helpers of this kernel's own: shared inline functions compiled
@@ -39,6 +39,10 @@ inline float sphere_entry(Vec3 origin, Vec3 dir, Vec3 center, float radius, floa
     *exit = -b + root;
     return larger(0.0f, -b - root);
 }
+
+// Rays that need many steps are crawling along a surface at a grazing angle;
+// they settle for a coarser hit, a little more with every step.
+inline constexpr float kCrawlLoosening = 0.02f;
 
 template <class Estimator>
 class TileMarcher {
@@ -114,13 +118,17 @@ private:
         Pack t = Pack::load(t_start);
         Pack nearest = 1e9f;
         Pack last_d = 1e9f;
+        Pack hit_d = 0.0f, trap = 0.0f;  // estimate and trap where the ray stopped
         Mask active = t < end;
         Mask hit = no_lanes();
         for (int step = 0; step < s_.max_steps && any(active); ++step) {
-            const Pack d = distance(eye + dir * t);
+            Pack step_trap;
+            const Pack d = de_(eye + dir * t, step_trap);
             nearest = select(active, min(nearest, d), nearest);
             last_d = d;
-            const Mask arrived = active & (d < t * pixel);
+            hit_d = select(active, d, hit_d);
+            trap = select(active, step_trap, trap);
+            const Mask arrived = active & (d < t * pixel * (1.0f + static_cast<float>(step) * kCrawlLoosening));
             hit = hit | arrived;
             active = and_not(active, arrived);
             t = select(active, fmadd(d, Pack(s_.step_factor), t), t);
@@ -136,11 +144,7 @@ private:
         const V3 p = eye + dir * t;
 
         V3 n = splat(0, 1, 0);
-        Pack trap = 0.0f;
-        if (any(hit)) {
-            n = select(hit, normal(p, t * cam.pixel_angle), n);
-            de_(p, trap);
-        }
+        if (any(hit)) n = select(hit, normal(p, hit_d, t * cam.pixel_angle), n);
         Pack occlusion = 1.0f, shadow = 1.0f;
         if (any(lit)) {
             if (s_.ao_distance > 0.0f) occlusion = select(lit, ambient_occlusion(p, n, hit), occlusion);
@@ -177,13 +181,11 @@ private:
         }
     }
 
-    // Gradient of the estimate from four samples at the corners of a tetrahedron.
-    V3 normal(V3 p, Pack h) const {
-        const Pack a = distance({p.x + h, p.y - h, p.z - h});
-        const Pack b = distance({p.x - h, p.y - h, p.z + h});
-        const Pack c = distance({p.x - h, p.y + h, p.z - h});
-        const Pack d = distance({p.x + h, p.y + h, p.z + h});
-        const V3 g = {a - b - c + d, -a - b + c + d, -a + b - c + d};
+    // Gradient of the estimate by forward differences from the value at p,
+    // which the march already has.
+    V3 normal(V3 p, Pack d, Pack h) const {
+        const V3 g = {distance({p.x + h, p.y, p.z}) - d, distance({p.x, p.y + h, p.z}) - d,
+                      distance({p.x, p.y, p.z + h}) - d};
         return normalize({g.x + 1e-20f, g.y, g.z});
     }
 

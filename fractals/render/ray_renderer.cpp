@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace fractals {
 
@@ -21,10 +22,7 @@ float power32(float x) {
 Vec3 shade_sample(const SurfaceSample& sample, Vec3 dir, const MarchSettings& settings, const Look& look) {
     const Vec3 light_dir = settings.light_direction;
     const Vec3 sky = sky_color(look, dir, light_dir);
-    if (sample.kind == SurfaceSample::sky) {
-        const float halo = std::exp(-sample.nearest / look.glow_width);
-        return sky + look.glow * (0.6f * halo);
-    }
+    if (sample.kind == SurfaceSample::sky) return sky;
     const Vec3 n{sample.nx, sample.ny, sample.nz};
     const bool on_floor = sample.kind == SurfaceSample::floor;
     const Vec3 albedo = on_floor ? look.floor_color : look.palette.at(sample.trap * look.trap_scale + look.trap_offset);
@@ -40,10 +38,58 @@ Vec3 shade_sample(const SurfaceSample& sample, Vec3 dir, const MarchSettings& se
     return mix(color, sky, haze);
 }
 
+namespace {
+
+// Running box blur of one row of `n` values spaced `step` apart, into `out`.
+void box_blur(const float* in, float* out, int n, std::ptrdiff_t step, int radius) {
+    float sum = 0.0f;
+    for (int i = -radius; i <= radius; ++i) sum += in[std::clamp(i, 0, n - 1) * step];
+    const float scale = 1.0f / static_cast<float>(2 * radius + 1);
+    for (int i = 0; i < n; ++i) {
+        out[i * step] = sum * scale;
+        sum += in[std::min(i + radius + 1, n - 1) * step] - in[std::max(i - radius, 0) * step];
+    }
+}
+
+std::uint32_t add_light(std::uint32_t pixel, Vec3 light) {
+    const auto channel = [](std::uint32_t base, float add) {
+        return std::min<std::uint32_t>(255u, base + static_cast<std::uint32_t>(add * 255.0f));
+    };
+    return 0xff000000u | (channel((pixel >> 16) & 0xff, light.x) << 16) | (channel((pixel >> 8) & 0xff, light.y) << 8) |
+           channel(pixel & 0xff, light.z);
+}
+
+// A soft halo round the fractal's silhouette: its coverage, blurred twice,
+// brightens the sky pixels near it.
+void add_halo(FrameView frame, std::vector<float>& coverage, ThreadPool& pool, Vec3 color) {
+    const int w = frame.width, h = frame.height;
+    const int radius = std::max(2, h / 40);
+    std::vector<float> scratch(coverage.size());
+    for (int pass = 0; pass < 2; ++pass) {
+        pool.parallel_for(h, [&](int y, unsigned) {
+            const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * w;
+            box_blur(coverage.data() + row, scratch.data() + row, w, 1, radius);
+        });
+        pool.parallel_for(w, [&](int x, unsigned) { box_blur(scratch.data() + x, coverage.data() + x, h, w, radius); });
+    }
+    pool.parallel_for(h, [&](int y, unsigned) {
+        std::uint32_t* out = frame.row(y);
+        const float* glow = coverage.data() + static_cast<std::ptrdiff_t>(y) * w;
+        for (int x = 0; x < w; ++x) {
+            if (glow[x] > 0.004f && (out[x] >> 24) == 0xfe) out[x] = add_light(out[x], color * glow[x]);
+            out[x] |= 0xff000000u;
+        }
+    });
+}
+
+}  // namespace
+
 void render_ray_scene(const RayScene& scene, double seconds, FrameView frame, ThreadPool& pool, MarchTileFn kernel) {
     const MarchSettings settings = settings_at(scene, seconds, frame.width, frame.height);
     const int tiles_x = (frame.width + kTileSize - 1) / kTileSize;
     const int tiles_y = (frame.height + kTileSize - 1) / kTileSize;
+    const bool halo = scene.look.glow.x + scene.look.glow.y + scene.look.glow.z > 0.0f;
+    std::vector<float> coverage(halo ? static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) : 0);
     pool.parallel_for(tiles_x * tiles_y, [&](int tile, unsigned) {
         const int x0 = (tile % tiles_x) * kTileSize, y0 = (tile / tiles_x) * kTileSize;
         std::array<SurfaceSample, kTileSize * kTileSize> samples;
@@ -54,11 +100,19 @@ void render_ray_scene(const RayScene& scene, double seconds, FrameView frame, Th
             for (int x = 0; x < width; ++x) {
                 const Vec3 dir = normalize(settings.camera.ray_direction(static_cast<float>(x0 + x) + 0.5f,
                                                                          static_cast<float>(y0 + y) + 0.5f));
-                out[x] = to_pixel(shade_sample(samples[static_cast<std::size_t>(y * kTileSize + x)], dir, settings,
-                                               scene.look));
+                const SurfaceSample& sample = samples[static_cast<std::size_t>(y * kTileSize + x)];
+                out[x] = to_pixel(shade_sample(sample, dir, settings, scene.look));
+                if (halo) {
+                    // Sky pixels are marked in the alpha byte until the halo is added.
+                    const bool covered = sample.kind == SurfaceSample::fractal;
+                    coverage[static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(frame.width) +
+                             static_cast<std::size_t>(x0 + x)] = covered ? 1.0f : 0.0f;
+                    if (!covered) out[x] &= 0xfeffffffu;
+                }
             }
         }
     });
+    if (halo) add_halo(frame, coverage, pool, scene.look.glow);
 }
 
 }  // namespace fractals

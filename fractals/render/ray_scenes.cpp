@@ -21,7 +21,7 @@ RayScene bulb() {
     s.march.bound_radius = 1.2f;
     s.march.step_factor = 0.9f;
     s.march.light_direction = normalize(Vec3{0.5f, 0.8f, -0.3f});
-    s.march.shadow_steps = 24;
+    s.march.shadow_steps = 16;
     s.march.ao_distance = 0.08f;
     s.look.palette = {{rgb(0x2b1055), rgb(0xd4472c), rgb(0xf5b041), rgb(0xfff3d6)}};
     s.look.trap_scale = 1.6f;
@@ -31,18 +31,18 @@ RayScene bulb() {
     s.look.glow = rgb(0x6a4a9a);
     s.look.glow_width = 0.08f;
     s.look.fog = 0.05f;
-    s.distance = 2.5f;
+    s.distance = 3.3f;
     s.elevation = 0.45f;
     return s;
 }
 
 RayScene box() {
     RayScene s;
-    s.march.formula = {Formula::box, 12, 2.0f, 0.25f, 1.0f};
-    s.march.bound_radius = 7.0f;
+    s.march.formula = {Formula::box, 11, 2.0f, 0.25f, 1.0f};
+    s.march.bound_radius = 10.5f;
     s.march.step_factor = 0.9f;
     s.march.light_direction = normalize(Vec3{-0.4f, 0.85f, 0.35f});
-    s.march.shadow_steps = 20;
+    s.march.shadow_steps = 16;
     s.march.ao_distance = 0.3f;
     s.look.palette = {{rgb(0x0b3d4f), rgb(0x2a9d8f), rgb(0xe9c46a), rgb(0xf4f1de)}};
     s.look.trap_scale = 0.5f;
@@ -51,7 +51,7 @@ RayScene box() {
     s.look.glow = rgb(0x2a9d8f);
     s.look.glow_width = 0.3f;
     s.look.fog = 0.02f;
-    s.distance = 13.0f;
+    s.distance = 21.0f;
     s.elevation = 0.5f;
     s.azimuth = 0.6f;
     return s;
