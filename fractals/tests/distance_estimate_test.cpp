@@ -95,9 +95,10 @@ TEST_P(DistanceEstimate, PointsOfTheSetEstimateNearZero) {
 
 // The escape-time estimates are exactly zero where the orbit never escaped,
 // so they must draw the same set as the direct iteration.
-TEST_P(DistanceEstimate, ZeroExactlyWhereTheDirectIterationStaysBounded) {
+class EscapeTimeSet : public testing::TestWithParam<SetCase> {};
+
+TEST_P(EscapeTimeSet, ZeroExactlyWhereTheDirectIterationStaysBounded) {
     const SetCase& c = GetParam();
-    if (c.near_zero < 1e-3) GTEST_SKIP() << "a solid, not an escape-time set";
     std::mt19937 rng(13);
     std::uniform_real_distribution<double> coord(-c.extent, c.extent);
     int members = 0, disagree = 0;
@@ -112,8 +113,16 @@ TEST_P(DistanceEstimate, ZeroExactlyWhereTheDirectIterationStaysBounded) {
     EXPECT_LE(disagree, members / 200) << disagree << " of " << members;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, DistanceEstimate, testing::ValuesIn(set_cases()),
-                         [](const testing::TestParamInfo<SetCase>& param_info) { return param_info.param.name; });
+std::string case_name(const testing::TestParamInfo<SetCase>& param_info) { return param_info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Sets, DistanceEstimate, testing::ValuesIn(set_cases()), case_name);
+std::vector<SetCase> escape_time_cases() {
+    std::vector<SetCase> cases = set_cases();
+    cases.resize(3);  // bulb, Julia bulb, quaternion Julia
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, EscapeTimeSet, testing::ValuesIn(escape_time_cases()), case_name);
 
 // The box fold set has no bailout: its orbits either stay small or grow by the
 // scale every step. Where the estimate says "far", the orbit must have grown.

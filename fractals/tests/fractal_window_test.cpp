@@ -1,0 +1,72 @@
+// The program's keys, on a real window under Qt's offscreen platform.
+#include "fractal_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "catalog.h"
+
+namespace {
+
+QString title_of(int scene) { return QString::fromUtf8(fractals::scene_info(scene).title.data()); }
+
+class FractalWindowKeys : public testing::Test {
+protected:
+    void SetUp() override {
+        window_ = std::make_unique<fractals::FractalWindow>(5);  // Kortiva
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    }
+    std::unique_ptr<fractals::FractalWindow> window_;
+};
+
+TEST_F(FractalWindowKeys, OpensAtNormalSizeWithItsTitle) {
+    EXPECT_EQ(window_->windowTitle(), QString("Fractal Kortiva"));
+    EXPECT_EQ(window_->size(), QSize(640, 480));
+}
+
+TEST_F(FractalWindowKeys, AnyKeyMovesToTheNextFractal) {
+    QTest::keyClick(window_.get(), Qt::Key_A);
+    EXPECT_EQ(window_->windowTitle(), QString("Fractal Nubrel"));
+    EXPECT_EQ(window_->scene(), 6);
+    QTest::keyClick(window_.get(), Qt::Key_Space);
+    QTest::keyClick(window_.get(), Qt::Key_F5);
+    EXPECT_EQ(window_->windowTitle(), title_of(8));
+}
+
+TEST_F(FractalWindowKeys, ElevenKeysComeBackToTheFirst) {
+    QStringList seen;
+    for (int i = 0; i < fractals::kSceneCount; ++i) {
+        QTest::keyClick(window_.get(), Qt::Key_Return);
+        seen << window_->windowTitle();
+    }
+    EXPECT_EQ(window_->windowTitle(), QString("Fractal Kortiva"));
+    seen.removeDuplicates();
+    EXPECT_EQ(seen.size(), fractals::kSceneCount);
+}
+
+TEST_F(FractalWindowKeys, ModifiersAloneAndHeldKeysDoNotSwitch) {
+    QTest::keyClick(window_.get(), Qt::Key_Shift);
+    QTest::keyClick(window_.get(), Qt::Key_Control);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b", true);
+    QApplication::sendEvent(window_.get(), &repeat);
+    EXPECT_EQ(window_->windowTitle(), QString("Fractal Kortiva"));
+}
+
+TEST_F(FractalWindowKeys, EscapeClosesTheWindow) {
+    QTest::keyClick(window_.get(), Qt::Key_Escape);
+    EXPECT_FALSE(window_->isVisible());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    // No display is needed; listing the tests must work without one too.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,109 @@
+// Whole frames through the public renderer: every pixel drawn, a picture
+// rather than a flat colour, the same picture for the same moment, motion
+// over time, and the fractal framed by its camera.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "catalog.h"
+#include "march.h"
+#include "ray_scenes.h"
+#include "renderer.h"
+
+namespace {
+
+constexpr std::uint32_t kUnwritten = 0x12345678u;
+
+struct Picture {
+    int width, height, stride;
+    std::vector<std::uint32_t> pixels;
+    Picture(int w, int h, int s) : width(w), height(h), stride(s), pixels(static_cast<std::size_t>(s * h), kUnwritten) {}
+    fractals::FrameView view() { return {pixels.data(), width, height, stride}; }
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * stride + x)]; }
+};
+
+// Share of pixels that differ from the most common colour.
+double detail(const Picture& p) {
+    std::map<std::uint32_t, int> counts;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) ++counts[p.at(x, y)];
+    int most = 0;
+    for (const auto& [color, n] : counts) most = std::max(most, n);
+    return 1.0 - static_cast<double>(most) / (p.width * p.height);
+}
+
+class EveryScene : public testing::TestWithParam<int> {
+protected:
+    static fractals::Renderer& renderer() {
+        static fractals::Renderer shared(2);
+        return shared;
+    }
+};
+
+TEST_P(EveryScene, DrawsEveryPixelAndNothingOutsideTheFrame) {
+    // An awkward size: not a multiple of the tile, rows longer than the frame.
+    Picture picture(77, 53, 80);
+    renderer().render(GetParam(), 1.0, picture.view());
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.stride; ++x) {
+            if (x < picture.width) {
+                ASSERT_NE(picture.at(x, y), kUnwritten) << x << "," << y;
+                ASSERT_EQ(picture.at(x, y) >> 24, 0xffu) << "opaque";
+            } else {
+                ASSERT_EQ(picture.at(x, y), kUnwritten) << "wrote past the row at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(detail(picture), 0.2) << "a flat picture";
+}
+
+TEST_P(EveryScene, SameMomentSamePictureAndTheCameraMoves) {
+    Picture first(64, 48, 64), again(64, 48, 64), later(64, 48, 64);
+    renderer().render(GetParam(), 2.0, first.view());
+    renderer().render(GetParam(), 2.0, again.view());
+    renderer().render(GetParam(), 6.0, later.view());
+    EXPECT_EQ(first.pixels, again.pixels);
+    EXPECT_NE(first.pixels, later.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, EveryScene, testing::Range(0, fractals::kSceneCount),
+                         [](const testing::TestParamInfo<int>& param_info) {
+                             return std::string(fractals::scene_info(param_info.param).name);
+                         });
+
+TEST(Scenes, AllElevenLookDifferent) {
+    fractals::Renderer renderer(2);
+    std::vector<std::vector<std::uint32_t>> pictures;
+    for (int scene = 0; scene < fractals::kSceneCount; ++scene) {
+        Picture picture(48, 36, 48);
+        renderer.render(scene, 1.0, picture.view());
+        for (const auto& other : pictures) EXPECT_NE(other, picture.pixels) << "scene " << scene;
+        pictures.push_back(picture.pixels);
+    }
+}
+
+// With the camera at its start, each marched fractal fills a fair part of the
+// frame: neither missed nor swallowing the camera.
+class Framing : public testing::TestWithParam<int> {};
+
+TEST_P(Framing, CoverageWithinRange) {
+    const int w = 160, h = 120;
+    const auto settings = fractals::settings_at(fractals::ray_scene(GetParam()), 0.0, w, h);
+    const auto kernel = fractals::march_tile_kernel(true);
+    fractals::SurfaceSample tile[fractals::kTileSize * fractals::kTileSize];
+    int covered = 0;
+    for (int y0 = 0; y0 < h; y0 += fractals::kTileSize)
+        for (int x0 = 0; x0 < w; x0 += fractals::kTileSize) {
+            kernel(settings, x0, y0, tile);
+            for (const auto& s : tile) covered += s.kind == fractals::SurfaceSample::fractal;
+        }
+    const double share = static_cast<double>(covered) / (w * h);
+    EXPECT_GT(share, 0.04);
+    EXPECT_LT(share, 0.75);
+}
+
+INSTANTIATE_TEST_SUITE_P(RayScenes, Framing, testing::Range(0, 9));
+
+}  // namespace

@@ -1,0 +1,83 @@
+// The AVX2 kernel and the portable one must find the same surfaces.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "march.h"
+#include "ray_scenes.h"
+
+namespace {
+
+using fractals::SurfaceSample;
+
+std::vector<SurfaceSample> march_frame(fractals::MarchTileFn kernel, const fractals::MarchSettings& settings, int w,
+                                       int h) {
+    std::vector<SurfaceSample> frame(static_cast<std::size_t>(w * h));
+    SurfaceSample tile[fractals::kTileSize * fractals::kTileSize];
+    for (int y0 = 0; y0 < h; y0 += fractals::kTileSize) {
+        for (int x0 = 0; x0 < w; x0 += fractals::kTileSize) {
+            kernel(settings, x0, y0, tile);
+            for (int y = 0; y < fractals::kTileSize; ++y)
+                for (int x = 0; x < fractals::kTileSize; ++x)
+                    frame[static_cast<std::size_t>((y0 + y) * w + x0 + x)] = tile[y * fractals::kTileSize + x];
+        }
+    }
+    return frame;
+}
+
+class SimdAgreement : public testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        if (!fractals::march_tile_avx2 || !fractals::cpu_has_avx2()) GTEST_SKIP() << "no AVX2 here";
+    }
+};
+
+TEST_P(SimdAgreement, SameSurfacesNormalsAndLight) {
+    const int w = 96, h = 64;
+    const auto settings = fractals::settings_at(fractals::ray_scene(GetParam()), 2.0, w, h);
+    const auto scalar = march_frame(&fractals::march_tile_scalar, settings, w, h);
+    const auto simd = march_frame(fractals::march_tile_avx2, settings, w, h);
+    int kind_differs = 0, both_hit = 0, depth_differs = 0, normal_differs = 0, light_differs = 0;
+    for (std::size_t i = 0; i < scalar.size(); ++i) {
+        const SurfaceSample &a = scalar[i], &b = simd[i];
+        if (a.kind != b.kind) {
+            ++kind_differs;
+            continue;
+        }
+        if (a.kind != SurfaceSample::fractal) continue;
+        ++both_hit;
+        depth_differs += std::abs(a.t - b.t) > 0.01f * a.t;
+        normal_differs += a.nx * b.nx + a.ny * b.ny + a.nz * b.nz < 0.95f;
+        light_differs += std::abs(a.occlusion - b.occlusion) > 0.1f || std::abs(a.shadow - b.shadow) > 0.2f;
+    }
+    // Rounding differs (fused multiply-add), so a ray grazing an edge may
+    // go either way; whole regions may not.
+    const int pixels = w * h;
+    EXPECT_LE(kind_differs, pixels / 50);
+    EXPECT_GT(both_hit, pixels / 50);
+    EXPECT_LE(depth_differs, both_hit / 30);
+    EXPECT_LE(normal_differs, both_hit / 20);
+    EXPECT_LE(light_differs, both_hit / 20);
+}
+
+TEST_P(SimdAgreement, SameDistanceEstimates) {
+    const auto params = fractals::ray_scene(GetParam()).march.formula;
+    std::mt19937 rng(1);
+    std::uniform_real_distribution<float> coord(-1.5f, 1.5f);
+    for (int round = 0; round < 50; ++round) {
+        fractals::Vec3 points[8];
+        float simd[8];
+        for (auto& p : points) p = {coord(rng), coord(rng) + 1.0f, coord(rng)};
+        fractals::estimate_distance_avx2(params, points, simd);
+        for (int i = 0; i < 8; ++i) {
+            const float scalar = fractals::estimate_distance(params, points[i]);
+            EXPECT_NEAR(simd[i], scalar, 1e-4f + 2e-3f * std::abs(scalar)) << "point " << i << " of round " << round;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RayScenes, SimdAgreement, testing::Range(0, 9));
+
+}  // namespace
