@@ -2,7 +2,6 @@
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -48,9 +47,6 @@ PickComboBox::PickComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
-    // Qt selects the entry matching typed text when editing finishes (Return
-    // or focus loss) and so rewrites the text; typed text stays as typed.
-    disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     view()->installEventFilter(this);
     view()->viewport()->installEventFilter(this);
     connect(this, &QComboBox::activated, this, [this] {
@@ -76,12 +72,14 @@ void PickComboBox::expect_pick() {
 // Installed after the list's own filters, so this runs before the list acts
 // on the event.
 bool PickComboBox::eventFilter(QObject* watched, QEvent* event) {
+    if (!view()->isVisible()) return QComboBox::eventFilter(watched, event);
     if (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto* release = static_cast<QMouseEvent*>(event);
         if (release->button() == Qt::LeftButton && is_pickable(view()->indexAt(release->position().toPoint()))) {
             expect_pick();
         }
-    } else if (watched == view() && event->type() == QEvent::KeyPress) {
+    } else if (watched == view() && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        // The list takes Enter already at the shortcut override.
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && is_pickable(view()->currentIndex())) expect_pick();
     }
