@@ -29,8 +29,8 @@ private:
 // /dev/null, standard output and error shared with the caller, no other
 // descriptor, default signal handling. The process is a grandchild whose
 // parent has already exited, so nobody here has to reap it. Returns its pid
-// once the program has replaced the child, or throws SpawnError when the
-// process could not be created or execve failed. Never waits for the program.
+// once execve has succeeded, or throws SpawnError when the process could not
+// be created or execve failed. Never waits for the program itself.
 pid_t start_detached(ExecPlan plan);
 
 }  // namespace rivaroz::platform::posix

@@ -18,11 +18,13 @@
 // When its own file name contains "slow", it then keeps running until a file
 // named "release" exists in the records folder, or at most 60 seconds.
 #include <dirent.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -120,16 +122,30 @@ bool write_record(const std::string& folder, const std::string& text)
            std::rename(partial.c_str(), (folder + "/" + name).c_str()) == 0;
 }
 
+bool exists(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// Sleeps on inotify where it can: a benchmark keeps hundreds of these waiting
+// at once and must not pay for them. Past the per-user inotify limit it polls.
 void wait_for_release(const std::string& folder)
 {
     const std::string release = folder + "/release";
-    const timespec pause{0, 10'000'000};
-    for (int tick = 0; tick < 6000; ++tick) {
-        struct stat info {};
-        if (::stat(release.c_str(), &info) == 0) {
-            return;
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    const bool watching =
+        watch >= 0 && ::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MOVED_TO) >= 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!exists(release) && std::chrono::steady_clock::now() < deadline) {
+        pollfd events{watch, POLLIN, 0};
+        if (::poll(watching ? &events : nullptr, watching ? 1 : 0, watching ? 1000 : 100) > 0) {
+            char buffer[4096];
+            [[maybe_unused]] const ssize_t ignored = ::read(watch, buffer, sizeof buffer);
         }
-        ::nanosleep(&pause, nullptr);
+    }
+    if (watch >= 0) {
+        ::close(watch);
     }
 }
 
