@@ -73,13 +73,16 @@ private:
         case ControlKind::Frame: widget = new FrameBox(caption, &parent); break;
         case ControlKind::ComboBox: {
             auto* combo = new PickComboBox(&parent);
-            QObject::connect(combo, &PickComboBox::picked, &window_, [this, ref] { window_.report_click(ref); });
+            // The builder is gone by the time the user clicks.
+            QObject::connect(combo, &PickComboBox::picked, &window_,
+                             [&window = window_, ref] { window.report_click(ref); });
             widget = combo;
             break;
         }
         case ControlKind::CommandButton: {
             auto* button = new QPushButton(caption, &parent);
-            QObject::connect(button, &QPushButton::clicked, &window_, [this, ref] { window_.report_click(ref); });
+            QObject::connect(button, &QPushButton::clicked, &window_,
+                             [&window = window_, ref] { window.report_click(ref); });
             widget = button;
             break;
         }

@@ -51,7 +51,7 @@ private:
             for (const auto& control : description().controls) {
                 const app::ControlRef ref{control.name, control.index};
                 std::string label = window + " " + std::string(control.name);
-                if (control.index != ui::kNoIndex) label += "(" + std::to_string(control.index) + ")";
+                if (control.index != ui::kNoIndex) label.append("(").append(std::to_string(control.index)).append(")");
                 if (const app::Action* click = own.find(app::Event::Click, ref)) handlers.on_click(ref, wrap(*click, label));
             }
             attach_menu(own, handlers, description().menu, window);
