@@ -61,5 +61,69 @@ check "Alt+S ends the program" wait_for '! kill -0 $launcher_pid 2>/dev/null'
 wait "$launcher_pid"
 check "with exit status 0" [ $? -eq 0 ]
 
+# The help window and the About card, on a second run of the launcher.
+colours_in() {  # colours_in x y width height: distinct colours on screen there
+  import -window root -crop "$3x$4+$1+$2" png:- 2>/dev/null | convert - -format %k info:
+}
+window_titled() {  # like window_named, but the title's case must match too
+  local id
+  for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && { echo "$id"; return; }
+  done
+}
+"$launcher" >"$work/launcher2.log" 2>&1 &
+launcher_pid=$!
+pids+=($launcher_pid)
+check "the launcher starts again" wait_for '[ -n "$(window_named DODA)" ]'
+strip=$(window_named DODA)
+wait_for 'is_active "$strip"' 5
+help_window() { xdotool search --onlyvisible --name '^DODA$' 2>/dev/null | grep -vx "$strip" | head -n 1; }
+
+# Alt+A opens the help window with the blank panel over the topic panels.
+xdotool key alt+a
+check "Alt+A opens the help window" wait_for '[ -n "$(help_window)" ]'
+help=$(help_window)
+check "the help window is active" wait_for 'is_active "$help"'
+check "its client area is at (127, 81)" [ "$(client_corner "$help")" = "127 81" ]
+check "it has a task-bar entry" bash -c "! xprop -id $help _NET_WM_STATE | grep -q SKIP_TASKBAR"
+read -r hx hy <<<"$(client_corner "$help")"
+if command -v import >/dev/null; then
+  sleep 0.3
+  check "the blank panel shows no text" [ "$(colours_in $((hx + 24)) $((hy + 112)) 337 121)" -eq 1 ]
+fi
+
+# A topic picked from the list with the keyboard shows its panel.
+xdotool key alt+Down
+sleep 0.3
+xdotool key Down Down Down Return
+if command -v import >/dev/null; then
+  check "the picked topic's text shows" wait_for '[ "$(colours_in $((hx + 24)) $((hy + 112)) 337 121)" -gt 1 ]' 5
+fi
+
+# "A&cerda de ...." shares C with "Fractal &C": the first Alt+C opens that
+# drop-down, the second goes on to the About card.
+xdotool windowactivate --sync "$strip"
+xdotool key alt+c
+sleep 0.3
+xdotool key alt+c
+check "Alt+C twice opens the About card" wait_for '[ -n "$(window_titled Doda)" ]'
+card=$(window_titled Doda)
+check "the card is active" wait_for 'is_active "$card"'
+check "its client area is at (117, 5)" [ "$(client_corner "$card")" = "117 5" ]
+check "  ... 400 x 464 pixels" bash -c "xwininfo -id $card | grep -q 'Width: 400' && xwininfo -id $card | grep -q 'Height: 464'"
+check "it has no task-bar entry" bash -c "xprop -id $card _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
+if command -v import >/dev/null; then
+  read -r cx cy <<<"$(client_corner "$card")"
+  check "the emblem is drawn" [ "$(colours_in "$cx" "$cy" 400 464)" -gt 20 ]
+fi
+xdotool key alt+c
+check "Alt+C on the card closes it" wait_for '[ -z "$(window_titled Doda)" ]'
+check "the help window is still open" is_viewable "$help"
+check "the launcher is still running" kill -0 "$launcher_pid"
+
+xdotool windowactivate --sync "$strip"
+xdotool key alt+s
+check "Alt+S ends the program with help open" wait_for '! kill -0 $launcher_pid 2>/dev/null'
+
 echo "e2e: $failures failed"
 [ "$failures" -eq 0 ]
