@@ -12,7 +12,7 @@ constexpr std::array<SceneInfo, kSceneCount> kScenes{{
     {"Ulbo", "Fractal Ulbo", "doda0", Heading::E, "power-8 bulb"},
     {"Ovrel", "Fractal Ovrel", "doda2", Heading::E, "box fold set"},
     {"Dorvane", "Fractal Dorvane", "doda3", Heading::C, "quaternion Julia set"},
-    {"Dilka", "Fractal Dilka", "doda4", Heading::C, "power-8 Julia bulb"},
+    {"Dilka", "Fractal Dilka", "doda4", Heading::C, "cubic quaternion Julia set"},
     {"Belquin", "Fractal Belquin", "doda51", Heading::G, "sponge of cubes"},
     {"Kortiva", "Fractal Kortiva", "doda6", Heading::G, "tetrahedron of tetrahedra"},
     {"Nubrel", "Fractal Nubrel", "doda61", Heading::G, "octahedron flake"},

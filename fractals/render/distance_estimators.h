@@ -26,16 +26,13 @@ inline V3 triplex_power8(V3 w) {
     };
 }
 
-// z -> z^8 + c with c = p (bulb) or a constant (Julia bulb).
+// z -> z^8 + p.
 struct Power8 {
     int iterations;
-    bool julia;
-    V3 c;
 
     Pack operator()(V3 p, Pack& trap) const {
         constexpr float bailout2 = 16.0f;
         V3 w = p;
-        const V3 add = julia ? c : p;
         Pack m = dot(w, w);
         Pack dr = 1.0f;
         trap = m;
@@ -43,8 +40,8 @@ struct Power8 {
         for (int i = 0; i < iterations && any(alive); ++i) {
             const Pack r = sqrt(m);
             const Pack m3 = m * m * m;
-            const Pack next_dr = julia ? 8.0f * m3 * r * dr : fmadd(8.0f * m3 * r, dr, 1.0f);
-            const V3 next = triplex_power8(w) + add;
+            const Pack next_dr = fmadd(8.0f * m3 * r, dr, 1.0f);
+            const V3 next = triplex_power8(w) + p;
             w = select(alive, next, w);
             dr = select(alive, next_dr, dr);
             m = select(alive, dot(w, w), m);
@@ -70,8 +67,8 @@ struct BoxFold {
             w = {clamp(w.x, minus_one, one) * 2.0f - w.x, clamp(w.y, minus_one, one) * 2.0f - w.y,
                  clamp(w.z, minus_one, one) * 2.0f - w.z};
             const Pack r2 = dot(w, w);
-            const Pack factor = select(r2 < min_radius2, Pack(fixed_radius2 / min_radius2),
-                                       select(r2 < fixed_radius2, Pack(fixed_radius2) / r2, one));
+            // Sphere fold: inversion between the two radii, linear inside the inner one.
+            const Pack factor = clamp(Pack(fixed_radius2) * reciprocal(r2), one, Pack(fixed_radius2 / min_radius2));
             trap = min(trap, r2);
             w = w * (factor * scale) + p;
             dr = fmadd(dr * factor, Pack(std::fabs(scale)), one);
@@ -81,24 +78,30 @@ struct BoxFold {
     }
 };
 
+// q -> q^2 + c or q -> q^3 + c on the slice (x, y, z, 0) of quaternion space.
 struct QuaternionJulia {
     int iterations;
+    bool cubic;
     float c[4];
 
     Pack operator()(V3 p, Pack& trap) const {
         constexpr float bailout2 = 64.0f;
-        Pack a = p.x, b = p.y, cc = p.z, d = 0.0f;
+        // The cubic set turns round its real axis; stand that axis upright.
+        Pack a = cubic ? p.y : p.x, b = cubic ? p.x : p.y, cc = p.z, d = 0.0f;
         Pack m = fmadd(a, a, fmadd(b, b, cc * cc));
         Pack md2 = 1.0f;  // |dq|^2
         trap = m;
         Mask alive = m < bailout2;
         for (int i = 0; i < iterations && any(alive); ++i) {
-            const Pack next_md2 = 4.0f * m * md2;
-            const Pack na = a * a - b * b - cc * cc - d * d + c[0];
-            const Pack two_a = 2.0f * a;
-            const Pack nb = fmadd(two_a, b, Pack(c[1]));
-            const Pack nc = fmadd(two_a, cc, Pack(c[2]));
-            const Pack nd = fmadd(two_a, d, Pack(c[3]));
+            // With q = (a, v): q^2 = (a^2 - |v|^2, 2 a v), q^3 = (a^3 - 3 a |v|^2, (3 a^2 - |v|^2) v).
+            const Pack v2 = fmadd(b, b, fmadd(cc, cc, d * d));
+            const Pack a2 = a * a;
+            const Pack next_md2 = cubic ? 9.0f * m * m * md2 : 4.0f * m * md2;
+            const Pack na = (cubic ? a * (a2 - 3.0f * v2) : a2 - v2) + c[0];
+            const Pack k = cubic ? fmadd(a2, Pack(3.0f), -v2) : 2.0f * a;
+            const Pack nb = fmadd(k, b, Pack(c[1]));
+            const Pack nc = fmadd(k, cc, Pack(c[2]));
+            const Pack nd = fmadd(k, d, Pack(c[3]));
             a = select(alive, na, a);
             b = select(alive, nb, b);
             cc = select(alive, nc, cc);

@@ -11,7 +11,7 @@ enum class Formula {
     bulb,              // z -> z^8 + p, triplex algebra
     box,               // box fold, sphere fold, scale, + p
     quaternion_julia,  // q -> q^2 + c
-    julia_bulb,        // z -> z^8 + c, triplex algebra
+    quaternion_cubic,  // q -> q^3 + c
     sponge,            // cube with crosses cut out, level by level
     tetrahedron,       // four half-size copies
     octahedron,        // six half-size copies

@@ -57,6 +57,7 @@ public:
                 march_packet(x0 + px, y0 + py, start, out + py * kTileSize + px);
             }
         }
+        if (s_.shadow_steps > 0) cast_shadows(x0, y0, out);
     }
 
 private:
@@ -145,14 +146,9 @@ private:
 
         V3 n = splat(0, 1, 0);
         if (any(hit)) n = select(hit, normal(p, hit_d, t * cam.pixel_angle), n);
-        Pack occlusion = 1.0f, shadow = 1.0f;
-        if (any(lit)) {
-            if (s_.ao_distance > 0.0f) occlusion = select(lit, ambient_occlusion(p, n, hit), occlusion);
-            if (s_.shadow_steps > 0) {
-                const V3 origin = p + n * (t * cam.pixel_angle * 2.0f);
-                shadow = select(lit, soft_shadow(origin, lit), shadow);
-            }
-        }
+        Pack occlusion = 1.0f;
+        const Pack shadow = 1.0f;  // cast shadows come later, for the whole tile
+        if (any(lit) && s_.ao_distance > 0.0f) occlusion = select(lit, ambient_occlusion(p, n, hit), occlusion);
 
         alignas(32) float ot[Pack::lanes], onx[Pack::lanes], ony[Pack::lanes], onz[Pack::lanes];
         alignas(32) float oao[Pack::lanes], osh[Pack::lanes], otrap[Pack::lanes], onear[Pack::lanes];
@@ -205,6 +201,80 @@ private:
         return clamp(1.0f - shade * (1.0f / total), Pack(0.0f), Pack(1.0f));
     }
 
+    // Shadows are soft and change slowly across a surface: one shadow ray per
+    // 2x2 pixels serves the pixels of the quad that lie on the same surface
+    // nearby; the others, at edges, get rays of their own.
+    void cast_shadows(int x0, int y0, SurfaceSample* out) const {
+        constexpr int kQuads = (kTileSize / 2) * (kTileSize / 2);
+        int representative[kQuads];
+        ShadowBatch quads, edges;
+        for (int q = 0; q < kQuads; ++q) {
+            const int qx = (q % (kTileSize / 2)) * 2, qy = (q / (kTileSize / 2)) * 2;
+            representative[q] = -1;
+            for (int k = 0; k < 4 && representative[q] < 0; ++k) {
+                const int at = (qy + k / 2) * kTileSize + qx + k % 2;
+                if (out[at].kind != SurfaceSample::sky) representative[q] = at;
+            }
+            if (representative[q] >= 0) quads.add(shadow_origin(x0, y0, representative[q], out[representative[q]]), representative[q]);
+        }
+        run_shadows(quads, out);
+        for (int q = 0; q < kQuads; ++q) {
+            if (representative[q] < 0) continue;
+            const SurfaceSample& rep = out[representative[q]];
+            const int qx = (q % (kTileSize / 2)) * 2, qy = (q / (kTileSize / 2)) * 2;
+            for (int k = 0; k < 4; ++k) {
+                const int at = (qy + k / 2) * kTileSize + qx + k % 2;
+                SurfaceSample& sample = out[at];
+                if (at == representative[q] || sample.kind == SurfaceSample::sky) continue;
+                const bool same_surface = sample.kind == rep.kind && std::fabs(sample.t - rep.t) < 0.02f * rep.t &&
+                                          sample.nx * rep.nx + sample.ny * rep.ny + sample.nz * rep.nz > 0.9f;
+                if (same_surface) sample.shadow = rep.shadow;
+                else edges.add(shadow_origin(x0, y0, at, sample), at);
+            }
+        }
+        run_shadows(edges, out);
+    }
+
+    struct ShadowBatch {
+        static constexpr int kCapacity = kTileSize * kTileSize;
+        float x[kCapacity], y[kCapacity], z[kCapacity];
+        int pixel[kCapacity];
+        int count = 0;
+        void add(Vec3 origin, int at) {
+            x[count] = origin.x;
+            y[count] = origin.y;
+            z[count] = origin.z;
+            pixel[count++] = at;
+        }
+    };
+
+    Vec3 shadow_origin(int x0, int y0, int at, const SurfaceSample& sample) const {
+        const Camera& cam = s_.camera;
+        const Vec3 dir = unit_ray(cam, static_cast<float>(x0 + at % kTileSize) + 0.5f,
+                                  static_cast<float>(y0 + at / kTileSize) + 0.5f);
+        const Vec3 p = along(cam.eye, dir, sample.t);
+        const float lift = sample.t * cam.pixel_angle * 2.0f;
+        return {p.x + sample.nx * lift, p.y + sample.ny * lift, p.z + sample.nz * lift};
+    }
+
+    void run_shadows(const ShadowBatch& batch, SurfaceSample* out) const {
+        for (int first = 0; first < batch.count; first += Pack::lanes) {
+            alignas(32) float x[Pack::lanes], y[Pack::lanes], z[Pack::lanes], wanted[Pack::lanes], light[Pack::lanes];
+            for (int lane = 0; lane < Pack::lanes; ++lane) {
+                const int i = first + lane < batch.count ? first + lane : first;
+                x[lane] = batch.x[i];
+                y[lane] = batch.y[i];
+                z[lane] = batch.z[i];
+                wanted[lane] = first + lane < batch.count ? 1.0f : 0.0f;
+            }
+            const Mask active = Pack(0.5f) < Pack::load(wanted);
+            soft_shadow({Pack::load(x), Pack::load(y), Pack::load(z)}, active).store(light);
+            for (int lane = 0; lane < Pack::lanes && first + lane < batch.count; ++lane) {
+                out[batch.pixel[first + lane]].shadow = light[lane];
+            }
+        }
+    }
+
     // Penumbra estimate from the closest approach of a ray towards the light.
     Pack soft_shadow(V3 origin, Mask wanted) const {
         const Vec3 l = s_.light_direction;
@@ -243,13 +313,13 @@ template <class Fn>
 decltype(auto) with_estimator(const FormulaParams& f, Fn&& fn) {
     switch (f.formula) {
     case Formula::bulb:
-        return fn(Power8{f.iterations, false, splat(0, 0, 0)});
-    case Formula::julia_bulb:
-        return fn(Power8{f.iterations, true, splat(f.c[0], f.c[1], f.c[2])});
+        return fn(Power8{f.iterations});
+    case Formula::quaternion_cubic:
+        return fn(QuaternionJulia{f.iterations, true, {f.c[0], f.c[1], f.c[2], f.c[3]}});
     case Formula::box:
         return fn(BoxFold{f.iterations, f.scale, f.min_radius2, f.fixed_radius2});
     case Formula::quaternion_julia:
-        return fn(QuaternionJulia{f.iterations, {f.c[0], f.c[1], f.c[2], f.c[3]}});
+        return fn(QuaternionJulia{f.iterations, false, {f.c[0], f.c[1], f.c[2], f.c[3]}});
     case Formula::sponge:
         return fn(Sponge{f.iterations});
     case Formula::tetrahedron:

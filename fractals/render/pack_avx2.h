@@ -66,6 +66,11 @@ inline Pack sqrt(Pack x) { FRACTALS_BOTH(_mm256_sqrt_ps(x.a), _mm256_sqrt_ps(x.b
 inline Pack floor(Pack x) { FRACTALS_BOTH(_mm256_floor_ps(x.a), _mm256_floor_ps(x.b)); }
 
 namespace avx2_detail {
+// Hardware estimate of 1 / v refined by one Newton step, about 23 bits.
+inline __m256 reciprocal(__m256 v) {
+    const __m256 y = _mm256_rcp_ps(v);
+    return _mm256_mul_ps(y, _mm256_fnmadd_ps(v, y, _mm256_set1_ps(2.0f)));
+}
 // Hardware estimate refined by one Newton step: close to 1 / sqrt(v) to
 // about 23 bits, at a fraction of the latency of sqrt and divide.
 inline __m256 reciprocal_sqrt(__m256 v) {
@@ -89,6 +94,7 @@ inline __m256 mantissa_of(__m256 v) {
 inline Pack exponent_of(Pack x) { FRACTALS_BOTH(avx2_detail::exponent_of(x.a), avx2_detail::exponent_of(x.b)); }
 inline Pack mantissa_of(Pack x) { FRACTALS_BOTH(avx2_detail::mantissa_of(x.a), avx2_detail::mantissa_of(x.b)); }
 
+inline Pack reciprocal(Pack x) { FRACTALS_BOTH(avx2_detail::reciprocal(x.a), avx2_detail::reciprocal(x.b)); }
 inline Pack reciprocal_sqrt(Pack x) {
     FRACTALS_BOTH(avx2_detail::reciprocal_sqrt(x.a), avx2_detail::reciprocal_sqrt(x.b));
 }

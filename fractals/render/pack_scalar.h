@@ -43,6 +43,7 @@ inline Pack abs(Pack a) { return std::fabs(a.v); }
 inline Pack sqrt(Pack a) { return std::sqrt(a.v); }
 inline Pack floor(Pack a) { return std::floor(a.v); }
 inline Pack reciprocal_sqrt(Pack a) { return 1.0f / std::sqrt(a.v); }
+inline Pack reciprocal(Pack a) { return 1.0f / a.v; }
 
 // Exponent and mantissa in [1, 2), as the AVX2 pack splits them.
 inline Pack exponent_of(Pack a) {

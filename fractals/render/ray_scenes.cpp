@@ -38,8 +38,9 @@ RayScene bulb() {
 
 RayScene box() {
     RayScene s;
-    s.march.formula = {Formula::box, 11, 2.0f, 0.25f, 1.0f};
-    s.march.bound_radius = 10.5f;
+    s.march.formula = {Formula::box, 8, 3.0f, 0.25f, 1.0f};
+    s.march.bound_radius = 7.0f;
+    s.march.hit_pixels = 2.0f;
     s.march.step_factor = 0.9f;
     s.march.light_direction = normalize(Vec3{-0.4f, 0.85f, 0.35f});
     s.march.shadow_steps = 16;
@@ -51,7 +52,7 @@ RayScene box() {
     s.look.glow = rgb(0x2a9d8f);
     s.look.glow_width = 0.3f;
     s.look.fog = 0.02f;
-    s.distance = 21.0f;
+    s.distance = 17.0f;
     s.elevation = 0.5f;
     s.azimuth = 0.6f;
     return s;
@@ -61,9 +62,9 @@ RayScene quaternion_julia() {
     RayScene s;
     s.march.formula = {Formula::quaternion_julia, 10};
     s.march.formula.c[0] = -0.2f;
-    s.march.formula.c[1] = 0.6f;
-    s.march.formula.c[2] = 0.2f;
-    s.march.formula.c[3] = 0.2f;
+    s.march.formula.c[1] = 0.4f;
+    s.march.formula.c[2] = -0.4f;
+    s.march.formula.c[3] = -0.4f;
     s.march.bound_radius = 1.6f;
     s.march.step_factor = 0.9f;
     s.march.light_direction = normalize(Vec3{0.3f, 0.9f, 0.4f});
@@ -82,23 +83,24 @@ RayScene quaternion_julia() {
     return s;
 }
 
-RayScene julia_bulb() {
+RayScene cubic_julia() {
     RayScene s;
-    s.march.formula = {Formula::julia_bulb, 8};
-    s.march.formula.c[0] = 0.45f;
-    s.march.formula.c[1] = 0.5f;
-    s.march.formula.c[2] = -0.4f;
+    s.march.formula = {Formula::quaternion_cubic, 9};
+    s.march.formula.c[0] = -0.3f;
+    s.march.formula.c[1] = -0.5f;
+    s.march.formula.c[2] = 0.4f;
+    s.march.formula.c[3] = 0.1f;
     s.march.bound_radius = 1.4f;
     s.march.step_factor = 0.8f;
     s.march.light_direction = normalize(Vec3{-0.5f, 0.7f, 0.5f});
     s.march.shadow_steps = 20;
     s.march.ao_distance = 0.08f;
-    s.look.palette = {{rgb(0x10302a), rgb(0x1b998b), rgb(0xc5d86d), rgb(0xfffbe6)}};
+    s.look.palette = {{rgb(0x3d0f1f), rgb(0xc44569), rgb(0xf8a5c2), rgb(0xfff0e6)}};
     s.look.trap_scale = 1.2f;
     s.look.trap_offset = -0.3f;
-    s.look.sky_top = rgb(0x050a08);
-    s.look.sky_horizon = rgb(0x1f3a34);
-    s.look.glow = rgb(0x1b998b);
+    s.look.sky_top = rgb(0x0b0710);
+    s.look.sky_horizon = rgb(0x3a2440);
+    s.look.glow = rgb(0xc44569);
     s.look.glow_width = 0.08f;
     s.look.fog = 0.05f;
     s.distance = 2.8f;
@@ -240,7 +242,7 @@ RayScene ray_scene(int scene) {
     case 0: return bulb();
     case 1: return box();
     case 2: return quaternion_julia();
-    case 3: return julia_bulb();
+    case 3: return cubic_julia();
     case 4: return sponge();
     case 5: return tetrahedron();
     case 6: return octahedron();

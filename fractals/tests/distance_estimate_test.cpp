@@ -39,13 +39,14 @@ FormulaParams julia_params(Formula formula, int iterations, float c0, float c1, 
 
 std::vector<SetCase> set_cases() {
     static const double quaternion_c[4] = {-0.2, 0.4, -0.4, -0.4};
+    static const double cubic_c[4] = {-0.3, -0.5, 0.4, 0.1};
     return {
         {"bulb", {Formula::bulb, 7}, 1.2, {0, 0, 0},
          [](Point p) { return reference::power8_bounded(p, p, false, 7); }, 0.01},
-        {"julia_bulb", julia_params(Formula::julia_bulb, 7, 0.45f, 0.5f, -0.4f, 0.0f), 1.4, {0, 0, 0},
-         [](Point p) { return reference::power8_bounded(p, {0.45, 0.5, -0.4}, true, 7); }, 0.01},
+        {"cubic_julia", julia_params(Formula::quaternion_cubic, 9, -0.3f, -0.5f, 0.4f, 0.1f), 1.5, {0, 0, 0},
+         [](Point p) { return reference::quaternion_bounded({p.y, p.x, p.z}, cubic_c, 9, 3); }, 0.01},
         {"quaternion_julia", julia_params(Formula::quaternion_julia, 10, -0.2f, 0.4f, -0.4f, -0.4f), 1.6, {0, 0, 0},
-         [](Point p) { return reference::quaternion_bounded(p, quaternion_c, 10); }, 0.01},
+         [](Point p) { return reference::quaternion_bounded(p, quaternion_c, 10, 2); }, 0.01},
         {"sponge", {Formula::sponge, 4}, 1.3, {0, 0, 0}, [](Point p) { return reference::in_sponge(p, 4); }, 1e-4},
         {"tetrahedron", {Formula::tetrahedron, 3}, 1.2, {0, 0.58, 0},
          [](Point p) { return reference::in_tetrahedron_set(p, 3); }, 1e-4},
@@ -118,7 +119,7 @@ std::string case_name(const testing::TestParamInfo<SetCase>& param_info) { retur
 INSTANTIATE_TEST_SUITE_P(Sets, DistanceEstimate, testing::ValuesIn(set_cases()), case_name);
 std::vector<SetCase> escape_time_cases() {
     std::vector<SetCase> cases = set_cases();
-    cases.resize(3);  // bulb, Julia bulb, quaternion Julia
+    cases.resize(3);  // bulb and the two quaternion Julia sets
     return cases;
 }
 
@@ -127,14 +128,14 @@ INSTANTIATE_TEST_SUITE_P(Sets, EscapeTimeSet, testing::ValuesIn(escape_time_case
 // The box fold set has no bailout: its orbits either stay small or grow by the
 // scale every step. Where the estimate says "far", the orbit must have grown.
 TEST(BoxFoldEstimate, PositiveEstimatesHaveEscapingOrbits) {
-    const FormulaParams params{Formula::box, 11, 2.0f, 0.25f, 1.0f};
+    const FormulaParams params{Formula::box, 8, 3.0f, 0.25f, 1.0f};
     std::mt19937 rng(3);
-    std::uniform_real_distribution<double> coord(-7.0, 7.0);
+    std::uniform_real_distribution<double> coord(-4.0, 4.0);
     int far = 0, wrong = 0, bounded = 0, bounded_wrong = 0;
-    for (int i = 0; i < 4000; ++i) {
+    for (int i = 0; i < 10000; ++i) {
         const Point p{coord(rng), coord(rng), coord(rng)};
         const float d = fractals::estimate_distance(params, {float(p.x), float(p.y), float(p.z)});
-        const double radius = reference::box_orbit_radius(p, 2.0, 11);
+        const double radius = reference::box_orbit_radius(p, 3.0, 8);
         if (d > 0.05f) {
             ++far;
             wrong += radius < 100.0;

@@ -21,17 +21,30 @@ bool power8_bounded(Point p, Point c, bool julia, int iterations) {
     return std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z) <= 4.0;
 }
 
-bool quaternion_bounded(Point p, const double c[4], int iterations) {
-    double a = p.x, b = p.y, e = p.z, d = 0.0;
-    for (int i = 0; i < iterations; ++i) {
-        if (a * a + b * b + e * e + d * d > 64.0) return false;
-        const double na = a * a - b * b - e * e - d * d + c[0];
-        b = 2 * a * b + c[1];
-        e = 2 * a * e + c[2];
-        d = 2 * a * d + c[3];
-        a = na;
+namespace {
+
+struct Quaternion {
+    double r, i, j, k;
+};
+
+Quaternion multiply(Quaternion a, Quaternion b) {
+    return {a.r * b.r - a.i * b.i - a.j * b.j - a.k * b.k, a.r * b.i + a.i * b.r + a.j * b.k - a.k * b.j,
+            a.r * b.j - a.i * b.k + a.j * b.r + a.k * b.i, a.r * b.k + a.i * b.j - a.j * b.i + a.k * b.r};
+}
+
+double norm2(Quaternion q) { return q.r * q.r + q.i * q.i + q.j * q.j + q.k * q.k; }
+
+}  // namespace
+
+bool quaternion_bounded(Point p, const double c[4], int iterations, int power) {
+    Quaternion q{p.x, p.y, p.z, 0.0};
+    for (int n = 0; n < iterations; ++n) {
+        if (norm2(q) > 64.0) return false;
+        Quaternion next = q;
+        for (int k = 1; k < power; ++k) next = multiply(next, q);
+        q = {next.r + c[0], next.i + c[1], next.j + c[2], next.k + c[3]};
     }
-    return a * a + b * b + e * e + d * d <= 64.0;
+    return norm2(q) <= 64.0;
 }
 
 double box_orbit_radius(Point p, double scale, int iterations) {

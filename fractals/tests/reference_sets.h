@@ -13,8 +13,9 @@ struct Point {
 // bulb. True when the orbit stays within radius 4 for `iterations` steps.
 bool power8_bounded(Point p, Point c, bool julia, int iterations);
 
-// q -> q^2 + c on the slice (x, y, z, 0); bounded within radius 8.
-bool quaternion_bounded(Point p, const double c[4], int iterations);
+// q -> q^power + c (power 2 or 3) on the slice (x, y, z, 0), multiplying
+// quaternions out; bounded within radius 8.
+bool quaternion_bounded(Point p, const double c[4], int iterations, int power);
 
 // Box fold, sphere fold (radii^2 0.25 and 1), scale, + p. Returns |w| after
 // `iterations` steps.
