@@ -42,12 +42,15 @@ void plant_script_without_interpreter(const fs::path& drive_c)
     write_file(drive_c / "doda" / "doda6.exe", "#!/no/such/interpreter\n", kExecutable);
 }
 
+// Missing programs carry names that no bundled program has: the build puts the
+// fractal programs (doda6.exe, ...) beside this test, where the launcher falls
+// back to them.
 const FailureCase kFailureCases[] = {
     {"MissingFile", "c:\\doda\\nada.exe", nothing_more, "el archivo no existe."},
-    {"MissingFolder", "c:\\nohay\\doda6.exe", nothing_more, "la carpeta c:\\nohay no existe."},
-    {"MissingInnerFolder", "C:\\Doda\\sub\\doda6.exe", nothing_more,
+    {"MissingFolder", "c:\\nohay\\ausente.exe", nothing_more, "la carpeta c:\\nohay no existe."},
+    {"MissingInnerFolder", "C:\\Doda\\sub\\ausente.exe", nothing_more,
      "la carpeta C:\\Doda\\sub no existe."},
-    {"FileWhereAFolderShouldBe", "c:\\doda\\ok.exe\\doda6.exe", nothing_more,
+    {"FileWhereAFolderShouldBe", "c:\\doda\\ok.exe\\ausente.exe", nothing_more,
      "la carpeta c:\\doda\\ok.exe no existe."},
     {"Folder", "c:\\doda\\carpeta.exe", make_folder, "es una carpeta, no un programa."},
     {"NotExecutable", "c:\\doda\\doda6.exe", plant_without_execute_bit,
