@@ -1,6 +1,8 @@
 #include "forms/form5.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace rivaroz::forms {
 
@@ -58,6 +60,24 @@ constexpr ui::WindowDescription kForm5{
 };
 
 constexpr app::ControlRef kSelector{"Combo1"};
+
+// Which panel a selector text shows. Compared whole and
+// case-sensitively; a text matching no row leaves the panels as they are.
+struct HelpTopic {
+    std::string_view text;
+    std::string_view panel;
+};
+
+// The four list entries in list order, then the empty text, which shows the
+// blank panel.
+constexpr std::array<HelpTopic, 5> kHelpTopics{{
+    {"Menu", "Frame6"},
+    {"Como entrar a los fractales", "Frame7"},
+    {"Dentro de los fractales", "Frame8"},
+    {"Como salir", "Frame9"},
+    {"", "Frame1"},
+}};
+constexpr std::size_t kHelpListEntries = 4;
 
 void fill_topic_list(app::FormContext& context) {
     app::NativeWindow& controls = context.controls();
