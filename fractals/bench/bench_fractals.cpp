@@ -28,9 +28,15 @@ struct Image {
     fractals::FrameView view() { return {pixels.data(), width, height, width}; }
 };
 
-double median_frame_ms(fractals::Renderer& renderer, int scene, int width, int height, int frames) {
+struct Timing {
+    double median, best;
+};
+
+// Frames along the camera's orbit. The best of them shows the cost when no
+// other program competes for the cores; the median is what a viewer sees.
+Timing frame_ms(fractals::Renderer& renderer, int scene, int width, int height, int frames) {
     Image image(width, height);
-    renderer.render(scene, 0.0, image.view());  // warm caches and lazily built data
+    renderer.render(scene, 0.0, image.view());  // warm caches and wait for data built in the background
     std::vector<double> times;
     for (int i = 0; i < frames; ++i) {
         const auto start = Clock::now();
@@ -38,7 +44,7 @@ double median_frame_ms(fractals::Renderer& renderer, int scene, int width, int h
         times.push_back(milliseconds_since(start));
     }
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return {times[times.size() / 2], times.front()};
 }
 
 void write_ppm(const Image& image, const std::string& path) {
@@ -57,7 +63,7 @@ void write_ppm(const Image& image, const std::string& path) {
 
 int main(int argc, char** argv) {
     unsigned threads = 2;
-    int frames = 7;
+    int frames = 9;
     std::string write_dir;
     double write_time = 3.0;
     bool scalar_too = false;
@@ -85,18 +91,19 @@ int main(int argc, char** argv) {
 
     fractals::Renderer renderer(threads);
     std::printf("threads %u, kernel %s\n\n", renderer.threads(), renderer.simd_active() ? "AVX2" : "scalar");
-    std::printf("| program | fractal | ms/frame 320x240 | ms/frame 640x480 | fps 640x480 |%s\n",
-                scalar_too ? " scalar ms 640x480 |" : "");
+    std::printf("| program | fractal | ms/frame 320x240 (median, best) | ms/frame 640x480 (median, best) | fps 640x480 |%s\n",
+                scalar_too ? " portable kernel ms 640x480 |" : "");
     std::printf("|---|---|---|---|---|%s\n", scalar_too ? "---|" : "");
     for (int scene = 0; scene < fractals::kSceneCount; ++scene) {
         const auto& info = fractals::scene_info(scene);
-        const double small = median_frame_ms(renderer, scene, 320, 240, frames);
-        const double large = median_frame_ms(renderer, scene, 640, 480, frames);
-        std::printf("| %s.exe | %s (%s) | %.1f | %.1f | %.0f |", std::string(info.program).c_str(),
-                    std::string(info.name).c_str(), std::string(info.kind).c_str(), small, large, 1000.0 / large);
+        const Timing small = frame_ms(renderer, scene, 320, 240, frames);
+        const Timing large = frame_ms(renderer, scene, 640, 480, frames);
+        std::printf("| %s.exe | %s (%s) | %.1f, %.1f | %.1f, %.1f | %.0f |", std::string(info.program).c_str(),
+                    std::string(info.name).c_str(), std::string(info.kind).c_str(), small.median, small.best,
+                    large.median, large.best, 1000.0 / large.median);
         if (scalar_too) {
             renderer.set_simd_allowed(false);
-            std::printf(" %.1f |", median_frame_ms(renderer, scene, 640, 480, 3));
+            std::printf(" %.1f |", frame_ms(renderer, scene, 640, 480, 3).median);
             renderer.set_simd_allowed(true);
         }
         std::printf("\n");
@@ -105,9 +112,10 @@ int main(int argc, char** argv) {
 
     // Point throughput of the cloud at 640x480.
     {
-        const double ms = median_frame_ms(renderer, 9, 640, 480, frames);
-        std::printf("\npoint cloud: 2.5 million points in %.1f ms = %.0f million points per second\n", ms,
-                    2.5e6 / (ms * 1e3));
+        const Timing t = frame_ms(renderer, 9, 640, 480, frames);
+        std::printf("\npoint cloud: 2.5 million points per frame, %.1f ms median (%.0f million points/s), "
+                    "%.1f ms best (%.0f million points/s)\n",
+                    t.median, 2.5e6 / (t.median * 1e3), t.best, 2.5e6 / (t.best * 1e3));
     }
 
     // Switching: a fresh renderer, then every fractal's first frame in key order,
@@ -116,7 +124,7 @@ int main(int argc, char** argv) {
         fractals::Renderer fresh(threads);
         Image image(640, 480);
         fresh.render(0, 0.0, image.view());
-        std::printf("\nkey press to first frame at 640x480 (first visit, data built on demand):\n");
+        std::printf("\nkey press to first frame at 640x480 (each fractal's first visit, in key order):\n");
         double worst = 0.0;
         for (int step = 1; step <= fractals::kSceneCount; ++step) {
             const int scene = step % fractals::kSceneCount;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "camera.h"
+#include "point_projection.h"
 
 namespace fractals {
 
@@ -36,6 +37,7 @@ PointCloud make_attractor(std::size_t count, ThreadPool& pool) {
     cloud.y.resize(count);
     cloud.z.resize(count);
     cloud.hue.resize(count);
+    const auto fixed = [](float v) { return static_cast<std::int16_t>(std::clamp(v / PointCloud::kUnit, -32767.0f, 32767.0f)); };
     const std::size_t per_track = (count + kTrajectories - 1) / kTrajectories;
     pool.parallel_for(kTrajectories, [&](int track, unsigned) {
         const std::size_t begin = static_cast<std::size_t>(track) * per_track;
@@ -48,10 +50,10 @@ PointCloud make_attractor(std::size_t count, ThreadPool& pool) {
             const float speed = length(next - p) / dt;
             p = next;
             // Lorenz's z is up; centre the wings round the origin.
-            cloud.x[i] = p.x * 0.05f;
-            cloud.y[i] = (p.z - 24.0f) * 0.05f;
-            cloud.z[i] = p.y * 0.05f;
-            cloud.hue[i] = std::min(speed / 180.0f, 1.0f);
+            cloud.x[i] = fixed(p.x * 0.05f);
+            cloud.y[i] = fixed((p.z - 24.0f) * 0.05f);
+            cloud.z[i] = fixed(p.y * 0.05f);
+            cloud.hue[i] = static_cast<std::uint16_t>(std::min(speed / 180.0f, 1.0f) * 65535.0f);
         }
     });
     return cloud;
@@ -63,7 +65,7 @@ std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameVie
 }
 
 std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameView frame, ThreadPool& pool,
-                               SplatBuffers& buffers) {
+                               SplatBuffers& buffers, bool allow_simd) {
     const int width = frame.width, height = frame.height;
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     const unsigned threads = pool.size();
@@ -78,34 +80,34 @@ std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameVie
     const Vec3 down = cam.down * (1.0f / (pixel * pixel));
     const float eye_f = dot(cam.eye, fwd), eye_r = dot(cam.eye, right), eye_d = dot(cam.eye, down);
 
-    // Each thread splats a contiguous share into its own buffers.
+    // Each thread splats a contiguous share into its own buffers: batches are
+    // projected eight points at a time, then scattered.
     const std::size_t count = cloud.size();
     const std::size_t share = (count + threads - 1) / threads;
+    const float unit = PointCloud::kUnit;
+    const Projection projection{fwd.x * unit,   fwd.y * unit,   fwd.z * unit,   eye_f,         right.x * unit,
+                                right.y * unit, right.z * unit, eye_r,          down.x * unit, down.y * unit,
+                                down.z * unit,  eye_d,          cam.center_x,   cam.center_y,  width,
+                                height};
+    const ProjectFn project = project_points_kernel(allow_simd);
     pool.run_on_all([&](unsigned thread) {
         auto& density = buffers.density[thread];
         auto& hue_sum = buffers.hue_sum[thread];
         density.assign(pixels, 0.0f);
         hue_sum.assign(pixels, 0.0f);
-        const std::size_t begin = thread * share, end = std::min(count, begin + share);
-        const float* xs = cloud.x.data();
-        const float* ys = cloud.y.data();
-        const float* zs = cloud.z.data();
-        const float* hs = cloud.hue.data();
-        const float cx = cam.center_x, cy = cam.center_y;
-        const auto w = static_cast<float>(width), h = static_cast<float>(height);
-        for (std::size_t i = begin; i < end; ++i) {
-            const float depth = xs[i] * fwd.x + ys[i] * fwd.y + zs[i] * fwd.z - eye_f;
-            if (depth < 0.1f) continue;
-            const float inv = 1.0f / depth;
-            const float sx = (xs[i] * right.x + ys[i] * right.y + zs[i] * right.z - eye_r) * inv + cx;
-            const float sy = (xs[i] * down.x + ys[i] * down.y + zs[i] * down.z - eye_d) * inv + cy;
-            if (!(sx >= 0.0f && sx < w && sy >= 0.0f && sy < h)) continue;
-            const std::size_t at = static_cast<std::size_t>(sy) * static_cast<std::size_t>(width) +
-                                   static_cast<std::size_t>(sx);
-            // Nearer points weigh more: a depth cue without sorting.
-            const float weight = std::clamp(2.2f - 0.4f * depth, 0.2f, 1.5f);
-            density[at] += weight;
-            hue_sum[at] += weight * hs[i];
+        const std::size_t begin = std::min(count, thread * share), end = std::min(count, begin + share);
+        constexpr int kBatch = 512;
+        std::int32_t index[kBatch];
+        float weight[kBatch], hue[kBatch];
+        for (std::size_t first = begin; first < end; first += kBatch) {
+            const int n = static_cast<int>(std::min<std::size_t>(kBatch, end - first));
+            project(projection, cloud.x.data() + first, cloud.y.data() + first, cloud.z.data() + first,
+                    cloud.hue.data() + first, n, index, weight, hue);
+            for (int k = 0; k < n; ++k) {
+                if (index[k] < 0) continue;
+                density[static_cast<std::size_t>(index[k])] += weight[k];
+                hue_sum[static_cast<std::size_t>(index[k])] += hue[k];
+            }
         }
     });
 

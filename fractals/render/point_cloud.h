@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "frame.h"
@@ -9,9 +10,13 @@
 namespace fractals {
 
 // Points of a strange attractor (Lorenz's three equations), in a box of about
-// +-1.3 round the origin, each with a colour coordinate from its speed.
+// +-1.3 round the origin, each with a colour coordinate from its speed. Stored
+// as 16-bit fixed point, one array per coordinate: little memory to build and
+// to stream every frame, and eight points to a vector load.
 struct PointCloud {
-    std::vector<float> x, y, z, hue;
+    static constexpr float kUnit = 1.0f / 16384.0f;  // coordinate of one step of x, y, z
+    std::vector<std::int16_t> x, y, z;
+    std::vector<std::uint16_t> hue;                  // 0..65535 for 0..1
     std::size_t size() const { return x.size(); }
 };
 
@@ -28,6 +33,6 @@ struct SplatBuffers {
 };
 
 std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameView frame, ThreadPool& pool,
-                               SplatBuffers& buffers);
+                               SplatBuffers& buffers, bool allow_simd = true);
 
 }  // namespace fractals

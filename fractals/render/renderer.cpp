@@ -1,8 +1,10 @@
 #include "renderer.h"
 
 #include <array>
+#include <future>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "catalog.h"
 #include "landscape.h"
@@ -19,17 +21,39 @@ constexpr int kLandscapeScene = 10;
 constexpr std::size_t kAttractorPoints = 2'500'000;
 constexpr int kLandscapeSize = 512;
 
+// Builds a value on a thread of its own, so that the first frame of the scene
+// that needs it does not have to. The thread is detached: closing the program
+// never waits for it, and the shared state outlives whichever side ends first.
+template <class T, class Build>
+std::shared_future<T> build_in_background(Build build) {
+    std::packaged_task<T()> task(std::move(build));
+    std::shared_future<T> result = task.get_future().share();
+    std::thread(std::move(task)).detach();
+    return result;
+}
+
 }  // namespace
 
 struct Renderer::State {
-    explicit State(unsigned threads) : pool(threads) {}
+    explicit State(unsigned threads) : pool(threads) {
+        // One helper thread each, beside the pool: a key press that reaches
+        // these scenes finds their data ready.
+        attractor = build_in_background<PointCloud>([] {
+            ThreadPool own_thread(1);
+            return make_attractor(kAttractorPoints, own_thread);
+        });
+        landscape = build_in_background<Landscape>([] {
+            ThreadPool own_thread(1);
+            return make_landscape(kLandscapeSize, own_thread);
+        });
+    }
 
     ThreadPool pool;
     bool simd_allowed = true;
     std::array<std::optional<RayScene>, kSceneCount> ray_scenes;
-    std::optional<PointCloud> attractor;
+    std::shared_future<PointCloud> attractor;
     SplatBuffers splat_buffers;
-    std::optional<Landscape> landscape;
+    std::shared_future<Landscape> landscape;
 };
 
 Renderer::Renderer(unsigned threads) : state_(std::make_unique<State>(threads)) {}
@@ -41,11 +65,9 @@ void Renderer::render(int scene, double seconds, FrameView frame) {
     if (frame.width <= 0 || frame.height <= 0) return;
     State& s = *state_;
     if (scene == kAttractorScene) {
-        if (!s.attractor) s.attractor = make_attractor(kAttractorPoints, s.pool);
-        render_point_cloud(*s.attractor, seconds, frame, s.pool, s.splat_buffers);
+        render_point_cloud(s.attractor.get(), seconds, frame, s.pool, s.splat_buffers, s.simd_allowed);
     } else if (scene == kLandscapeScene) {
-        if (!s.landscape) s.landscape = make_landscape(kLandscapeSize, s.pool);
-        render_landscape(*s.landscape, seconds, frame, s.pool);
+        render_landscape(s.landscape.get(), seconds, frame, s.pool);
     } else {
         auto& cached = s.ray_scenes[static_cast<std::size_t>(scene)];
         if (!cached) cached = ray_scene(scene);
