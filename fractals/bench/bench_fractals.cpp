@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "catalog.h"
@@ -34,13 +35,13 @@ struct Timing {
 
 // Frames along the camera's orbit. The best of them shows the cost when no
 // other program competes for the cores; the median is what a viewer sees.
-Timing frame_ms(fractals::Renderer& renderer, int scene, int width, int height, int frames) {
+Timing frame_ms(fractals::Renderer& renderer, int scene, int width, int height, int frames, bool still = false) {
     Image image(width, height);
     renderer.render(scene, 0.0, image.view());  // warm caches and wait for data built in the background
     std::vector<double> times;
     for (int i = 0; i < frames; ++i) {
         const auto start = Clock::now();
-        renderer.render(scene, 1.0 + i * 0.7, image.view());
+        renderer.render(scene, still ? 0.0 : 1.0 + i * 0.7, image.view());
         times.push_back(milliseconds_since(start));
     }
     std::sort(times.begin(), times.end());
@@ -67,14 +68,16 @@ int main(int argc, char** argv) {
     std::string write_dir;
     double write_time = 3.0;
     bool scalar_too = false;
+    bool shared_scenes = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--threads") && i + 1 < argc) threads = static_cast<unsigned>(std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--write") && i + 1 < argc) write_dir = argv[++i];
         else if (!std::strcmp(argv[i], "--time") && i + 1 < argc) write_time = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--scalar")) scalar_too = true;
+        else if (!std::strcmp(argv[i], "--shared")) shared_scenes = true;
         else {
-            std::fprintf(stderr, "usage: %s [--threads N] [--frames N] [--scalar] [--write DIR [--time S]]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--threads N] [--frames N] [--scalar] [--shared] [--write DIR [--time S]]\n", argv[0]);
             return 2;
         }
     }
@@ -85,6 +88,17 @@ int main(int argc, char** argv) {
             Image image(640, 480);
             renderer.render(scene, write_time, image.view());
             write_ppm(image, write_dir + "/" + std::string(fractals::scene_info(scene).program) + ".ppm");
+        }
+        return 0;
+    }
+
+    // The scenes also rendered by another program for comparison: the camera
+    // where it stands at time zero, 640x480. Prints "program median best".
+    if (shared_scenes) {
+        fractals::Renderer renderer(threads);
+        for (int scene : {0, 1, 4}) {
+            const Timing t = frame_ms(renderer, scene, 640, 480, frames, true);
+            std::printf("%s %.2f %.2f\n", std::string(fractals::scene_info(scene).program).c_str(), t.median, t.best);
         }
         return 0;
     }
@@ -123,7 +137,11 @@ int main(int argc, char** argv) {
     {
         fractals::Renderer fresh(threads);
         Image image(640, 480);
+        const auto cold_start = Clock::now();
         fresh.render(0, 0.0, image.view());
+        std::printf("\nfirst frame of a fresh renderer: %.1f ms\n", milliseconds_since(cold_start));
+        // A viewer looks at the first fractal a moment before pressing a key.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
         std::printf("\nkey press to first frame at 640x480 (each fractal's first visit, in key order):\n");
         double worst = 0.0;
         for (int step = 1; step <= fractals::kSceneCount; ++step) {

@@ -40,14 +40,35 @@ Vec3 shade_sample(const SurfaceSample& sample, Vec3 dir, const MarchSettings& se
 
 namespace {
 
-// Running box blur of one row of `n` values spaced `step` apart, into `out`.
-void box_blur(const float* in, float* out, int n, std::ptrdiff_t step, int radius) {
+// Running box blur along a row.
+void blur_row(const float* in, float* out, int n, int radius) {
     float sum = 0.0f;
-    for (int i = -radius; i <= radius; ++i) sum += in[std::clamp(i, 0, n - 1) * step];
+    for (int i = -radius; i <= radius; ++i) sum += in[std::clamp(i, 0, n - 1)];
     const float scale = 1.0f / static_cast<float>(2 * radius + 1);
     for (int i = 0; i < n; ++i) {
-        out[i * step] = sum * scale;
-        sum += in[std::min(i + radius + 1, n - 1) * step] - in[std::max(i - radius, 0) * step];
+        out[i] = sum * scale;
+        sum += in[std::min(i + radius + 1, n - 1)] - in[std::max(i - radius, 0)];
+    }
+}
+
+// Running box blur down the columns [x0, x1), a whole row at a time so that
+// memory is read in order.
+void blur_columns(const float* in, float* out, int w, int h, int x0, int x1, int radius) {
+    std::vector<float> sum(static_cast<std::size_t>(x1 - x0), 0.0f);
+    const auto row = [&](int y) { return in + static_cast<std::ptrdiff_t>(std::clamp(y, 0, h - 1)) * w; };
+    for (int y = -radius; y <= radius; ++y) {
+        const float* r = row(y);
+        for (int x = x0; x < x1; ++x) sum[static_cast<std::size_t>(x - x0)] += r[x];
+    }
+    const float scale = 1.0f / static_cast<float>(2 * radius + 1);
+    for (int y = 0; y < h; ++y) {
+        float* o = out + static_cast<std::ptrdiff_t>(y) * w;
+        const float *enter = row(y + radius + 1), *leave = row(y - radius);
+        for (int x = x0; x < x1; ++x) {
+            float& s = sum[static_cast<std::size_t>(x - x0)];
+            o[x] = s * scale;
+            s += enter[x] - leave[x];
+        }
     }
 }
 
@@ -61,16 +82,21 @@ std::uint32_t add_light(std::uint32_t pixel, Vec3 light) {
 
 // A soft halo round the fractal's silhouette: its coverage, blurred twice,
 // brightens the sky pixels near it.
-void add_halo(FrameView frame, std::vector<float>& coverage, ThreadPool& pool, Vec3 color) {
+void add_halo(FrameView frame, RayFrameBuffers& buffers, ThreadPool& pool, Vec3 color) {
     const int w = frame.width, h = frame.height;
     const int radius = std::max(2, h / 40);
-    std::vector<float> scratch(coverage.size());
+    std::vector<float>& coverage = buffers.coverage;
+    std::vector<float>& scratch = buffers.scratch;
+    scratch.resize(coverage.size());
+    const int bands = static_cast<int>(pool.size()) * 2;
     for (int pass = 0; pass < 2; ++pass) {
         pool.parallel_for(h, [&](int y, unsigned) {
             const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * w;
-            box_blur(coverage.data() + row, scratch.data() + row, w, 1, radius);
+            blur_row(coverage.data() + row, scratch.data() + row, w, radius);
         });
-        pool.parallel_for(w, [&](int x, unsigned) { box_blur(scratch.data() + x, coverage.data() + x, h, w, radius); });
+        pool.parallel_for(bands, [&](int band, unsigned) {
+            blur_columns(scratch.data(), coverage.data(), w, h, w * band / bands, w * (band + 1) / bands, radius);
+        });
     }
     pool.parallel_for(h, [&](int y, unsigned) {
         std::uint32_t* out = frame.row(y);
@@ -85,11 +111,18 @@ void add_halo(FrameView frame, std::vector<float>& coverage, ThreadPool& pool, V
 }  // namespace
 
 void render_ray_scene(const RayScene& scene, double seconds, FrameView frame, ThreadPool& pool, MarchTileFn kernel) {
+    RayFrameBuffers buffers;
+    render_ray_scene(scene, seconds, frame, pool, kernel, buffers);
+}
+
+void render_ray_scene(const RayScene& scene, double seconds, FrameView frame, ThreadPool& pool, MarchTileFn kernel,
+                      RayFrameBuffers& buffers) {
     const MarchSettings settings = settings_at(scene, seconds, frame.width, frame.height);
     const int tiles_x = (frame.width + kTileSize - 1) / kTileSize;
     const int tiles_y = (frame.height + kTileSize - 1) / kTileSize;
     const bool halo = scene.look.glow.x + scene.look.glow.y + scene.look.glow.z > 0.0f;
-    std::vector<float> coverage(halo ? static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) : 0);
+    std::vector<float>& coverage = buffers.coverage;
+    if (halo) coverage.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
     pool.parallel_for(tiles_x * tiles_y, [&](int tile, unsigned) {
         const int x0 = (tile % tiles_x) * kTileSize, y0 = (tile / tiles_x) * kTileSize;
         std::array<SurfaceSample, kTileSize * kTileSize> samples;
@@ -112,7 +145,7 @@ void render_ray_scene(const RayScene& scene, double seconds, FrameView frame, Th
             }
         }
     });
-    if (halo) add_halo(frame, coverage, pool, scene.look.glow);
+    if (halo) add_halo(frame, buffers, pool, scene.look.glow);
 }
 
 }  // namespace fractals

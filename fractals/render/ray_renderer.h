@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "frame.h"
 #include "ray_scenes.h"
 #include "thread_pool.h"
@@ -9,7 +11,14 @@ namespace fractals {
 // Lights one marched sample; `dir` is the unit ray direction.
 Vec3 shade_sample(const SurfaceSample& sample, Vec3 dir, const MarchSettings& settings, const Look& look);
 
+// Scratch memory of a frame, kept from one frame to the next.
+struct RayFrameBuffers {
+    std::vector<float> coverage, scratch;
+};
+
 // Marches and shades a whole frame, tile by tile on all threads of the pool.
+void render_ray_scene(const RayScene& scene, double seconds, FrameView frame, ThreadPool& pool, MarchTileFn kernel,
+                      RayFrameBuffers& buffers);
 void render_ray_scene(const RayScene& scene, double seconds, FrameView frame, ThreadPool& pool, MarchTileFn kernel);
 
 }  // namespace fractals

@@ -53,6 +53,7 @@ struct Renderer::State {
     std::array<std::optional<RayScene>, kSceneCount> ray_scenes;
     std::shared_future<PointCloud> attractor;
     SplatBuffers splat_buffers;
+    RayFrameBuffers ray_buffers;
     std::shared_future<Landscape> landscape;
 };
 
@@ -71,7 +72,7 @@ void Renderer::render(int scene, double seconds, FrameView frame) {
     } else {
         auto& cached = s.ray_scenes[static_cast<std::size_t>(scene)];
         if (!cached) cached = ray_scene(scene);
-        render_ray_scene(*cached, seconds, frame, s.pool, march_tile_kernel(s.simd_allowed));
+        render_ray_scene(*cached, seconds, frame, s.pool, march_tile_kernel(s.simd_allowed), s.ray_buffers);
     }
 }
 
