@@ -23,6 +23,9 @@ constexpr UINT kListClosed = WM_APP + 1;
 // The user picked an entry from a combo box's list (wparam: its identifier).
 // Posted, so that the handler reads the text the pick has put in the box.
 constexpr UINT kComboPicked = WM_APP + 2;
+// Posted by show_and_activate; the window activates itself if it is still
+// the last one shown.
+constexpr UINT kActivate = WM_APP + 3;
 
 app::ControlRef ref_of(const BuiltControl& built)
 {
@@ -88,6 +91,9 @@ FormWindow::FormWindow(const ui::WindowDescription& description, app::WindowEven
 
 FormWindow::~FormWindow()
 {
+    if (toolkit_.activate_after_handler == window_) {
+        toolkit_.activate_after_handler = nullptr;
+    }
     // Messages sent while the window goes no longer reach this object.
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
@@ -144,6 +150,12 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
         return 0;
     case kListClosed:
         if (BuiltControl* built = find(static_cast<int>(wparam))) built->list_open = false;
+        return 0;
+    case kActivate:
+        if (toolkit_.activate_after_handler == window_) {
+            toolkit_.activate_after_handler = nullptr;
+            SetForegroundWindow(window_);
+        }
         return 0;
     case kComboPicked:
         if (BuiltControl* built = find(static_cast<int>(wparam))) report_click(ref_of(*built));
@@ -248,10 +260,14 @@ LRESULT FormWindow::on_mouse_up(LPARAM lparam)
 
 void FormWindow::report_click(app::ControlRef source) { events_.on_click(description_.name, source); }
 
+// Shown now, activated once the running handler is done: under X, focus
+// requests for several windows in a row can make them take the focus from
+// each other for ever.
 void FormWindow::show_and_activate()
 {
-    ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
-    SetForegroundWindow(window_);
+    ShowWindow(window_, IsIconic(window_) ? SW_SHOWNOACTIVATE : SW_SHOWNA);
+    toolkit_.activate_after_handler = window_;
+    PostMessageW(window_, kActivate, 0, 0);
 }
 
 void FormWindow::hide() { ShowWindow(window_, SW_HIDE); }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <windows.h>
+
+#include <initializer_list>
+#include <string_view>
+
+namespace rivaroz::wine_test {
+
+// Keys and clicks as a user makes them: through SendInput, to the window in
+// front, then a short wait for the program to take them.
+
+// Presses the keys in order and releases them in reverse: {VK_MENU, 'C'}.
+void press_keys(std::initializer_list<WORD> chord);
+void press_key(WORD key);
+void type_text(std::wstring_view text);
+void click_at(POINT screen);
+
+// Opens the menu bar item with this mnemonic, as Alt+letter does, whatever
+// window of the program is active. 0 selects the menu bar without opening
+// a drop-down, as Alt alone does.
+void open_menu(HWND window, wchar_t letter);
+
+}  // namespace rivaroz::wine_test

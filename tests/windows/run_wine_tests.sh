@@ -1,0 +1,107 @@
+#!/bin/bash
+# Cross-builds the Windows program and its test helpers with mingw-w64, then
+# drives it under Wine in a fresh prefix and a virtual display.
+#
+#   run_wine_tests.sh <linux build dir>
+#       builds into <linux build dir>/windows/win64 and runs the checks
+#   run_wine_tests.sh --cross-build <x86_64 cross build dir>
+#       runs the checks on an existing cross build
+#   run_wine_tests.sh --build-only-i686 <linux build dir>
+#       builds the 32-bit program into <linux build dir>/windows/win32; 32-bit
+#       Windows programs cannot run on these machines
+#
+# Uses $DISPLAY when set, otherwise starts Xvfb on a free display. Exits
+# non-zero when the build or any check fails.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../.." && pwd)
+. "$here/wine_env.sh"
+
+usage() {
+    sed -n '2,14p' "$0" >&2
+    exit 2
+}
+
+# cross_build <x86_64|i686> <build dir>
+cross_build() {
+    local log="$2.log"
+    mkdir -p "$2"
+    echo "building $1 into $2"
+    if ! { cmake -S "$source_dir" -B "$2" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-$1.cmake" \
+               -DCMAKE_BUILD_TYPE=Release -DRIVAROZ_BUILD_FRACTALS=OFF &&
+           cmake --build "$2" -j "$(nproc)"; } >"$log" 2>&1; then
+        tail -n 40 "$log"
+        echo "FAIL the $1 build (log: $log)"
+        return 1
+    fi
+    if grep -E "warning:" "$log"; then
+        echo "FAIL the $1 build has warnings (log: $log)"
+        return 1
+    fi
+}
+
+# A GUI program that needs no DLL beyond Windows' own.
+check_executable() {
+    local exe="$1" failed=0 dlls
+    local headers
+    headers=$(x86_64-w64-mingw32-objdump -p "$exe")
+    if grep -q "Subsystem.*(Windows GUI)" <<<"$headers"; then
+        echo "ok   RIVAROZ1.exe is a GUI-subsystem program"
+    else
+        echo "FAIL RIVAROZ1.exe is not a GUI-subsystem program"; failed=1
+    fi
+    dlls=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
+    if [ "$dlls" = "gdi32.dll kernel32.dll msvcrt.dll user32.dll " ]; then
+        echo "ok   RIVAROZ1.exe needs only Windows' own DLLs ($dlls)"
+    else
+        echo "FAIL RIVAROZ1.exe needs other DLLs: $dlls"; failed=1
+    fi
+    echo "     RIVAROZ1.exe is $(stat -c %s "$exe") bytes"
+    return "$failed"
+}
+
+run_checks() {
+    local cross="$1"
+    local work
+    work=$(mktemp -d /tmp/rivaroz-wine.XXXXXX)
+    trap 'wine_stop; rm -rf "$work"' EXIT
+
+    check_executable "$cross/bin/RIVAROZ1.exe" || status=1
+    wine_start_display
+    echo "preparing a fresh Wine prefix on display $DISPLAY"
+    wine_make_prefix "$work/prefix"
+
+    # The launcher runs from a folder of its own, where the test puts the
+    # bundled programs beside it.
+    mkdir -p "$WINEPREFIX/drive_c/rivaroz" "$WINEPREFIX/drive_c/stub-records"
+    cp "$cross/bin/RIVAROZ1.exe" "$WINEPREFIX/drive_c/rivaroz/"
+    export RIVAROZ_STUB_RECORDS='C:\stub-records'
+    local stub driver
+    stub=$(winepath -w "$cross/bin/record_start_win32.exe")
+    driver="$cross/bin/rivaroz_wine_driver.exe"
+    timeout 300 wine "$driver" 'C:\rivaroz\RIVAROZ1.exe' "$stub" || status=1
+}
+
+status=0
+case "${1:-}" in
+    --build-only-i686)
+        [ $# -eq 2 ] || usage
+        cross_build i686 "$2/windows/win32" || exit 1
+        i686-w64-mingw32-objdump -p "$2/windows/win32/bin/RIVAROZ1.exe" | grep -q "Windows GUI" || exit 1
+        echo "ok   the 32-bit RIVAROZ1.exe builds"
+        ;;
+    --cross-build)
+        [ $# -eq 2 ] || usage
+        run_checks "$(cd "$2" && pwd)"
+        ;;
+    -*|"")
+        usage
+        ;;
+    *)
+        [ $# -eq 1 ] || usage
+        cross_build x86_64 "$1/windows/win64" || exit 1
+        run_checks "$(cd "$1/windows/win64" && pwd)"
+        ;;
+esac
+exit "$status"

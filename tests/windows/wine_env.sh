@@ -1,0 +1,61 @@
+# Shell functions for running the Windows build under Wine in a virtual X
+# display, sourced by run_wine_tests.sh and bench/windows_startup.sh.
+#
+#   wine_start_display    starts Xvfb on a free display unless DISPLAY is set
+#   wine_make_prefix DIR  makes a fresh 64-bit prefix in DIR and exports it
+#   wine_stop             ends Wine and the display started here
+
+WINE_XVFB_PID=""
+
+wine_start_display() {
+    if [ -n "${DISPLAY:-}" ]; then
+        return 0
+    fi
+    local number=90
+    while [ -e "/tmp/.X${number}-lock" ] || [ -e "/tmp/.X11-unix/X${number}" ]; do
+        number=$((number + 1))
+    done
+    Xvfb ":${number}" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    WINE_XVFB_PID=$!
+    local tries=0
+    while [ ! -e "/tmp/.X11-unix/X${number}" ]; do
+        tries=$((tries + 1))
+        if [ "$tries" -gt 100 ] || ! kill -0 "$WINE_XVFB_PID" 2>/dev/null; then
+            echo "Xvfb did not start on :${number}" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+    export DISPLAY=":${number}"
+}
+
+# Without a window manager Wine must draw the title bars itself (Decorated),
+# leave windows unmanaged (hiding one otherwise stalls) and not rely on
+# WM_TAKE_FOCUS (activation otherwise sticks after a window is hidden).
+wine_make_prefix() {
+    export WINEPREFIX="$1"
+    export WINEARCH=win64
+    export WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    mkdir -p "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+    local settings="$WINEPREFIX/x11-driver.reg"
+    printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
+        '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' \
+        '"Decorated"="N"' '"Managed"="N"' '"UseTakeFocus"="N"' '' >"$settings"
+    wine reg import "$(winepath -w "$settings" 2>/dev/null)" >/dev/null 2>&1
+    wineserver -w
+}
+
+wine_stop() {
+    if [ -n "${WINEPREFIX:-}" ]; then
+        wineserver -k 2>/dev/null || true
+        wineserver -w 2>/dev/null || true
+    fi
+    if [ -n "$WINE_XVFB_PID" ]; then
+        kill "$WINE_XVFB_PID" 2>/dev/null || true
+        wait "$WINE_XVFB_PID" 2>/dev/null || true
+        WINE_XVFB_PID=""
+    fi
+}
