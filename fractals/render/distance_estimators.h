@@ -204,8 +204,8 @@ struct Octahedron {
     }
 };
 
-// Repeat space in unit cells and invert in a sphere, over and over: a packing
-// of spheres within spheres, cut to a ball.
+// Repeat space in cells and invert in a sphere, over and over: spheres packed
+// between spheres, cut to a ball.
 struct Inversion {
     int iterations;
     float strength, clip_radius;
@@ -223,7 +223,7 @@ struct Inversion {
             w = w * k;
             scale = scale * k;
         }
-        const Pack d = 0.25f * abs(w.y) / scale;
+        const Pack d = 0.25f * (length(w) - 0.5f) / scale;
         trap = sqrt(trap);
         return max(d, length(p) - clip_radius);
     }

@@ -183,7 +183,7 @@ void render_landscape(const Landscape& land, double seconds, FrameView frame, Th
     const float focal = height * 0.9f;
     const float horizon = height * 0.38f;
     const float far = static_cast<float>(land.size) * 1.1f;
-    const float fog_density = 1.6f / far;
+    const float fog_density = 0.9f / far;
     const Vec3 haze = look.sky_horizon * 0.95f;
     const Vec3 sun = normalize(kSunDirection);
 

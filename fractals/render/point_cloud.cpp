@@ -72,8 +72,9 @@ std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameVie
     buffers.density.resize(threads);
     buffers.hue_sum.resize(threads);
 
-    const float azimuth = 0.4f + static_cast<float>(seconds) * 0.15f;
-    const Camera cam = orbit({0, 0, 0}, 3.6f, azimuth, 0.25f, 0.75f, width, height);
+    // Start facing the two wings, then circle round them.
+    const float azimuth = 1.45f + static_cast<float>(seconds) * 0.12f;
+    const Camera cam = orbit({0, 0.05f, 0}, 3.3f, azimuth, 0.2f, 0.75f, width, height);
     const Vec3 fwd = cam.forward;
     const float pixel = cam.pixel_angle;
     const Vec3 right = cam.right * (1.0f / (pixel * pixel));  // dot with it gives pixels at depth 1
@@ -113,7 +114,7 @@ std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameVie
 
     const Look look = attractor_look();
     // Exposure so that a frame of any size looks alike for the same cloud.
-    const float exposure = 0.9f * static_cast<float>(pixels) / static_cast<float>(std::max<std::size_t>(count, 1));
+    const float exposure = 0.25f * static_cast<float>(pixels) / static_cast<float>(std::max<std::size_t>(count, 1));
     pool.parallel_for(height, [&](int y, unsigned) {
         std::uint32_t* out = frame.row(y);
         const float fy = static_cast<float>(y) / static_cast<float>(height);

@@ -70,9 +70,9 @@ RayScene quaternion_julia() {
     s.march.light_direction = normalize(Vec3{0.3f, 0.9f, 0.4f});
     s.march.shadow_steps = 20;
     s.march.ao_distance = 0.1f;
-    s.look.palette = {{rgb(0x1d2b64), rgb(0x3f88c5), rgb(0xa2d6f9), rgb(0xffffff)}};
-    s.look.trap_scale = 1.2f;
-    s.look.trap_offset = -0.1f;
+    s.look.palette = {{rgb(0x1b1464), rgb(0x3f51b5), rgb(0x29b6f6), rgb(0xe0f7fa)}};
+    s.look.trap_scale = 1.1f;
+    s.look.trap_offset = -0.35f;
     s.look.sky_top = rgb(0x020308);
     s.look.sky_horizon = rgb(0x162447);
     s.look.glow = rgb(0x3f88c5);
@@ -151,9 +151,9 @@ RayScene tetrahedron() {
     s.look.glow = rgb(0x000000);
     s.look.floor_color = rgb(0x6c7a89);
     s.look.fog = 0.03f;
-    s.distance = 4.4f;
+    s.distance = 3.7f;
     s.elevation = 0.3f;
-    s.target = {0, 0.35f, 0};
+    s.target = {0, 0.4f, 0};
     return s;
 }
 
@@ -185,7 +185,7 @@ RayScene inversion() {
     RayScene s;
     s.march.formula = {Formula::inversion, 8, 1.2f};
     s.march.formula.clip_radius = 1.6f;
-    s.march.bound_radius = 1.62f;
+    s.march.bound_radius = 1.62f;  // just outside the clipping ball
     s.march.step_factor = 0.9f;
     s.march.light_direction = normalize(Vec3{0.4f, 0.8f, 0.45f});
     s.march.shadow_steps = 24;
@@ -197,7 +197,7 @@ RayScene inversion() {
     s.look.glow = rgb(0xb5651d);
     s.look.glow_width = 0.08f;
     s.look.fog = 0.05f;
-    s.distance = 3.6f;
+    s.distance = 3.7f;
     s.elevation = 0.35f;
     return s;
 }
@@ -227,9 +227,9 @@ RayScene tree() {
     s.look.glow = rgb(0x000000);
     s.look.floor_color = rgb(0x7cb342);
     s.look.fog = 0.025f;
-    s.distance = 7.5f;
-    s.elevation = 0.2f;
-    s.target = {0, 2.0f, 0};
+    s.distance = 6.2f;
+    s.elevation = 0.18f;
+    s.target = {0, 2.1f, 0};
     return s;
 }
 
