@@ -55,7 +55,6 @@ struct SurfaceSample {
     float occlusion = 1;     // 1 open, 0 fully occluded
     float shadow = 1;        // 1 lit, 0 in shadow
     float trap = 0;          // orbit trap value for colouring
-    float nearest = 1e9f;    // smallest distance the ray passed the fractal at, for the glow
     std::uint8_t kind = sky;
 };
 

@@ -117,7 +117,6 @@ private:
         const Pack end = Pack::load(t_end);
         const Pack pixel = cam.pixel_angle * s_.hit_pixels;
         Pack t = Pack::load(t_start);
-        Pack nearest = 1e9f;
         Pack last_d = 1e9f;
         Pack hit_d = 0.0f, trap = 0.0f;  // estimate and trap where the ray stopped
         Mask active = t < end;
@@ -125,7 +124,6 @@ private:
         for (int step = 0; step < s_.max_steps && any(active); ++step) {
             Pack step_trap;
             const Pack d = de_(eye + dir * t, step_trap);
-            nearest = select(active, min(nearest, d), nearest);
             last_d = d;
             hit_d = select(active, d, hit_d);
             trap = select(active, step_trap, trap);
@@ -151,7 +149,7 @@ private:
         if (any(lit) && s_.ao_distance > 0.0f) occlusion = select(lit, ambient_occlusion(p, n, hit), occlusion);
 
         alignas(32) float ot[Pack::lanes], onx[Pack::lanes], ony[Pack::lanes], onz[Pack::lanes];
-        alignas(32) float oao[Pack::lanes], osh[Pack::lanes], otrap[Pack::lanes], onear[Pack::lanes];
+        alignas(32) float oao[Pack::lanes], osh[Pack::lanes], otrap[Pack::lanes];
         t.store(ot);
         n.x.store(onx);
         n.y.store(ony);
@@ -159,7 +157,6 @@ private:
         occlusion.store(oao);
         shadow.store(osh);
         trap.store(otrap);
-        nearest.store(onear);
         const int hit_bits = lane_bits(hit), floor_bits = lane_bits(on_floor);
         for (int lane = 0; lane < Pack::lanes; ++lane) {
             SurfaceSample& sample = out[(lane / kPacketWidth) * kTileSize + lane % kPacketWidth];
@@ -173,7 +170,6 @@ private:
             sample.occlusion = oao[lane];
             sample.shadow = osh[lane];
             sample.trap = otrap[lane];
-            sample.nearest = onear[lane];
         }
     }
 

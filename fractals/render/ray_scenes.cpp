@@ -29,7 +29,6 @@ RayScene bulb() {
     s.look.sky_top = rgb(0x05060f);
     s.look.sky_horizon = rgb(0x1c2340);
     s.look.glow = rgb(0x6a4a9a);
-    s.look.glow_width = 0.08f;
     s.look.fog = 0.05f;
     s.distance = 3.3f;
     s.elevation = 0.45f;
@@ -50,7 +49,6 @@ RayScene box() {
     s.look.sky_top = rgb(0x0a0f14);
     s.look.sky_horizon = rgb(0x263238);
     s.look.glow = rgb(0x2a9d8f);
-    s.look.glow_width = 0.3f;
     s.look.fog = 0.02f;
     s.distance = 17.0f;
     s.elevation = 0.5f;
@@ -76,7 +74,6 @@ RayScene quaternion_julia() {
     s.look.sky_top = rgb(0x020308);
     s.look.sky_horizon = rgb(0x162447);
     s.look.glow = rgb(0x3f88c5);
-    s.look.glow_width = 0.1f;
     s.look.fog = 0.05f;
     s.distance = 3.2f;
     s.elevation = 0.3f;
@@ -101,7 +98,6 @@ RayScene cubic_julia() {
     s.look.sky_top = rgb(0x0b0710);
     s.look.sky_horizon = rgb(0x3a2440);
     s.look.glow = rgb(0xc44569);
-    s.look.glow_width = 0.08f;
     s.look.fog = 0.05f;
     s.distance = 2.8f;
     s.elevation = 0.35f;
@@ -195,7 +191,6 @@ RayScene inversion() {
     s.look.sky_top = rgb(0x0c0a09);
     s.look.sky_horizon = rgb(0x3e2c23);
     s.look.glow = rgb(0xb5651d);
-    s.look.glow_width = 0.08f;
     s.look.fog = 0.05f;
     s.distance = 3.7f;
     s.elevation = 0.35f;
