@@ -8,7 +8,8 @@
 namespace rivaroz::win32 {
 namespace {
 
-constexpr double kDefaultPoints = 8;
+// The classic dialog font that the window layouts were drawn for.
+constexpr ui::FontDescription kDefaultFont{"MS Sans Serif", 8};
 
 LONG height_for(double points, int dpi)
 {
@@ -17,27 +18,19 @@ LONG height_for(double points, int dpi)
 
 }  // namespace
 
-FontCache::FontCache(int dpi) : dpi_(dpi)
-{
-    LOGFONTW dialog_font{};
-    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof dialog_font, &dialog_font);
-    dialog_font.lfHeight = height_for(kDefaultPoints, dpi_);
-    dialog_font.lfWidth = 0;
-    default_font_ = CreateFontIndirectW(&dialog_font);
-}
+FontCache::FontCache(int dpi) : dpi_(dpi) {}
 
 FontCache::~FontCache()
 {
     for (const auto& [key, font] : fonts_) {
         DeleteObject(font);
     }
-    DeleteObject(default_font_);
 }
 
 HFONT FontCache::font_for(const ui::FontDescription* description)
 {
     if (description == nullptr) {
-        return default_font_;
+        description = &kDefaultFont;
     }
     Key key{std::string(description->face), description->points, description->weight};
     if (const auto found = fonts_.find(key); found != fonts_.end()) {

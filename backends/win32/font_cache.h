@@ -19,15 +19,15 @@ public:
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
 
-    // nullptr: the dialog font of the system at 8 points, which the window
-    // layouts were made for.
+    // nullptr: "MS Sans Serif" 8, the classic dialog font that the window
+    // layouts were drawn for. A face that is not installed is left to the
+    // system's font mapper.
     HFONT font_for(const ui::FontDescription* description);
 
 private:
     using Key = std::tuple<std::string, double, int>;
 
     int dpi_;
-    HFONT default_font_ = nullptr;
     std::map<Key, HFONT> fonts_;
 };
 

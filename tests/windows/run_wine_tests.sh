@@ -61,26 +61,33 @@ check_executable() {
     return "$failed"
 }
 
+work_dir=""
+clean_up() {
+    wine_stop
+    if [ -n "$work_dir" ]; then rm -rf "$work_dir"; fi
+}
+
 run_checks() {
     local cross="$1"
-    local work
-    work=$(mktemp -d /tmp/rivaroz-wine.XXXXXX)
-    trap 'wine_stop; rm -rf "$work"' EXIT
+    work_dir=$(mktemp -d /tmp/rivaroz-wine.XXXXXX)
+    trap clean_up EXIT
 
     check_executable "$cross/bin/RIVAROZ1.exe" || status=1
     wine_start_display
     echo "preparing a fresh Wine prefix on display $DISPLAY"
-    wine_make_prefix "$work/prefix"
+    wine_make_prefix "$work_dir/prefix"
 
-    # The launcher runs from a folder of its own, where the test puts the
-    # bundled programs beside it.
-    mkdir -p "$WINEPREFIX/drive_c/rivaroz" "$WINEPREFIX/drive_c/stub-records"
-    cp "$cross/bin/RIVAROZ1.exe" "$WINEPREFIX/drive_c/rivaroz/"
+    # The launcher and the launch check run from folders of their own, where
+    # the tests put bundled programs beside them.
+    local drive_c="$WINEPREFIX/drive_c"
+    mkdir -p "$drive_c/rivaroz" "$drive_c/rivaroz-check-bin" "$drive_c/stub-records"
+    cp "$cross/bin/RIVAROZ1.exe" "$drive_c/rivaroz/"
+    cp "$cross/bin/launch_program_check.exe" "$drive_c/rivaroz-check-bin/"
     export RIVAROZ_STUB_RECORDS='C:\stub-records'
-    local stub driver
+    local stub
     stub=$(winepath -w "$cross/bin/record_start_win32.exe")
-    driver="$cross/bin/rivaroz_wine_driver.exe"
-    timeout 300 wine "$driver" 'C:\rivaroz\RIVAROZ1.exe' "$stub" || status=1
+    timeout 120 wine 'C:\rivaroz-check-bin\launch_program_check.exe' "$stub" || status=1
+    timeout 300 wine "$cross/bin/rivaroz_wine_driver.exe" 'C:\rivaroz\RIVAROZ1.exe' "$stub" || status=1
 }
 
 status=0

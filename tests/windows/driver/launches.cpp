@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <chrono>
 #include <cwctype>
 #include <set>
@@ -46,12 +45,6 @@ constexpr const LaunchItem& kKortiva = kLaunchItems[5];
 constexpr const LaunchItem& kOvrel = kLaunchItems[1];
 
 const std::wstring kDrive = L"C:\\doda\\";
-
-std::wstring lower(std::wstring text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return std::towlower(c); });
-    return text;
-}
 
 std::wstring expected_module(const Setup& setup, const LaunchItem& item)
 {

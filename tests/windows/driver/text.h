@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cwctype>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,13 @@ inline std::wstring wide(std::string_view text)
     std::wstring result(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text.data(), size, result.data(), length);
     return result;
+}
+
+// Windows compares paths without regard to letter case.
+inline std::wstring lower(std::wstring text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return std::towlower(c); });
+    return text;
 }
 
 }  // namespace rivaroz::wine_test
