@@ -25,6 +25,7 @@ FrameLoop::~FrameLoop() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        abandon_ = true;  // closing should not wait for a whole frame
     }
     wake_.notify_all();
     thread_.join();
@@ -36,6 +37,7 @@ void FrameLoop::set_scene(int scene) {
         scene_ = scene;
         restart_ = true;
         scene_start_ = Clock::now();
+        abandon_ = true;
     }
     wake_.notify_all();
 }
@@ -72,6 +74,7 @@ void FrameLoop::run() {
             wake_.wait_until(lock, next_frame, [&] { return stopping_ || restart_; });
             if (stopping_) return;
             restart_ = false;
+            abandon_ = false;
             scene = scene_;
             width = width_;
             height = height_;
@@ -82,7 +85,9 @@ void FrameLoop::run() {
         back.height = std::max(1, height / divisor);
         back.scene = scene;
         back.pixels.resize(static_cast<std::size_t>(back.width) * static_cast<std::size_t>(back.height));
-        renderer_.render(scene, seconds, {back.pixels.data(), back.width, back.height, back.width});
+        if (!renderer_.render(scene, seconds, {back.pixels.data(), back.width, back.height, back.width}, &abandon_)) {
+            continue;  // the next scene is waiting
+        }
         const double took = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
         {
             std::lock_guard lock(mutex_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -55,6 +56,7 @@ private:
     int scene_;
     int width_ = 640, height_ = 480;
     bool restart_ = true;  // a new scene wants its first frame now
+    std::atomic<bool> abandon_{false};  // the frame being drawn is of a scene no longer wanted
     bool stopping_ = false;
     std::chrono::steady_clock::time_point scene_start_;
     std::thread thread_;  // last: starts after everything above exists

@@ -115,8 +115,8 @@ void render_ray_scene(const RayScene& scene, double seconds, FrameView frame, Th
     render_ray_scene(scene, seconds, frame, pool, kernel, buffers);
 }
 
-void render_ray_scene(const RayScene& scene, double seconds, FrameView frame, ThreadPool& pool, MarchTileFn kernel,
-                      RayFrameBuffers& buffers) {
+bool render_ray_scene(const RayScene& scene, double seconds, FrameView frame, ThreadPool& pool, MarchTileFn kernel,
+                      RayFrameBuffers& buffers, const std::atomic<bool>* abandon) {
     const MarchSettings settings = settings_at(scene, seconds, frame.width, frame.height);
     const int tiles_x = (frame.width + kTileSize - 1) / kTileSize;
     const int tiles_y = (frame.height + kTileSize - 1) / kTileSize;
@@ -124,6 +124,7 @@ void render_ray_scene(const RayScene& scene, double seconds, FrameView frame, Th
     std::vector<float>& coverage = buffers.coverage;
     if (halo) coverage.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
     pool.parallel_for(tiles_x * tiles_y, [&](int tile, unsigned) {
+        if (abandon && abandon->load(std::memory_order_relaxed)) return;
         const int x0 = (tile % tiles_x) * kTileSize, y0 = (tile / tiles_x) * kTileSize;
         std::array<SurfaceSample, kTileSize * kTileSize> samples;
         kernel(settings, x0, y0, samples.data());
@@ -145,7 +146,9 @@ void render_ray_scene(const RayScene& scene, double seconds, FrameView frame, Th
             }
         }
     });
+    if (abandon && abandon->load()) return false;
     if (halo) add_halo(frame, buffers, pool, scene.look.glow);
+    return true;
 }
 
 }  // namespace fractals

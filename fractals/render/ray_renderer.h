@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "frame.h"
@@ -17,8 +18,9 @@ struct RayFrameBuffers {
 };
 
 // Marches and shades a whole frame, tile by tile on all threads of the pool.
-void render_ray_scene(const RayScene& scene, double seconds, FrameView frame, ThreadPool& pool, MarchTileFn kernel,
-                      RayFrameBuffers& buffers);
+// Stops early and returns false once `abandon` is set.
+bool render_ray_scene(const RayScene& scene, double seconds, FrameView frame, ThreadPool& pool, MarchTileFn kernel,
+                      RayFrameBuffers& buffers, const std::atomic<bool>* abandon = nullptr);
 void render_ray_scene(const RayScene& scene, double seconds, FrameView frame, ThreadPool& pool, MarchTileFn kernel);
 
 }  // namespace fractals

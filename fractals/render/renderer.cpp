@@ -61,9 +61,9 @@ Renderer::Renderer(unsigned threads) : state_(std::make_unique<State>(threads)) 
 
 Renderer::~Renderer() = default;
 
-void Renderer::render(int scene, double seconds, FrameView frame) {
+bool Renderer::render(int scene, double seconds, FrameView frame, const std::atomic<bool>* abandon) {
     if (scene < 0 || scene >= kSceneCount) throw std::out_of_range("no such fractal");
-    if (frame.width <= 0 || frame.height <= 0) return;
+    if (frame.width <= 0 || frame.height <= 0) return true;
     State& s = *state_;
     if (scene == kAttractorScene) {
         render_point_cloud(s.attractor.get(), seconds, frame, s.pool, s.splat_buffers, s.simd_allowed);
@@ -72,8 +72,10 @@ void Renderer::render(int scene, double seconds, FrameView frame) {
     } else {
         auto& cached = s.ray_scenes[static_cast<std::size_t>(scene)];
         if (!cached) cached = ray_scene(scene);
-        render_ray_scene(*cached, seconds, frame, s.pool, march_tile_kernel(s.simd_allowed), s.ray_buffers);
+        return render_ray_scene(*cached, seconds, frame, s.pool, march_tile_kernel(s.simd_allowed), s.ray_buffers,
+                                abandon);
     }
+    return true;
 }
 
 void Renderer::set_simd_allowed(bool allowed) { state_->simd_allowed = allowed; }

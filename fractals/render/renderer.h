@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "frame.h"
@@ -18,8 +19,9 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // Fills `frame` with scene `scene` (0..10, menu order) as seen `seconds`
-    // into its animation.
-    void render(int scene, double seconds, FrameView frame);
+    // into its animation. Gives up early, returning false with the frame
+    // half drawn, once `abandon` is set.
+    bool render(int scene, double seconds, FrameView frame, const std::atomic<bool>* abandon = nullptr);
 
     // Forces the portable kernels even on a processor with AVX2.
     void set_simd_allowed(bool allowed);

@@ -84,6 +84,17 @@ TEST(Scenes, AllElevenLookDifferent) {
     }
 }
 
+TEST(Renderer, AnAbandonedFrameStopsEarly) {
+    fractals::Renderer renderer(2);
+    Picture picture(160, 120, 160);
+    const std::atomic<bool> abandon{true};
+    EXPECT_FALSE(renderer.render(0, 1.0, picture.view(), &abandon));
+    EXPECT_EQ(std::count(picture.pixels.begin(), picture.pixels.end(), kUnwritten), 160 * 120);
+    const std::atomic<bool> keep_going{false};
+    EXPECT_TRUE(renderer.render(0, 1.0, picture.view(), &keep_going));
+    EXPECT_EQ(std::count(picture.pixels.begin(), picture.pixels.end(), kUnwritten), 0);
+}
+
 // With the camera at its start, each marched fractal fills a fair part of the
 // frame: neither missed nor swallowing the camera.
 class Framing : public testing::TestWithParam<int> {};
