@@ -62,8 +62,8 @@ Vec3 unpack_color(std::uint32_t c) {
 
 Look landscape_look() {
     Look look;
-    look.sky_top = {0.12f, 0.25f, 0.6f};
-    look.sky_horizon = {0.75f, 0.72f, 0.7f};
+    look.sky_top = {0.05f, 0.16f, 0.5f};
+    look.sky_horizon = {0.55f, 0.66f, 0.82f};
     look.light = {1.0f, 0.85f, 0.65f};
     return look;
 }
