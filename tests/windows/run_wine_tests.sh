@@ -95,8 +95,12 @@ case "${1:-}" in
     --build-only-i686)
         [ $# -eq 2 ] || usage
         cross_build i686 "$2/windows/win32" || exit 1
-        i686-w64-mingw32-objdump -p "$2/windows/win32/bin/RIVAROZ1.exe" | grep -q "Windows GUI" || exit 1
-        echo "ok   the 32-bit RIVAROZ1.exe builds"
+        headers=$(i686-w64-mingw32-objdump -p "$2/windows/win32/bin/RIVAROZ1.exe")
+        if ! grep -q "Subsystem.*(Windows GUI)" <<<"$headers"; then
+            echo "FAIL the 32-bit RIVAROZ1.exe is not a GUI-subsystem program"
+            exit 1
+        fi
+        echo "ok   the 32-bit RIVAROZ1.exe builds, a GUI-subsystem program"
         ;;
     --cross-build)
         [ $# -eq 2 ] || usage
