@@ -22,7 +22,7 @@ fi
 cross=$(mkdir -p "$1/windows/win64" && cd "$1/windows/win64" && pwd)
 {
     cmake -S "$source_dir" -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DRIVAROZ_BUILD_FRACTALS=OFF
+        -DCMAKE_BUILD_TYPE=Release
     cmake --build "$cross" -j "$(nproc)" --target RIVAROZ1 rivaroz_wine_driver
 } >"$cross.bench.log" 2>&1 || { tail -n 30 "$cross.bench.log"; exit 1; }
 

@@ -29,7 +29,7 @@ cross_build() {
     mkdir -p "$2"
     echo "building $1 into $2"
     if ! { cmake -S "$source_dir" -B "$2" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-$1.cmake" \
-               -DCMAKE_BUILD_TYPE=Release -DRIVAROZ_BUILD_FRACTALS=OFF &&
+               -DCMAKE_BUILD_TYPE=Release -DRIVAROZ_BUILD_FRACTALS=ON &&
            cmake --build "$2" -j "$(nproc)"; } >"$log" 2>&1; then
         tail -n 40 "$log"
         echo "FAIL the $1 build (log: $log)"
@@ -82,6 +82,8 @@ run_checks() {
     local drive_c="$WINEPREFIX/drive_c"
     mkdir -p "$drive_c/rivaroz" "$drive_c/rivaroz-check-bin" "$drive_c/stub-records"
     cp "$cross/bin/RIVAROZ1.exe" "$drive_c/rivaroz/"
+    # The fractal programs ship beside it.
+    cp "$cross"/bin/doda*.exe "$drive_c/rivaroz/" 2>/dev/null || true
     cp "$cross/bin/launch_program_check.exe" "$drive_c/rivaroz-check-bin/"
     export RIVAROZ_STUB_RECORDS='C:\stub-records'
     local stub

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstdio>
 #include <cwctype>
 #include <set>
 #include <string>
@@ -43,6 +44,7 @@ constexpr LaunchItem kLaunchItems[] = {
 };
 constexpr const LaunchItem& kKortiva = kLaunchItems[5];
 constexpr const LaunchItem& kOvrel = kLaunchItems[1];
+constexpr const LaunchItem& kJuvano = kLaunchItems[7];
 
 const std::wstring kDrive = L"C:\\doda\\";
 
@@ -85,8 +87,11 @@ void plant_stubs(const Setup& setup)
         if (item.planted == Planted::kOnDrive || item.planted == Planted::kOnDriveAndBeside) {
             CopyFileW(setup.stub.c_str(), (kDrive + item.program).c_str(), FALSE);
         }
+        const std::wstring beside = setup.launcher_folder + L"\\" + item.program;
         if (item.planted == Planted::kBesideOnly || item.planted == Planted::kOnDriveAndBeside) {
-            CopyFileW(setup.stub.c_str(), (setup.launcher_folder + L"\\" + item.program).c_str(), FALSE);
+            CopyFileW(setup.stub.c_str(), beside.c_str(), FALSE);
+        } else if (item.planted == Planted::kNowhere) {
+            DeleteFileW(beside.c_str());  // the real program may ship there
         }
     }
 }
@@ -170,6 +175,48 @@ void check_failed_launch(Scenario& scenario, LauncherProcess& launcher)
                   "the launcher goes on, its menu strip usable");
     choose(main, kKortiva);
     checks.expect(scenario.records.wait_for(1, 10s).size() == 1, "the next launch works");
+}
+
+// The real fractal program that ships beside the launcher, started when
+// c:\doda holds none of that name.
+void check_bundled_fractal(Scenario& scenario, LauncherProcess& launcher)
+{
+    Checks& checks = scenario.checks;
+    checks.section("a bundled fractal program");
+    const std::wstring bundled = scenario.setup.launcher_folder + L"\\" + kJuvano.program;
+    if (GetFileAttributesW(bundled.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        std::printf("skipped: no fractal programs beside the launcher\n");
+        return;
+    }
+    HWND main = launcher.main_window();
+    if (!checks.expect(main != nullptr, "the menu strip is there")) return;
+    DeleteFileW((kDrive + kJuvano.program).c_str());
+    scenario.records.clear();
+    choose(main, kJuvano);
+    HWND fractal = nullptr;
+    const bool shown = wait_until(
+        [&] { return (fractal = FindWindowW(nullptr, L"Fractal Juvano")) != nullptr && IsWindowVisible(fractal); },
+        10s);
+    if (!checks.expect(shown, "Alt+G, J starts the bundled program: its window \"Fractal Juvano\" opens")) return;
+    checks.expect(scenario.records.read().empty(), "no stand-in was started instead");
+    DWORD pid = 0;
+    GetWindowThreadProcessId(fractal, &pid);
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    const RECT client = client_on_screen(fractal);
+    checks.expect(client.right - client.left == 640 && client.bottom - client.top == 480 && !IsIconic(fractal) &&
+                      !IsZoomed(fractal),
+                  "it opens at its normal size, 640 x 480");
+    checks.expect(wait_until([&] { return is_foreground(fractal); }, 3s), "it has the focus");
+    press_key(VK_SPACE);
+    checks.expect(wait_until([&] { return text_of(fractal) == L"Fractal Wezla"; }, 5s),
+                  "a key moves it on to the next fractal", utf8(text_of(fractal)));
+    press_key(VK_ESCAPE);
+    DWORD code = STILL_ACTIVE;
+    const bool ended = process != nullptr && WaitForSingleObject(process, 5000) == WAIT_OBJECT_0 &&
+                       GetExitCodeProcess(process, &code) && code == 0;
+    checks.expect(ended, "Esc ends it with status 0");
+    if (process != nullptr) CloseHandle(process);
+    checks.expect(launcher.running() && IsWindowVisible(main), "the launcher goes on");
 }
 
 }  // namespace rivaroz::wine_test

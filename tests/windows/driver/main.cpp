@@ -49,6 +49,7 @@ int run_checks(const std::wstring& launcher_path, const std::wstring& stub_path)
         check_splash_click(scenario, launcher);
         check_launches(scenario, launcher);
         check_failed_launch(scenario, launcher);
+        check_bundled_fractal(scenario, launcher);
         check_help_window(scenario, launcher);
         check_about_window(scenario, launcher);
         check_exit_sequence(scenario, launcher);

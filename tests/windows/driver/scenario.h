@@ -68,6 +68,7 @@ void check_start_up(Scenario& scenario, LauncherProcess& launcher);
 void check_splash_click(Scenario& scenario, LauncherProcess& launcher);
 void check_launches(Scenario& scenario, LauncherProcess& launcher);
 void check_failed_launch(Scenario& scenario, LauncherProcess& launcher);
+void check_bundled_fractal(Scenario& scenario, LauncherProcess& launcher);
 void check_help_window(Scenario& scenario, LauncherProcess& launcher);
 void check_about_window(Scenario& scenario, LauncherProcess& launcher);
 void check_exit_sequence(Scenario& scenario, LauncherProcess& launcher);
