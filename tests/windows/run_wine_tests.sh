@@ -74,8 +74,10 @@ run_checks() {
 
     check_executable "$cross/bin/RIVAROZ1.exe" || status=1
     wine_start_display
-    echo "preparing a fresh Wine prefix on display $DISPLAY"
-    wine_make_prefix "$work_dir/prefix"
+    echo "preparing a fresh Wine prefix at 120 DPI on display $DISPLAY"
+    # Not 96 DPI, where a twip is exactly 15 pixels: the launcher must convert
+    # through the display's resolution, as the checks do.
+    wine_make_prefix "$work_dir/prefix" 120
 
     # The launcher and the launch check run from folders of their own, where
     # the tests put bundled programs beside them.

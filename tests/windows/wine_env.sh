@@ -2,7 +2,9 @@
 # display, sourced by run_wine_tests.sh and bench/windows_startup.sh.
 #
 #   wine_start_display    starts Xvfb on a free display unless DISPLAY is set
-#   wine_make_prefix DIR  makes a fresh 64-bit prefix in DIR and exports it
+#   wine_make_prefix DIR [DPI]
+#                         makes a fresh 64-bit prefix in DIR and exports it;
+#                         DPI sets the display's logical resolution (96 if not)
 #   wine_stop             ends Wine and the display started here
 
 WINE_XVFB_PID=""
@@ -40,10 +42,12 @@ wine_make_prefix() {
     mkdir -p "$WINEPREFIX"
     wineboot -i >/dev/null 2>&1
     wineserver -w
-    local settings="$WINEPREFIX/x11-driver.reg"
+    local settings="$WINEPREFIX/settings.reg"
     printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
         '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' \
-        '"Decorated"="N"' '"Managed"="N"' '"UseTakeFocus"="N"' '' >"$settings"
+        '"Decorated"="N"' '"Managed"="N"' '"UseTakeFocus"="N"' '' \
+        '[HKEY_CURRENT_USER\Control Panel\Desktop]' \
+        "\"LogPixels\"=dword:$(printf '%08x' "${2:-96}")" '' >"$settings"
     wine reg import "$(winepath -w "$settings" 2>/dev/null)" >/dev/null 2>&1
     wineserver -w
 }

@@ -42,6 +42,7 @@ int run_checks(const std::wstring& launcher_path, const std::wstring& stub_path)
 
     Checks checks;
     Scenario scenario(checks, setup);
+    std::printf("display at %d DPI\n", scenario.dpi);
     check_identity(scenario);
     {
         LauncherProcess launcher(setup.launcher);
