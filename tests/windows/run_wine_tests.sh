@@ -23,20 +23,22 @@ usage() {
     exit 2
 }
 
-# cross_build <x86_64|i686> <build dir>
+# cross_build <x86_64|i686> <build dir> [cmake option...]
 cross_build() {
-    local log="$2.log"
-    mkdir -p "$2"
-    echo "building $1 into $2"
-    if ! { cmake -S "$source_dir" -B "$2" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-$1.cmake" \
-               -DCMAKE_BUILD_TYPE=Release -DRIVAROZ_BUILD_FRACTALS=ON &&
-           cmake --build "$2" -j "$(nproc)"; } >"$log" 2>&1; then
+    local arch="$1" dir="$2"
+    shift 2
+    local log="$dir.log"
+    mkdir -p "$dir"
+    echo "building $arch into $dir"
+    if ! { cmake -S "$source_dir" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-$arch.cmake" \
+               -DCMAKE_BUILD_TYPE=Release -DRIVAROZ_BUILD_FRACTALS=ON "$@" &&
+           cmake --build "$dir" -j "$(nproc)"; } >"$log" 2>&1; then
         tail -n 40 "$log"
-        echo "FAIL the $1 build (log: $log)"
+        echo "FAIL the $arch build (log: $log)"
         return 1
     fi
     if grep -E "warning:" "$log"; then
-        echo "FAIL the $1 build has warnings (log: $log)"
+        echo "FAIL the $arch build has warnings (log: $log)"
         return 1
     fi
 }
@@ -98,7 +100,8 @@ status=0
 case "${1:-}" in
     --build-only-i686)
         [ $# -eq 2 ] || usage
-        cross_build i686 "$2/windows/win32" || exit 1
+        # The test helpers would only run under a 32-bit Wine.
+        cross_build i686 "$2/windows/win32" -DRIVAROZ_BUILD_TESTS=OFF || exit 1
         headers=$(i686-w64-mingw32-objdump -p "$2/windows/win32/bin/RIVAROZ1.exe")
         if ! grep -q "Subsystem.*(Windows GUI)" <<<"$headers"; then
             echo "FAIL the 32-bit RIVAROZ1.exe is not a GUI-subsystem program"

@@ -13,22 +13,23 @@ wine_start_display() {
     if [ -n "${DISPLAY:-}" ]; then
         return 0
     fi
-    local number=90
-    while [ -e "/tmp/.X${number}-lock" ] || [ -e "/tmp/.X11-unix/X${number}" ]; do
-        number=$((number + 1))
-    done
-    Xvfb ":${number}" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    # Xvfb picks a free display itself and writes its number to fd 3.
+    local number_file
+    number_file=$(mktemp /tmp/rivaroz-xvfb.XXXXXX)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
     WINE_XVFB_PID=$!
     local tries=0
-    while [ ! -e "/tmp/.X11-unix/X${number}" ]; do
+    while [ ! -s "$number_file" ]; do
         tries=$((tries + 1))
         if [ "$tries" -gt 100 ] || ! kill -0 "$WINE_XVFB_PID" 2>/dev/null; then
-            echo "Xvfb did not start on :${number}" >&2
+            echo "Xvfb did not start" >&2
+            rm -f "$number_file"
             return 1
         fi
         sleep 0.1
     done
-    export DISPLAY=":${number}"
+    export DISPLAY=":$(tr -d '[:space:]' <"$number_file")"
+    rm -f "$number_file"
 }
 
 # Without a window manager Wine must draw the title bars itself (Decorated),
