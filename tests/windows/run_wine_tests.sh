@@ -7,7 +7,7 @@
 #   run_wine_tests.sh --cross-build <x86_64 cross build dir>
 #       runs the checks on an existing cross build
 #   run_wine_tests.sh --build-only-i686 <linux build dir>
-#       builds the 32-bit program into <linux build dir>/windows/win32; 32-bit
+#       builds the 32-bit launcher into <linux build dir>/windows/win32; 32-bit
 #       Windows programs cannot run on these machines
 #
 # Uses $DISPLAY when set, otherwise starts Xvfb on a free display. Exits
@@ -100,8 +100,9 @@ status=0
 case "${1:-}" in
     --build-only-i686)
         [ $# -eq 2 ] || usage
-        # The test helpers would only run under a 32-bit Wine.
-        cross_build i686 "$2/windows/win32" -DRIVAROZ_BUILD_TESTS=OFF || exit 1
+        # The launcher alone: its helpers would only run under a 32-bit Wine,
+        # and the fractal renderer is the same code as in the 64-bit build.
+        cross_build i686 "$2/windows/win32" -DRIVAROZ_BUILD_TESTS=OFF -DRIVAROZ_BUILD_FRACTALS=OFF || exit 1
         headers=$(i686-w64-mingw32-objdump -p "$2/windows/win32/bin/RIVAROZ1.exe")
         if ! grep -q "Subsystem.*(Windows GUI)" <<<"$headers"; then
             echo "FAIL the 32-bit RIVAROZ1.exe is not a GUI-subsystem program"
