@@ -12,19 +12,54 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The farewell window is on screen only for a moment, too short to read
-// it, and Wine reports no showing of windows to win-event hooks, only their
-// creation. The hook has no context of its own to report to.
-std::vector<std::wstring>* created_captions = nullptr;
+// The captions of the windows a program creates while this lives, as a
+// win-event hook reports them. (The farewell window is on screen too briefly
+// to be read, and Wine reports to hooks the creation of windows, not their
+// showing.) The hook's callback has no context of its own: it finds the
+// collector through a message-only window of the driver's.
+class CreatedWindows {
+public:
+    explicit CreatedWindows(DWORD pid)
+    {
+        WNDCLASSEXW window_class{};
+        window_class.cbSize = sizeof window_class;
+        window_class.lpfnWndProc = DefWindowProcW;
+        window_class.hInstance = GetModuleHandleW(nullptr);
+        window_class.lpszClassName = kSinkClass;
+        RegisterClassExW(&window_class);
+        sink_ = CreateWindowExW(0, kSinkClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, window_class.hInstance,
+                                nullptr);
+        SetWindowLongPtrW(sink_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        hook_ = SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_CREATE, nullptr, on_created, pid, 0,
+                                WINEVENT_OUTOFCONTEXT);
+    }
+    ~CreatedWindows()
+    {
+        UnhookWinEvent(hook_);
+        DestroyWindow(sink_);
+    }
+    CreatedWindows(const CreatedWindows&) = delete;
+    CreatedWindows& operator=(const CreatedWindows&) = delete;
 
-void CALLBACK on_window_created(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD, DWORD)
-{
-    if (created_captions != nullptr && object == OBJID_WINDOW) {
+    const std::wstring& captions() const { return captions_; }
+
+private:
+    static constexpr wchar_t kSinkClass[] = L"RivarozCreatedWindows";
+
+    static void CALLBACK on_created(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD, DWORD)
+    {
+        HWND sink = FindWindowExW(HWND_MESSAGE, nullptr, kSinkClass, nullptr);
+        auto* self = reinterpret_cast<CreatedWindows*>(GetWindowLongPtrW(sink, GWLP_USERDATA));
+        if (self == nullptr || object != OBJID_WINDOW) return;
         wchar_t caption[64] = {};
         GetWindowTextW(window, caption, 64);
-        created_captions->emplace_back(caption);
+        self->captions_ += L"[" + std::wstring(caption) + L"]";
     }
-}
+
+    HWND sink_ = nullptr;
+    HWINEVENTHOOK hook_ = nullptr;
+    std::wstring captions_;
+};
 
 }  // namespace
 
@@ -39,21 +74,18 @@ void check_exit_sequence(Scenario& scenario, LauncherProcess& launcher)
     checks.expect(open_about(launcher) != nullptr && launcher.window(L"DODA") != nullptr,
                   "help and About are open");
 
-    std::vector<std::wstring> captions;
-    created_captions = &captions;
-    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_CREATE, nullptr, on_window_created,
-                                         launcher.pid(), 0, WINEVENT_OUTOFCONTEXT);
-    open_menu(main, L's');
-    const bool ended = launcher.wait_for_exit(5s);
-    pause_for(200ms);
-    UnhookWinEvent(hook);
-    created_captions = nullptr;
-
+    bool ended = false;
+    std::wstring created;
+    {
+        const CreatedWindows watch(launcher.pid());
+        open_menu(main, L's');
+        ended = launcher.wait_for_exit(5s);
+        pause_for(200ms);  // the hook's reports arrive as messages
+        created = watch.captions();
+    }
     checks.expect(ended, "Alt+S ends the program");
     checks.expect_equal(static_cast<long long>(launcher.exit_code()), 0, "its exit code");
     checks.expect(windows_of(launcher.pid()).empty(), "no window of it is left");
-    std::wstring created;
-    for (const std::wstring& caption : captions) created += L"[" + caption + L"]";
     checks.expect_equal(created, L"[Form4]", "the farewell window is loaded on the way, and nothing else");
 }
 
