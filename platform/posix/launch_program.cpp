@@ -8,7 +8,7 @@
 #include "platform/posix/child_environment.h"
 #include "platform/posix/detached_spawn.h"
 #include "platform/posix/host_path.h"
-#include "platform/posix/launch_messages.h"
+#include "platform/launch_messages.h"
 #include "platform/posix/launch_posix.h"
 #include "platform/posix/program_file.h"
 #include "platform/posix/search_path.h"

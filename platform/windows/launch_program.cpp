@@ -4,14 +4,13 @@
 
 #include <string>
 
-#include "platform/posix/launch_messages.h"
+#include "platform/launch_messages.h"
 #include "platform/windows/program_location.h"
 #include "platform/windows/start_error.h"
 
 namespace rivaroz::platform {
 namespace {
 
-using posix::launch_failure_message;
 
 LaunchError failure(std::string_view table_path, std::string_view reason)
 {
@@ -23,11 +22,11 @@ const std::wstring& program_to_start(std::string_view table_path, const windows:
     using Status = windows::ProgramLocation::Status;
     switch (location.status) {
     case Status::kFound: return location.program;
-    case Status::kFolder: throw failure(table_path, posix::kReasonFolder);
-    case Status::kFolderMissing: throw failure(table_path, posix::folder_missing_reason(location.missing_folder));
+    case Status::kFolder: throw failure(table_path, kReasonFolder);
+    case Status::kFolderMissing: throw failure(table_path, folder_missing_reason(location.missing_folder));
     case Status::kFileMissing: break;
     }
-    throw failure(table_path, posix::kReasonFileMissing);
+    throw failure(table_path, kReasonFileMissing);
 }
 
 }  // namespace

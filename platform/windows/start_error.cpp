@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "platform/posix/launch_messages.h"
+#include "platform/launch_messages.h"
 
 namespace rivaroz::platform::windows {
 namespace {
@@ -44,7 +44,7 @@ std::string start_failure_reason(unsigned long error)
         return "el programa pide permisos de administrador.";
     }
     if (const int error_number = matching_error_number(error); error_number != 0) {
-        return posix::start_failure_reason(error_number);
+        return start_failure_reason(error_number);
     }
     return "el sistema no pudo ejecutarlo (código de error " + std::to_string(error) + ").";
 }

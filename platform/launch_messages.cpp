@@ -1,8 +1,8 @@
-#include "platform/posix/launch_messages.h"
+#include "platform/launch_messages.h"
 
 #include <cerrno>
 
-namespace rivaroz::platform::posix {
+namespace rivaroz::platform {
 namespace {
 
 // The few errno values a start can plausibly meet, in words a user can act on.
@@ -60,4 +60,4 @@ std::string launch_failure_message(std::string_view table_path, std::string_view
     return "No se pudo iniciar " + std::string{table_path} + ": " + std::string{reason};
 }
 
-}  // namespace rivaroz::platform::posix
+}  // namespace rivaroz::platform

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace rivaroz::platform::posix {
+namespace rivaroz::platform {
 
 // Reasons why a program could not be started, worded for the user.
 inline constexpr std::string_view kReasonFileMissing = "el archivo no existe.";
@@ -22,4 +22,4 @@ std::string process_failure_reason(int error_number);
 // "No se pudo iniciar <path>: <reason>"
 std::string launch_failure_message(std::string_view table_path, std::string_view reason);
 
-}  // namespace rivaroz::platform::posix
+}  // namespace rivaroz::platform
