@@ -44,7 +44,7 @@ std::string start_failure_reason(unsigned long error)
         return "el programa pide permisos de administrador.";
     }
     if (const int error_number = matching_error_number(error); error_number != 0) {
-        return start_failure_reason(error_number);
+        return platform::start_failure_reason(error_number);
     }
     return "el sistema no pudo ejecutarlo (código de error " + std::to_string(error) + ").";
 }
