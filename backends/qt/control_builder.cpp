@@ -1,7 +1,6 @@
 #include "backends/qt/control_builder.h"
 
 #include <QPushButton>
-#include <QScreen>
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
@@ -20,7 +19,7 @@ using ui::ControlKind;
 
 class Builder {
 public:
-    explicit Builder(FormWindow& window) : window_(window), dpi_(window.screen()->logicalDotsPerInch()) {}
+    explicit Builder(FormWindow& window) : window_(window) {}
 
     ControlMap build() {
         const auto controls = window_.description().controls;
@@ -37,7 +36,7 @@ public:
     }
 
 private:
-    int px(int twips) const { return ui::twips_to_pixels(twips, dpi_); }
+    int px(int twips) const { return window_.to_pixels(twips); }
 
     QRect to_pixels(const ui::Rect& rect) const {
         return {px(rect.left), px(rect.top), px(rect.width), px(rect.height)};
@@ -129,7 +128,6 @@ private:
     }
 
     FormWindow& window_;
-    double dpi_;
     ControlMap built_;
 };
 

@@ -71,12 +71,9 @@ void FormWindow::build_menu() {
 }
 
 void FormWindow::place() {
-    QScreen* on = screen();
-    const double dpi = on->logicalDotsPerInch();
     const ui::Rect& client = description_.client;
-    const QPoint origin = on->geometry().topLeft() +
-                          QPoint(ui::twips_to_pixels(client.left, dpi), ui::twips_to_pixels(client.top, dpi));
-    const QSize client_size(ui::twips_to_pixels(client.width, dpi), ui::twips_to_pixels(client.height, dpi));
+    const QPoint origin = screen()->geometry().topLeft() + QPoint(to_pixels(client.left), to_pixels(client.top));
+    const QSize client_size(to_pixels(client.width), to_pixels(client.height));
     // The menu bar lies inside the widget, above what the description calls
     // the client area.
     const int menu_height = description_.menu.empty() ? 0 : menuBar()->heightForWidth(client_size.width());
@@ -90,6 +87,8 @@ void FormWindow::place() {
     client_area_->setMinimumSize(0, 0);
     setGeometry(outer);
 }
+
+int FormWindow::to_pixels(int twips) const { return ui::twips_to_pixels(twips, screen()->logicalDotsPerInch()); }
 
 int FormWindow::menu_height() const { return description_.menu.empty() ? 0 : menuBar()->height(); }
 

@@ -26,6 +26,8 @@ public:
     // Positions the client area as described, through the current screen's
     // logical resolution.
     void place();
+    // A description's twips in device-independent pixels of the window's screen.
+    int to_pixels(int twips) const;
     // The client area as described: below the menu bar, in device-independent
     // screen pixels. (A zero-height central widget is parked elsewhere by the
     // layout, so it is measured from the window, not from that widget.)

@@ -10,9 +10,8 @@ void SurfaceDrawing::draw(QWidget& surface) const {
     if (!picture_.isNull()) {
         // One picture pixel to one device pixel, never stretched; the widget
         // clips what does not fit.
-        QPixmap picture = picture_;
-        picture.setDevicePixelRatio(surface.devicePixelRatioF());
-        painter.drawPixmap(0, 0, picture);
+        const QSizeF device_size = QSizeF(picture_.size()) / surface.devicePixelRatioF();
+        painter.drawPixmap(QRectF(QPointF(0, 0), device_size), picture_, QRectF(picture_.rect()));
     }
     if (!lines_.empty()) {
         painter.setPen(QPen(surface.palette().color(QPalette::WindowText), 1));

@@ -12,15 +12,11 @@ mkdir -p "$WINEPREFIX/drive_c/doda" "$RIVAROZ_STUB_RECORDS"
 cp "$stub" "$WINEPREFIX/drive_c/doda/doda6.exe"
 mkdir "$WINEPREFIX/drive_c/doda/doda0.exe"   # a folder where a program should be
 
-"$launcher" >"$work/launcher.log" 2>&1 &
-launcher_pid=$!
-pids+=($launcher_pid)
 records() { find "$RIVAROZ_STUB_RECORDS" -maxdepth 1 -type f ! -name '.*' | wc -l; }
 
 # Start-up: the strip, active, in the top-left corner, and the splash.
-check "the menu strip appears" wait_for '[ -n "$(window_named DODA)" ]'
+start_launcher "$launcher" "$work/launcher.log"
 check "the splash appears" wait_for '[ -n "$(window_named Form3)" ]'
-strip=$(window_named DODA)
 splash=$(window_named Form3)
 check "the strip is the active window" wait_for 'is_active "$strip"'
 check "the splash client area is at (17, 90)" [ "$(client_corner "$splash")" = "17 90" ]
@@ -71,11 +67,7 @@ window_titled() {  # like window_named, but the title's case must match too
     [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && { echo "$id"; return; }
   done
 }
-"$launcher" >"$work/launcher2.log" 2>&1 &
-launcher_pid=$!
-pids+=($launcher_pid)
-check "the launcher starts again" wait_for '[ -n "$(window_named DODA)" ]'
-strip=$(window_named DODA)
+start_launcher "$launcher" "$work/launcher2.log"
 wait_for 'is_active "$strip"' 5
 help_window() { xdotool search --onlyvisible --name '^DODA$' 2>/dev/null | grep -vx "$strip" | head -n 1; }
 

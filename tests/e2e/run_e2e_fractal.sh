@@ -11,11 +11,7 @@ command -v import >/dev/null || { echo "SKIP: import is not installed"; exit 77;
 export WINEPREFIX=$work/empty-prefix   # holds no program: the bundled ones answer
 mkdir -p "$WINEPREFIX"
 
-"$launcher" >"$work/launcher.log" 2>&1 &
-launcher_pid=$!
-pids+=($launcher_pid)
-check "the menu strip appears" wait_for '[ -n "$(window_named DODA)" ]'
-strip=$(window_named DODA)
+start_launcher "$launcher" "$work/launcher.log"
 wait_for 'is_active "$strip"' 5
 
 xdotool key alt+g

@@ -55,3 +55,13 @@ is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable';
 is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 # The client area's top-left corner on the screen, as "x y".
 client_corner() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'; }
+
+# Starts the launcher ($1) with its output in $2 and waits for its menu strip.
+# Sets launcher_pid and strip.
+start_launcher() {
+  "$1" >"$2" 2>&1 &
+  launcher_pid=$!
+  pids+=($launcher_pid)
+  check "the menu strip appears" wait_for '[ -n "$(window_named DODA)" ]'
+  strip=$(window_named DODA)
+}
