@@ -39,6 +39,18 @@ std::string folder_missing_reason(std::string_view folder)
     return "la carpeta " + std::string{folder} + " no existe.";
 }
 
+std::string path_failure_reason(int error_number)
+{
+    // EACCES while looking a path up means a folder that may not be searched,
+    // not a file that may not be run.
+    if (error_number == EACCES) {
+        return std::string{kReasonFolderForbidden};
+    }
+    const std::string_view known = known_error(error_number);
+    return known.empty() ? with_code("el sistema no pudo seguir la ruta", error_number)
+                         : std::string{known};
+}
+
 std::string start_failure_reason(int error_number)
 {
     const std::string_view known = known_error(error_number);

@@ -1,6 +1,9 @@
 #include "platform/posix/host_path.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <system_error>
 #include <vector>
 
@@ -64,36 +67,56 @@ fs::path drive_root(char letter, const fs::path& wine_prefix)
     return wine_prefix / "dosdevices" / std::string{drive, ':'};
 }
 
-std::optional<fs::path> find_exactly(const fs::path& folder, std::string_view name)
+// What looking up one part of a path found.
+struct PartLookup {
+    std::optional<fs::path> name;  // as spelled on disk
+    bool is_folder = false;
+    int error_number = 0;  // a reason other than absence why it could not be looked up
+};
+
+// stat follows links, so a link counts by what it leads to.
+PartLookup look_up_spelling(const fs::path& folder, const std::string& name)
 {
-    std::error_code error;
-    if (fs::exists(folder / name, error)) {
-        return fs::path{name};
+    struct stat info {};
+    if (::stat((folder / name).c_str(), &info) == 0) {
+        return {fs::path{name}, S_ISDIR(info.st_mode), 0};
     }
-    return std::nullopt;
+    // ENOTDIR cannot mean absence here: `folder` is one, so a link led through a file.
+    const int error_number = errno;
+    return {std::nullopt, false, error_number == ENOENT ? 0 : error_number};
+}
+
+PartLookup look_up(const fs::path& folder, std::string_view name, bool any_case)
+{
+    PartLookup exact = look_up_spelling(folder, std::string{name});
+    if (exact.name || exact.error_number != 0 || !any_case) {
+        return exact;
+    }
+    // Directory order is arbitrary; trying the spellings smallest first keeps
+    // the choice the same from one run to the next when several match.
+    std::vector<std::string> spellings;
+    std::error_code error;
+    for (fs::directory_iterator it{folder, error}, end; !error && it != end; it.increment(error)) {
+        std::string candidate = it->path().filename().string();
+        if (candidate != name && equal_ignoring_ascii_case(candidate, name)) {
+            spellings.push_back(std::move(candidate));
+        }
+    }
+    std::sort(spellings.begin(), spellings.end());
+    for (const std::string& spelling : spellings) {
+        PartLookup found = look_up_spelling(folder, spelling);
+        if (found.name || found.error_number != 0) {
+            return found;
+        }
+    }
+    return {};
 }
 
 }  // namespace
 
 std::optional<fs::path> find_in_folder(const fs::path& folder, std::string_view name)
 {
-    if (auto exact = find_exactly(folder, name)) {
-        return exact;
-    }
-    // Directory order is arbitrary; taking the smallest spelling keeps the
-    // choice the same from one run to the next when several match.
-    std::optional<std::string> best;
-    std::error_code error;
-    for (fs::directory_iterator it{folder, error}, end; !error && it != end; it.increment(error)) {
-        std::string candidate = it->path().filename().string();
-        if (equal_ignoring_ascii_case(candidate, name) && (!best || candidate < *best)) {
-            best = std::move(candidate);
-        }
-    }
-    if (best) {
-        return fs::path{*best};
-    }
-    return std::nullopt;
+    return look_up(folder, name, true).name;
 }
 
 std::string_view table_file_name(std::string_view table_path)
@@ -121,11 +144,14 @@ HostPath resolve_host_path(std::string_view table_path, const fs::path& wine_pre
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const bool is_last = i + 1 == parts.size();
         const fs::path folder = current.empty() ? fs::path{"."} : current;
-        const auto found = windows_style ? find_in_folder(folder, parts[i].name)
-                                         : find_exactly(folder, parts[i].name);
-        std::error_code error;
-        if (found && (is_last || fs::is_directory(current / *found, error))) {
-            current /= *found;
+        const PartLookup found = look_up(folder, parts[i].name, windows_style);
+        if (found.error_number != 0) {
+            result.status = HostPath::Status::kUnreachable;
+            result.error_number = found.error_number;
+            return result;
+        }
+        if (found.name && (is_last || found.is_folder)) {
+            current /= *found.name;
             continue;
         }
         if (is_last) {

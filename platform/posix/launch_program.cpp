@@ -34,6 +34,11 @@ fs::path locate_program(std::string_view table_path, const LaunchSettings& setti
     if (host.status == HostPath::Status::kFound) {
         return host.path;
     }
+    // Something is there but cannot be followed: the user should hear why,
+    // not have another program start in its place.
+    if (host.status == HostPath::Status::kUnreachable) {
+        throw failure(table_path, path_failure_reason(host.error_number));
+    }
     const std::string_view file_name = table_file_name(table_path);
     if (!settings.bundled_folder.empty() && !file_name.empty()) {
         if (const auto bundled = find_in_folder(settings.bundled_folder, file_name)) {
@@ -50,9 +55,12 @@ ExecPlan plan_start(std::string_view table_path, const fs::path& program,
                     const LaunchSettings& settings)
 {
     ExecPlan plan;
-    switch (inspect_program_file(program)) {
+    const ProgramFileCheck check = inspect_program_file(program);
+    switch (check.kind) {
     case ProgramFile::kMissing:
         throw failure(table_path, kReasonFileMissing);
+    case ProgramFile::kUnreachable:
+        throw failure(table_path, path_failure_reason(check.error_number));
     case ProgramFile::kFolder:
         throw failure(table_path, kReasonFolder);
     case ProgramFile::kNotExecutable:

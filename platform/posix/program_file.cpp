@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace rivaroz::platform::posix {
 namespace {
 
@@ -21,25 +23,29 @@ bool starts_with_mz(const std::filesystem::path& path)
 
 }  // namespace
 
-ProgramFile inspect_program_file(const std::filesystem::path& path)
+ProgramFileCheck inspect_program_file(const std::filesystem::path& path)
 {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-        return ProgramFile::kMissing;
+        const int error_number = errno;
+        if (error_number == ENOENT) {
+            return {ProgramFile::kMissing};
+        }
+        return {ProgramFile::kUnreachable, error_number};
     }
     if (S_ISDIR(info.st_mode)) {
-        return ProgramFile::kFolder;
+        return {ProgramFile::kFolder};
     }
     if (!S_ISREG(info.st_mode)) {
-        return ProgramFile::kNotExecutable;
+        return {ProgramFile::kNotExecutable};
     }
     if (starts_with_mz(path)) {
-        return ProgramFile::kWindowsProgram;
+        return {ProgramFile::kWindowsProgram};
     }
     if (::access(path.c_str(), X_OK) != 0) {
-        return ProgramFile::kNotExecutable;
+        return {ProgramFile::kNotExecutable};
     }
-    return ProgramFile::kNativeProgram;
+    return {ProgramFile::kNativeProgram};
 }
 
 }  // namespace rivaroz::platform::posix
