@@ -1,7 +1,10 @@
-// The three pictures in assets/: their file headers, a few facts about what
-// they show, and that the generator still draws exactly these bytes.
+// The pictures in assets/: their file headers, a few facts about what they
+// show, and that the generator still draws exactly these bytes.
 
 #include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
 
 #include <cstdint>
 #include <fstream>
@@ -172,6 +175,55 @@ TEST(Assets, EmblemIs400x466AndLightEnoughToWriteOn) {
         }
     EXPECT_GT(white, 400 * 466 / 2);
     EXPECT_GT(darkest, 90);  // nothing near the black of the labels drawn over it
+}
+
+// The desktop icons: the same design drawn at each size, not one picture
+// scaled. Points are in the 32-unit grid of app.ico.
+TEST(Assets, DesktopIconsShowTheIconDesignAtEachSize) {
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const QImage icon(QString::fromStdString(std::string(RIVAROZ_ASSETS_DIR) + "/icon-" + std::to_string(size) + ".png"));
+        ASSERT_EQ(icon.width(), size);
+        ASSERT_EQ(icon.height(), size);
+        ASSERT_TRUE(icon.hasAlphaChannel());
+        const auto at = [&](double x, double y) { return icon.pixelColor(int(x * size / 32), int(y * size / 32)); };
+        // Rounded corners: clear, but for a little coverage at 16 px.
+        for (const auto& [x, y] : {std::pair{0.0, 0.0}, {31.9, 0.0}, {0.0, 31.9}, {31.9, 31.9}})
+            EXPECT_LT(at(x, y).alpha(), size > 16 ? 1 : 32) << "corner " << x << "," << y;
+        for (double t = 2; t < 30; t += 0.5) {
+            EXPECT_EQ(at(t, 16).alpha(), 255) << t;
+            EXPECT_EQ(at(16, t).alpha(), 255) << t;
+        }
+        // Grey letter faces: the stems of both D and the crossbar of the A.
+        for (const auto& [x, y] : {std::pair{5.5, 10.5}, {5.5, 23.5}, {22.5, 22.5}}) {
+            const QColor face = at(x, y);
+            EXPECT_GT(face.lightness(), 140) << x << "," << y;
+            EXPECT_LT(std::abs(face.red() - face.blue()), 24) << x << "," << y;
+        }
+        // The ground: dark purple at the top left, growing redder along the
+        // diagonal; red between the legs of the A.
+        const QColor top_left = at(6, 2.5), top_right = at(26, 2.5);
+        EXPECT_LT(top_left.lightness(), 80);
+        EXPECT_GT(top_left.blue(), top_left.green());
+        EXPECT_GT(top_right.red(), top_left.red() + 40);
+        if (size >= 128) {  // smaller, the shadow and the bevel cover that spot
+            const QColor between_legs = at(24, 27.4);
+            EXPECT_GT(between_legs.red(), 2 * between_legs.blue());
+            EXPECT_GT(between_legs.red(), 140);
+        }
+    }
+    // Smooth edges and gradients at the large size: a 16-colour picture scaled
+    // up would keep its handful of colours and its two levels of alpha.
+    const QImage large(QString(RIVAROZ_ASSETS_DIR) + "/icon-256.png");
+    std::set<QRgb> colours;
+    std::set<int> alphas;
+    for (int y = 0; y < large.height(); ++y)
+        for (int x = 0; x < large.width(); ++x) {
+            colours.insert(large.pixel(x, y));
+            alphas.insert(qAlpha(large.pixel(x, y)));
+        }
+    EXPECT_GT(colours.size(), 500u);
+    EXPECT_GT(alphas.size(), 8u);
 }
 
 TEST(Assets, GeneratorRedrawsTheCommittedFiles) {

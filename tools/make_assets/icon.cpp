@@ -6,38 +6,13 @@
 
 #include "assets.h"
 #include "formats.h"
+#include "icon_design.h"
 
 namespace rivaroz::assets {
 
 namespace {
 
 constexpr int size = 32;
-
-enum Ink : std::uint8_t {
-    Clear = 0,     // under the mask
-    Ground0 = 1,   // ground ramp, dark purple ...
-    Ground7 = 8,   // ... to red
-    Outline = 9,   // letter outline and shadow
-    Light = 10,    // bevel, lit edge
-    Face = 11,     // letter face, upper
-    FaceLow = 12,  // letter face, lower
-    Dark = 13,     // bevel, shaded edge
-    Rim = 14,      // lit rim of the ground
-    RimDark = 15,  // shaded rim of the ground
-};
-
-const std::vector<Rgb8> palette{
-    {0x00, 0x00, 0x00},  // clear
-    {0x1A, 0x08, 0x30}, {0x2A, 0x0A, 0x46}, {0x42, 0x0E, 0x5A}, {0x5E, 0x10, 0x60},
-    {0x80, 0x12, 0x5A}, {0xA0, 0x16, 0x4C}, {0xBC, 0x1C, 0x3C}, {0xD6, 0x2A, 0x2C},  // ground
-    {0x12, 0x04, 0x18},  // outline
-    {0xF4, 0xF4, 0xF8},  // light
-    {0xC6, 0xC6, 0xCE},  // face
-    {0xA4, 0xA4, 0xB0},  // face, lower
-    {0x6A, 0x6A, 0x7C},  // dark
-    {0x9A, 0x5A, 0xB4},  // rim, lit
-    {0x0A, 0x02, 0x0E},  // rim, shaded
-};
 
 using Letter = std::array<const char*, 11>;
 
@@ -103,7 +78,7 @@ std::vector<std::uint8_t> make_icon() {
     IndexedImage img;
     img.width = size;
     img.height = size;
-    img.palette = palette;
+    img.palette = icon_palette;
     img.indices.assign(size * size, Clear);
     std::vector<bool> opaque(size * size, false);
     const auto put = [&](int x, int y, Ink ink) {

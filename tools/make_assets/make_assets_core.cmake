@@ -11,6 +11,8 @@ if(NOT TARGET make_assets_core)
     ${_make_assets_dir}/formats.cpp
     ${_make_assets_dir}/pixel_font.cpp
     ${_make_assets_dir}/icon.cpp
+    ${_make_assets_dir}/icon_hicolor.cpp
+    ${_make_assets_dir}/png.cpp
     ${_make_assets_dir}/splash.cpp
     ${_make_assets_dir}/emblem.cpp)
   target_include_directories(make_assets_core PUBLIC ${_make_assets_dir})
