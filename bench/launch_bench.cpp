@@ -1,8 +1,9 @@
 // Times launch_program over 200 starts of a stub that keeps running until it
 // is released, so a launch that waited for its program would show at once.
 // Each launch is paired with a plain posix_spawn of the same stub (which also
-// returns only once the program is running) so that the figures can be read
-// as a ratio on a busy machine. Like a user's clicks, each start is timed only
+// returns only once the program is running), and with one that also gives it
+// its own session as the launcher does, so that the figures can be read as
+// ratios on a busy machine. Like a user's clicks, each start is timed only
 // once the previous program has finished starting up. A second round repeats
 // this with the launcher's memory grown to the Qt launcher's size, since the
 // cost of creating processes may grow with it.
@@ -77,17 +78,30 @@ double microseconds_since(Clock::time_point start)
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
-pid_t spawn_plainly(const fs::path& program)
+pid_t spawn_plainly(const fs::path& program, const posix_spawnattr_t* attributes = nullptr)
 {
     std::string path = program.string();
     char* argv[] = {path.data(), nullptr};
     pid_t pid = -1;
-    return ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) == 0 ? pid : -1;
+    return ::posix_spawn(&pid, path.c_str(), nullptr, attributes, argv, environ) == 0 ? pid : -1;
+}
+
+// A session of its own costs the kernel a scheduling group of its own (with
+// autogroup on), which on a loaded machine can cost more than the rest of the
+// start; this shows that share apart.
+pid_t spawn_in_own_session(const fs::path& program)
+{
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    const pid_t pid = spawn_plainly(program, &attributes);
+    ::posix_spawnattr_destroy(&attributes);
+    return pid;
 }
 
 void print_figures(const char* what, const std::vector<double>& microseconds)
 {
-    std::printf("  %-16s median %6.0f us   p90 %6.0f us   min %6.0f us   max %6.0f us\n", what,
+    std::printf("  %-18s median %6.0f us   p90 %6.0f us   min %6.0f us   max %6.0f us\n", what,
                 percentile(microseconds, 0.5), percentile(microseconds, 0.9),
                 percentile(microseconds, 0.0), percentile(microseconds, 1.0));
 }
@@ -104,6 +118,7 @@ void run_round(const char* title, const fs::path& program, const fs::path& recor
 
     std::vector<double> launch_times;
     std::vector<double> spawn_times;
+    std::vector<double> session_spawn_times;
     int running_at_return = 0;
     for (int i = 0; i < kLaunches; ++i) {
         auto start = Clock::now();
@@ -119,6 +134,11 @@ void run_round(const char* title, const fs::path& program, const fs::path& recor
         spawned.push_back(spawn_plainly(program));
         spawn_times.push_back(microseconds_since(start));
         wait_for_record(records, spawned.back());
+
+        start = Clock::now();
+        spawned.push_back(spawn_in_own_session(program));
+        session_spawn_times.push_back(microseconds_since(start));
+        wait_for_record(records, spawned.back());
     }
 
     std::ofstream(records / "release").put('\n');
@@ -132,8 +152,11 @@ void run_round(const char* title, const fs::path& program, const fs::path& recor
     std::printf("%s (%d launches each)\n", title, kLaunches);
     print_figures("launch_program", launch_times);
     print_figures("posix_spawn", spawn_times);
-    std::printf("  median ratio launch_program / posix_spawn: %.2f\n",
+    print_figures("  + SETSID", session_spawn_times);
+    std::printf("  median ratio launch_program / posix_spawn: %.2f (goal <= 1.2)\n",
                 percentile(launch_times, 0.5) / percentile(spawn_times, 0.5));
+    std::printf("  median ratio launch_program / posix_spawn with SETSID: %.2f\n",
+                percentile(launch_times, 0.5) / percentile(session_spawn_times, 0.5));
     std::printf("  programs still running when launch_program returned: %d of %d (%s)\n",
                 running_at_return, kLaunches,
                 running_at_return == kLaunches ? "it did not wait for them"

@@ -27,10 +27,10 @@ private:
 
 // Runs `plan` as a process of its own: its own session, standard input from
 // /dev/null, standard output and error shared with the caller, no other
-// descriptor, default signal handling. The process is a grandchild whose
-// parent has already exited, so nobody here has to reap it. Returns its pid
-// once execve has succeeded, or throws SpawnError when the process could not
-// be created or execve failed. Never waits for the program itself.
+// descriptor, default signal handling and an empty signal mask. Returns its
+// pid once execve has succeeded, or throws SpawnError when the process could
+// not be created or execve failed. Never waits for the program itself: a
+// thread of its own waits for it to end, so that it leaves no zombie.
 pid_t start_detached(ExecPlan plan);
 
 }  // namespace rivaroz::platform::posix

@@ -209,4 +209,15 @@ void LaunchFixture::wait_until_ended(pid_t pid)
     ADD_FAILURE() << "pid " << pid << " is still running";
 }
 
+void LaunchFixture::wait_until_reaped(pid_t pid)
+{
+    for (int waited = 0; waited < kPatienceMilliseconds; waited += 2) {
+        if (!process_state(pid)) {
+            return;
+        }
+        pause_briefly();
+    }
+    ADD_FAILURE() << "pid " << pid << " is still there, state " << process_state(pid).value_or('?');
+}
+
 }  // namespace rivaroz::launch_test

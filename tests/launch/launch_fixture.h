@@ -71,6 +71,8 @@ protected:
     StubRecord record_of(pid_t pid);
     // Waits until `pid` has exited or is a zombie.
     void wait_until_ended(pid_t pid);
+    // Waits until `pid` has exited and its parent has reaped it.
+    void wait_until_reaped(pid_t pid);
     void release_slow_stubs();
 
     ScopedEnvironment environment_;

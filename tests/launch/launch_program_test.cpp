@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -73,7 +74,39 @@ TEST_F(LaunchProgramTest, ProgramGetsItsOwnSessionAndNothingElseOfTheLaunchers)
     EXPECT_EQ(record["signals_blocked"], "0000000000000000");
     EXPECT_EQ(record["signals_ignored"], "0000000000000000");
     EXPECT_EQ(record["session_leader"], "1");
-    EXPECT_NE(record["ppid"], std::to_string(::getpid())) << "the launcher must not be its parent";
+    EXPECT_EQ(record["ppid"], std::to_string(::getpid())) << "the launcher itself reaps it";
+}
+
+// The started program belongs to no one: a launcher that exits leaves it running.
+TEST_F(LaunchProgramTest, ProgramOutlivesTheLauncher)
+{
+    plant_stub("doda/doda_slow.exe");
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t launcher = ::fork();
+    ASSERT_GE(launcher, 0);
+    if (launcher == 0) {
+        ::close(channel[0]);
+        const pid_t started = as_pid(launch_program("c:\\doda\\doda_slow.exe", kNormalFocus));
+        const bool written = ::write(channel[1], &started, sizeof started) == sizeof started;
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(channel[1]);
+    pid_t started = -1;
+    const bool read_whole_pid = ::read(channel[0], &started, sizeof started) == sizeof started;
+    ::close(channel[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(launcher, &status, 0), launcher);
+    ASSERT_TRUE(read_whole_pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const StubRecord record = record_of(started);
+    const auto state = process_state(started);
+    ASSERT_TRUE(state.has_value()) << "the program ended with its launcher";
+    EXPECT_NE(*state, 'Z');
+    EXPECT_EQ(record["session_leader"], "1");
+    release_slow_stubs();
+    wait_until_ended(started);
 }
 
 TEST_F(LaunchProgramTest, EachLaunchStartsAnotherCopyWithItsOwnStartupId)
@@ -131,7 +164,7 @@ TEST_F(LaunchProgramTest, LeavesNoZombiesBehind)
     EXPECT_EQ(std::set<pid_t>(started.begin(), started.end()).size(), started.size());
     for (const pid_t pid : started) {
         EXPECT_EQ(record_of(pid).pid(), pid);
-        wait_until_ended(pid);
+        wait_until_reaped(pid);
     }
     for (const auto& [pid, state] : children_of(::getpid())) {
         EXPECT_NE(state, 'Z') << "zombie child " << pid;
