@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rivaroz::platform::posix {
 
@@ -10,10 +11,12 @@ namespace rivaroz::platform::posix {
 struct LaunchSettings {
     std::filesystem::path wine_prefix;   // drive paths map below it
     std::string search_path;             // PATH, searched for wine
-    std::filesystem::path bundled_folder;  // tried when the drive path is missing; empty: none
+    // Tried in turn when the drive path is missing.
+    std::vector<std::filesystem::path> bundled_folders;
 };
 
-// WINEPREFIX (or $HOME/.wine), PATH, and the folder of the running executable.
+// WINEPREFIX (or $HOME/.wine), PATH, and as bundled folders the folder of the
+// running executable (a build tree) and ../libexec/rivaroz from it (installed).
 LaunchSettings settings_from_environment();
 
 // launch_program with explicit settings.

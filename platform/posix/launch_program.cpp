@@ -26,8 +26,8 @@ LaunchError failure(std::string_view table_path, std::string_view reason)
     return LaunchError(launch_failure_message(table_path, reason));
 }
 
-// The program at the drive path, or failing that one of the same name beside
-// the launcher. Messages always name the path as the table has it.
+// The program at the drive path, or failing that one of the same name that
+// came with the launcher. Messages always name the path as the table has it.
 fs::path locate_program(std::string_view table_path, const LaunchSettings& settings)
 {
     const HostPath host = resolve_host_path(table_path, settings.wine_prefix);
@@ -40,9 +40,10 @@ fs::path locate_program(std::string_view table_path, const LaunchSettings& setti
         throw failure(table_path, path_failure_reason(host.error_number));
     }
     const std::string_view file_name = table_file_name(table_path);
-    if (!settings.bundled_folder.empty() && !file_name.empty()) {
-        if (const auto bundled = find_in_folder(settings.bundled_folder, file_name)) {
-            return settings.bundled_folder / *bundled;
+    for (const fs::path& folder : settings.bundled_folders) {
+        const auto bundled = file_name.empty() ? std::nullopt : find_in_folder(folder, file_name);
+        if (bundled) {
+            return folder / *bundled;
         }
     }
     if (host.status == HostPath::Status::kFolderMissing) {

@@ -32,11 +32,17 @@ std::filesystem::path home_folder()
     return "/";
 }
 
-std::filesystem::path running_executable_folder()
+// The kernel's link names the executable itself, wherever it was started
+// from through other links.
+std::vector<std::filesystem::path> bundled_folders()
 {
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path{} : executable.parent_path();
+    if (error) {
+        return {};
+    }
+    const std::filesystem::path own_folder = executable.parent_path();
+    return {own_folder, (own_folder / ".." / "libexec" / "rivaroz").lexically_normal()};
 }
 
 }  // namespace
@@ -50,7 +56,7 @@ LaunchSettings settings_from_environment()
         settings.wine_prefix = home_folder() / ".wine";
     }
     settings.search_path = environment_value("PATH");
-    settings.bundled_folder = running_executable_folder();
+    settings.bundled_folders = bundled_folders();
     return settings;
 }
 

@@ -53,7 +53,7 @@ TEST_P(BundledFallbackTest, StartsTheBundledCopyOnlyWhenTheDrivePathIsMissing)
     if (fallback.bundled) {
         copy_file_to(kRecordStart, bundled_folder / "doda6.exe", kExecutable);
     }
-    const LaunchSettings settings{prefix_, "", bundled_folder};
+    const LaunchSettings settings{prefix_, "", {bundled_folder}};
 
     if (fallback.outcome == Outcome::kFailure) {
         try {

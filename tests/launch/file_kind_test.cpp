@@ -166,7 +166,7 @@ TEST_P(FileKindTest, StartsTheBundledProgramOnlyWhenNothingLeadsToAFile)
     fs::create_directories(doda);
     copy_file_to(kRecordStart, bundled_folder / "doda6.exe", kExecutable);
     fs::create_directories(root_ / "empty");
-    const LaunchSettings settings{prefix_, (root_ / "empty").string(), bundled_folder};
+    const LaunchSettings settings{prefix_, (root_ / "empty").string(), {bundled_folder}};
     kind.arrange(root_, doda);
 
     LaunchResult result;
