@@ -1,9 +1,30 @@
 #include <QApplication>
 
+#include "backends/qt/startup/start_up.h"
+#include "catalog.h"
 #include "fractal_window.h"
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+namespace {
+
+rivaroz::qt::ProgramIdentity fractal_identity(int scene)
+{
+    const fractals::SceneInfo& info = fractals::scene_info(scene);
+    const auto text = [](std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); };
+    return {text(info.program) + QStringLiteral(".exe"),
+            QStringLiteral("Dibuja en 3D el %1, uno de los fractales que abre el menú de RIVAROZ.").arg(text(info.title)),
+            {}};
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const auto start = rivaroz::qt::decide_start(argc, argv, fractal_identity(FRACTALS_START_SCENE),
+                                                 rivaroz::qt::PlatformPolicy::kQtDefault);
+    if (start.exit_status) return *start.exit_status;
+    rivaroz::qt::QtArguments qt_arguments(argc, argv, start.platform);
+    QApplication app(qt_arguments.count(), qt_arguments.values());
+    rivaroz::qt::name_application();
     fractals::FractalWindow window(FRACTALS_START_SCENE);
     window.show();
     return QApplication::exec();

@@ -1,0 +1,74 @@
+#include "backends/qt/startup/start_up.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+
+#include "platform/session/display_message.h"
+#include "platform/session/display_plan.h"
+#include "platform/session/display_probe.h"
+#include "platform/session/session_environment.h"
+
+namespace rivaroz::qt {
+
+namespace {
+
+constexpr int kExitNoDisplay = 1;
+constexpr int kExitBadCommandLine = 2;
+
+void print(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+}  // namespace
+
+StartDecision decide_start(int argc, char** argv, const ProgramIdentity& identity, PlatformPolicy policy)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLineOutcome command_line = read_command_line(arguments, identity);
+    switch (command_line.action) {
+    case CommandLineAction::kShowHelp:
+    case CommandLineAction::kShowVersion:
+        print(stdout, command_line.text);
+        return {0, {}};
+    case CommandLineAction::kRefuse:
+        print(stderr, command_line.text + QStringLiteral("\n"));
+        return {kExitBadCommandLine, {}};
+    case CommandLineAction::kRun:
+        break;
+    }
+
+    const session::SessionEnvironment environment = session::read_session_environment();
+    const std::string platform =
+        policy == PlatformPolicy::kX11OnWayland ? session::launcher_platform(environment) : std::string();
+    const session::DisplayPlan plan = session::plan_displays(environment, platform);
+    if (!session::any_display_opens(plan, environment)) {
+        print(stderr, QString::fromStdString(session::no_display_message(identity.name.toStdString(), plan)) +
+                          QStringLiteral("\n"));
+        return {kExitNoDisplay, {}};
+    }
+    return {std::nullopt, platform};
+}
+
+QtArguments::QtArguments(int argc, char** argv, const std::string& platform)
+    : values_(argv, argv + argc), count_(argc)
+{
+    if (!platform.empty()) {
+        added_ = {"-platform", platform};
+        for (std::string& argument : added_) values_.push_back(argument.data());
+        count_ += static_cast<int>(added_.size());
+    }
+    values_.push_back(nullptr);
+}
+
+void name_application()
+{
+    QGuiApplication::setApplicationVersion(program_version());
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntryId));
+}
+
+}  // namespace rivaroz::qt

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backends/qt/startup/command_line.h"
+
+namespace rivaroz::qt {
+
+enum class PlatformPolicy {
+    kQtDefault,     // native Wayland where the session is Wayland
+    kX11OnWayland,  // XWayland where there is one, for window placement and task-bar flags
+};
+
+struct StartDecision {
+    std::optional<int> exit_status;  // set when the program ends before showing anything
+    std::string platform;            // the platform to ask Qt for, "" for Qt's own choice
+};
+
+// Reads the command line and checks that a display opens, printing the help,
+// the version or the one-line reason for stopping. Needs no QCoreApplication.
+StartDecision decide_start(int argc, char** argv, const ProgramIdentity& identity, PlatformPolicy policy);
+
+// The arguments QApplication is built from: the program's own, plus
+// "-platform NAME" when a platform was chosen (not in the environment, so
+// the programs it starts make their own choice).
+class QtArguments {
+public:
+    QtArguments(int argc, char** argv, const std::string& platform);
+    QtArguments(const QtArguments&) = delete;
+    QtArguments& operator=(const QtArguments&) = delete;
+
+    int& count() { return count_; }
+    char** values() { return values_.data(); }
+
+private:
+    std::vector<std::string> added_;
+    std::vector<char*> values_;
+    int count_;
+};
+
+// Names the application for task bars and Wayland compositors, which find
+// its icon through the installed desktop entry of this id.
+inline constexpr const char* kDesktopEntryId = "org.rivaroz.Rivaroz";
+void name_application();
+
+}  // namespace rivaroz::qt

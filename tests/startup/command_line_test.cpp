@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "backends/qt/startup/command_line.h"
+
+namespace {
+
+using rivaroz::qt::CommandLineAction;
+using rivaroz::qt::read_command_line;
+
+const rivaroz::qt::ProgramIdentity kIdentity{QStringLiteral("rivaroz"), QStringLiteral("Resumen de prueba."),
+                                             QStringLiteral("Nota de prueba.")};
+
+TEST(CommandLine, TableOfArgumentsAndWhatTheyDo)
+{
+    struct Case {
+        QStringList arguments;
+        CommandLineAction action;
+        QString text;  // the whole one-line refusal, or "" for a help or version checked elsewhere
+    };
+    const auto refusal = [](const QString& what) {
+        return QStringLiteral("rivaroz: %1; las opciones válidas se ven con rivaroz --help.").arg(what);
+    };
+    const std::vector<Case> cases{
+        {{"rivaroz"}, CommandLineAction::kRun, ""},
+        {{"rivaroz", "--help"}, CommandLineAction::kShowHelp, ""},
+        {{"rivaroz", "-h"}, CommandLineAction::kShowHelp, ""},
+        {{"rivaroz", "--version"}, CommandLineAction::kShowVersion, ""},
+        {{"rivaroz", "-v"}, CommandLineAction::kShowVersion, ""},
+        {{"rivaroz", "--version", "--help"}, CommandLineAction::kShowHelp, ""},
+        {{"rivaroz", "--bogus"}, CommandLineAction::kRefuse, refusal("opción desconocida \"--bogus\"")},
+        {{"rivaroz", "-x", "--help"}, CommandLineAction::kRefuse, refusal("opción desconocida \"-x\"")},
+        {{"rivaroz", "--a", "-b"}, CommandLineAction::kRefuse, refusal("opciones desconocidas \"--a\", \"-b\"")},
+        {{"rivaroz", "fichero"}, CommandLineAction::kRefuse, refusal("argumento no esperado \"fichero\"")},
+        {{"rivaroz", "--help=sí"}, CommandLineAction::kRefuse, refusal("línea de órdenes no válida")},
+    };
+    for (const Case& c : cases) {
+        const auto outcome = read_command_line(c.arguments, kIdentity);
+        const std::string arguments = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(outcome.action, c.action) << arguments;
+        if (c.action == CommandLineAction::kRefuse) {
+            EXPECT_EQ(outcome.text.toStdString(), c.text.toStdString()) << arguments;
+        }
+        if (c.action == CommandLineAction::kRun) {
+            EXPECT_TRUE(outcome.text.isEmpty()) << arguments;
+        }
+    }
+}
+
+TEST(CommandLine, HelpListsBothOptionsInSpanishWithTheProgramsOwnTexts)
+{
+    const QString help = read_command_line({"rivaroz", "--help"}, kIdentity).text;
+    EXPECT_TRUE(help.startsWith(QStringLiteral("Uso: rivaroz [opción]\nResumen de prueba.\n"))) << help.toStdString();
+    EXPECT_TRUE(help.contains(QStringLiteral("  -h, --help      Muestra esta ayuda y termina.\n"))) << help.toStdString();
+    EXPECT_TRUE(help.contains(QStringLiteral("  -v, --version   Muestra la versión y termina.\n"))) << help.toStdString();
+    EXPECT_TRUE(help.endsWith(QStringLiteral("\nNota de prueba.\n"))) << help.toStdString();
+}
+
+TEST(CommandLine, VersionIsTheProjectsVersion)
+{
+    EXPECT_EQ(read_command_line({"rivaroz", "--version"}, kIdentity).text.toStdString(),
+              QStringLiteral("rivaroz (RIVAROZ) versión %1\n").arg(QStringLiteral(PROJECT_VERSION_TEXT)).toStdString());
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Runs the real programs where no display can be opened: each must end with
+# one Spanish line and status 1 instead of aborting, and must answer --help,
+# --version and a wrong option without any display.
+# Usage: run_without_display.sh VERSION PROGRAM...
+set -u
+version=$1; shift
+
+work=$(mktemp -d /tmp/rivaroz-startup.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+mkdir -m 700 "$work/runtime"
+
+unused_display=""
+for n in $(seq 150 199); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then unused_display=":$n"; break; fi
+done
+
+failures=0
+fail() { echo "FAIL - $*"; failures=$((failures + 1)); }
+
+# run_case PROGRAM STATUS STDOUT STDERR [VAR=VALUE...]: runs PROGRAM with only
+# the given variables and checks its exit status and both outputs exactly.
+run_case() {
+  local program=$1 status=$2 expected_out=$3 expected_err=$4; shift 4
+  local arguments=() variables=()
+  for item in "$@"; do
+    case $item in *=*) variables+=("$item") ;; *) arguments+=("$item") ;; esac
+  done
+  local what="$(basename "$program") ${arguments[*]:-} [${variables[*]:-}]"
+  env -i PATH="$PATH" HOME="$HOME" "${variables[@]}" "$program" "${arguments[@]}" >"$work/out" 2>"$work/err"
+  local got=$?
+  [ "$got" -eq "$status" ] || fail "$what: exit status $got, expected $status"
+  [ "$(cat "$work/out")" = "$expected_out" ] || fail "$what: stdout was [$(cat "$work/out")], expected [$expected_out]"
+  [ "$(cat "$work/err")" = "$expected_err" ] || fail "$what: stderr was [$(cat "$work/err")], expected [$expected_err]"
+  [ "$got" -eq "$status" ] && echo "ok   - $what"
+}
+
+for program in "$@"; do
+  name=$(basename "$program")
+  run_case "$program" 1 "" \
+    "$name: no hay ninguna pantalla indicada: ni DISPLAY ni WAYLAND_DISPLAY están definidas."
+  if [ -n "$unused_display" ]; then
+    run_case "$program" 1 "" "$name: no se pudo abrir la pantalla \"$unused_display\"." DISPLAY="$unused_display"
+  else
+    fail "no unused X display number between 150 and 199"
+  fi
+  run_case "$program" 1 "" "$name: no se pudo abrir la pantalla \"rivaroz-none\"." \
+    WAYLAND_DISPLAY=rivaroz-none XDG_RUNTIME_DIR="$work/runtime"
+  # In a Wayland session with XWayland the launcher goes to X11 alone; the
+  # fractal programs try Wayland first and X11 after it.
+  if [ "$name" = rivaroz ]; then tried="\"$unused_display\""; else tried="\"rivaroz-none\" ni la pantalla \"$unused_display\""; fi
+  run_case "$program" 1 "" "$name: no se pudo abrir la pantalla $tried." \
+    WAYLAND_DISPLAY=rivaroz-none XDG_RUNTIME_DIR="$work/runtime" DISPLAY="$unused_display"
+  run_case "$program" 1 "" "$name: no hay ninguna pantalla indicada: DISPLAY no está definida." QT_QPA_PLATFORM=xcb
+
+  run_case "$program" 0 "$name (RIVAROZ) versión $version" "" --version
+  run_case "$program" 2 "" "$name: opción desconocida \"--bogus\"; las opciones válidas se ven con $name --help." --bogus
+
+  env -i PATH="$PATH" HOME="$HOME" "$program" --help >"$work/out" 2>"$work/err"
+  status=$?
+  if [ "$status" -eq 0 ] && [ "$(head -n 1 "$work/out")" = "Uso: $name [opción]" ] && grep -q -- "--version" "$work/out" \
+     && [ ! -s "$work/err" ]; then
+    echo "ok   - $name --help"
+  else
+    fail "$name --help: status $status, output [$(cat "$work/out")], errors [$(cat "$work/err")]"
+  fi
+
+  # Offscreen needs no display: the program starts and keeps running.
+  env -i PATH="$PATH" HOME="$HOME" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen \
+    timeout 3 "$program" >"$work/out" 2>"$work/err"
+  status=$?
+  if [ "$status" -eq 124 ] && ! grep -q "pantalla" "$work/err"; then
+    echo "ok   - $name runs on offscreen without a display"
+  else
+    fail "$name on offscreen: status $status (124 = still running when stopped), errors [$(cat "$work/err")]"
+  fi
+done
+
+[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
