@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "catalog.h"
+#include "frame_loop.h"
 #include "renderer.h"
 
 namespace {
@@ -48,6 +50,53 @@ Timing frame_ms(fractals::Renderer& renderer, int scene, int width, int height, 
     return {times[times.size() / 2], times.front()};
 }
 
+// The frame loop as a window drives it: milliseconds from a resize to the
+// first frame drawn for the new size.
+struct ResizeStep {
+    int width, height;
+};
+
+double wait_for_frame_ms(fractals::FrameLoop& loop, Clock::time_point since,
+                         const std::function<bool(const fractals::Frame&)>& wanted) {
+    for (;;) {
+        bool done = false;
+        loop.with_front_frame([&](const fractals::Frame& frame) { done = wanted(frame); });
+        if (done) return milliseconds_since(since);
+        if (milliseconds_since(since) > 20000.0) return -1.0;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+void print_resize_latency(unsigned threads) {
+    std::printf("\nresize to first frame of the new size (frame loop, Ulbo, one second at each size):\n");
+    fractals::FrameLoop loop(0, [] {}, threads);
+    const ResizeStep steps[] = {{64, 48}, {4000, 3000}, {640, 480}, {8000, 6000}, {640, 480}, {1920, 1080}, {640, 480}};
+    for (const ResizeStep step : steps) {
+        const auto start = Clock::now();
+        loop.resize(step.width, step.height);
+        const double ms = wait_for_frame_ms(loop, start, [&](const fractals::Frame& frame) {
+            return frame.target_width == step.width && frame.target_height == step.height;
+        });
+        int drawn_width = 0, drawn_height = 0;
+        loop.with_front_frame([&](const fractals::Frame& frame) {
+            drawn_width = frame.width;
+            drawn_height = frame.height;
+        });
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        int settled_width = 0, settled_height = 0;
+        loop.with_front_frame([&](const fractals::Frame& frame) {
+            settled_width = frame.width;
+            settled_height = frame.height;
+        });
+        std::printf("  -> %4dx%-4d %6.1f ms, drawn at %dx%d, after a second %dx%d\n", step.width, step.height, ms,
+                    drawn_width, drawn_height, settled_width, settled_height);
+    }
+    const auto start = Clock::now();
+    loop.set_scene(1);
+    std::printf("  key press at 640x480: %.1f ms\n",
+                wait_for_frame_ms(loop, start, [](const fractals::Frame& frame) { return frame.scene == 1; }));
+}
+
 void write_ppm(const Image& image, const std::string& path) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return;
@@ -69,6 +118,7 @@ int main(int argc, char** argv) {
     double write_time = 3.0;
     bool scalar_too = false;
     bool shared_scenes = false;
+    bool resize_only = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--threads") && i + 1 < argc) threads = static_cast<unsigned>(std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
@@ -76,8 +126,9 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--time") && i + 1 < argc) write_time = std::atof(argv[++i]);
         else if (!std::strcmp(argv[i], "--scalar")) scalar_too = true;
         else if (!std::strcmp(argv[i], "--shared")) shared_scenes = true;
+        else if (!std::strcmp(argv[i], "--resize")) resize_only = true;
         else {
-            std::fprintf(stderr, "usage: %s [--threads N] [--frames N] [--scalar] [--shared] [--write DIR [--time S]]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--threads N] [--frames N] [--scalar] [--shared] [--resize] [--write DIR [--time S]]\n", argv[0]);
             return 2;
         }
     }
@@ -100,6 +151,11 @@ int main(int argc, char** argv) {
             const Timing t = frame_ms(renderer, scene, 640, 480, frames, true);
             std::printf("%s %.2f %.2f\n", std::string(fractals::scene_info(scene).program).c_str(), t.median, t.best);
         }
+        return 0;
+    }
+
+    if (resize_only) {
+        print_resize_latency(threads);
         return 0;
     }
 
@@ -154,5 +210,6 @@ int main(int argc, char** argv) {
         }
         std::printf("  worst %.1f ms\n", worst);
     }
+    print_resize_latency(threads);
     return 0;
 }

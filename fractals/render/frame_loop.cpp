@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "resolution_controller.h"
+#include "scratch.h"
+
 namespace fractals {
 
 namespace {
@@ -10,10 +17,17 @@ using Clock = std::chrono::steady_clock;
 
 // The animation is slow; thirty frames a second leave the cores some rest.
 constexpr auto kFrameInterval = std::chrono::milliseconds(33);
+// What drawing one frame may take, leaving the window time to show it.
+constexpr double kFrameBudgetMs = 28.0;
 
-// A first frame that took longer than this is followed by ones at reduced
-// size until the scene is warm, so a key press is answered quickly.
-constexpr double kQuickFrameMs = 60.0;
+// Returns the memory freed by the heap to the system, so that a window that
+// shrinks takes less memory again.
+void give_back_free_memory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 }  // namespace
 
@@ -50,9 +64,13 @@ int FrameLoop::scene() const {
 void FrameLoop::resize(int width, int height) {
     {
         std::lock_guard lock(mutex_);
-        width_ = std::max(1, width);
-        height_ = std::max(1, height);
+        width = std::max(1, width);
+        height = std::max(1, height);
+        if (width == width_ && height == height_) return;
+        width_ = width;
+        height_ = height;
         restart_ = true;
+        abandon_ = true;
     }
     wake_.notify_all();
 }
@@ -64,7 +82,9 @@ void FrameLoop::with_front_frame(const std::function<void(const Frame&)>& paint)
 
 void FrameLoop::run() {
     Frame back;
-    int divisor = 1;  // frame size divisor while a slow scene warms up
+    ResolutionController resolution(kFrameBudgetMs);
+    int drawn_scene = -1, drawn_width = 0, drawn_height = 0;
+    bool trim_after_frame = false;
     auto next_frame = Clock::now();
     for (;;) {
         int scene = 0, width = 0, height = 0;
@@ -80,13 +100,22 @@ void FrameLoop::run() {
             height = height_;
             seconds = std::chrono::duration<double>(Clock::now() - scene_start_).count();
         }
+        if (scene != drawn_scene || width != drawn_width || height != drawn_height) {
+            resolution.set_target(width, height, scene);
+            drawn_scene = scene;
+            drawn_width = width;
+            drawn_height = height;
+        }
+        const FrameSize size = resolution.frame_size();
         const auto started = Clock::now();
-        back.width = std::max(1, width / divisor);
-        back.height = std::max(1, height / divisor);
+        back.width = size.width;
+        back.height = size.height;
+        back.target_width = width;
+        back.target_height = height;
         back.scene = scene;
-        back.pixels.resize(static_cast<std::size_t>(back.width) * static_cast<std::size_t>(back.height));
+        trim_after_frame |= fit_scratch(back.pixels, static_cast<std::size_t>(size.pixels()));
         if (!renderer_.render(scene, seconds, {back.pixels.data(), back.width, back.height, back.width}, &abandon_)) {
-            continue;  // the next scene is waiting
+            continue;  // a new scene or size is waiting
         }
         const double took = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
         {
@@ -94,9 +123,14 @@ void FrameLoop::run() {
             std::swap(front_, back);
         }
         frame_ready_();
-        // Drop to half size while frames are slow, come back when they are quick.
-        if (took * divisor * divisor > kQuickFrameMs * 1.5 && divisor < 4) divisor *= 2;
-        else if (divisor > 1 && took * 4.0 < kQuickFrameMs) divisor /= 2;
+        resolution.frame_done(took);
+        if (trim_after_frame) {
+            // The old front frame goes as well, and the renderer has fitted its
+            // scratch memory to the new size by now.
+            fit_scratch(back.pixels, static_cast<std::size_t>(size.pixels()));
+            give_back_free_memory();
+            trim_after_frame = false;
+        }
         next_frame = started + kFrameInterval;
     }
 }

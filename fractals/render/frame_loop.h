@@ -19,6 +19,10 @@ struct Frame {
     int width = 0;
     int height = 0;
     int scene = 0;
+    // The size it was drawn for: larger than width x height when the window
+    // is too large to draw in full at the frame rate.
+    int target_width = 0;
+    int target_height = 0;
 };
 
 // Renders the current fractal over and over on a thread of its own, into a
@@ -39,6 +43,8 @@ public:
     // frame of the new fractal is drawn at once, at a reduced size if need be.
     void set_scene(int scene);
     int scene() const;
+    // A new window size, in device pixels: like a new scene, the frame in
+    // progress is dropped and the first one of the new size drawn at once.
     void resize(int width, int height);
 
     // Calls `paint` with the newest complete frame (possibly empty) while no
@@ -55,8 +61,8 @@ private:
     Frame front_;
     int scene_;
     int width_ = 640, height_ = 480;
-    bool restart_ = true;  // a new scene wants its first frame now
-    std::atomic<bool> abandon_{false};  // the frame being drawn is of a scene no longer wanted
+    bool restart_ = true;  // a new scene or size wants its first frame now
+    std::atomic<bool> abandon_{false};  // the frame being drawn is of a scene or size no longer wanted
     bool stopping_ = false;
     std::chrono::steady_clock::time_point scene_start_;
     std::thread thread_;  // last: starts after everything above exists

@@ -6,6 +6,7 @@
 
 #include "camera.h"
 #include "point_projection.h"
+#include "scratch.h"
 
 namespace fractals {
 
@@ -94,8 +95,10 @@ std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameVie
     pool.run_on_all([&](unsigned thread) {
         auto& density = buffers.density[thread];
         auto& hue_sum = buffers.hue_sum[thread];
-        density.assign(pixels, 0.0f);
-        hue_sum.assign(pixels, 0.0f);
+        fit_scratch(density, pixels);
+        fit_scratch(hue_sum, pixels);
+        std::fill(density.begin(), density.end(), 0.0f);
+        std::fill(hue_sum.begin(), hue_sum.end(), 0.0f);
         const std::size_t begin = std::min(count, thread * share), end = std::min(count, begin + share);
         constexpr int kBatch = 512;
         std::int32_t index[kBatch];

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "scratch.h"
+
 namespace fractals {
 
 namespace {
@@ -87,7 +89,7 @@ void add_halo(FrameView frame, RayFrameBuffers& buffers, ThreadPool& pool, Vec3 
     const int radius = std::max(2, h / 40);
     std::vector<float>& coverage = buffers.coverage;
     std::vector<float>& scratch = buffers.scratch;
-    scratch.resize(coverage.size());
+    fit_scratch(scratch, coverage.size());
     const int bands = static_cast<int>(pool.size()) * 2;
     for (int pass = 0; pass < 2; ++pass) {
         pool.parallel_for(h, [&](int y, unsigned) {
@@ -122,7 +124,7 @@ bool render_ray_scene(const RayScene& scene, double seconds, FrameView frame, Th
     const int tiles_y = (frame.height + kTileSize - 1) / kTileSize;
     const bool halo = scene.look.glow.x + scene.look.glow.y + scene.look.glow.z > 0.0f;
     std::vector<float>& coverage = buffers.coverage;
-    if (halo) coverage.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
+    fit_scratch(coverage, halo ? static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) : 0);
     pool.parallel_for(tiles_x * tiles_y, [&](int tile, unsigned) {
         if (abandon && abandon->load(std::memory_order_relaxed)) return;
         const int x0 = (tile % tiles_x) * kTileSize, y0 = (tile / tiles_x) * kTileSize;

@@ -1,5 +1,7 @@
 #include "frame_loop.h"
 
+#include "resolution_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -35,6 +37,23 @@ TEST(FrameLoop, FramesFollowTheSceneAndTheSize) {
 
     loop.resize(64, 200);
     EXPECT_TRUE(wait_for_frame(loop, [](const fractals::Frame& f) { return f.width == 64 && f.height == 200; }));
+}
+
+TEST(FrameLoop, AWindowLargerThanTheCapIsDrawnSmallerInItsShape) {
+    fractals::FrameLoop loop(0, [] {}, 2);
+    loop.resize(8000, 6000);
+    fractals::Frame seen;
+    EXPECT_TRUE(wait_for_frame(loop, [&](const fractals::Frame& f) {
+        seen = f;
+        return f.target_width == 8000 && f.target_height == 6000;
+    }));
+    EXPECT_LE(static_cast<std::int64_t>(seen.pixels.size()), fractals::kMaxFramePixels);
+    EXPECT_EQ(seen.pixels.size(), static_cast<std::size_t>(seen.width) * static_cast<std::size_t>(seen.height));
+    EXPECT_NEAR(seen.width * 3, seen.height * 4, 4);
+
+    // Shrinking asks for the small frame at once, not after the large one.
+    loop.resize(64, 48);
+    EXPECT_TRUE(wait_for_frame(loop, [](const fractals::Frame& f) { return f.width == 64 && f.height == 48; }));
 }
 
 TEST(FrameLoop, KeepsAnimating) {
