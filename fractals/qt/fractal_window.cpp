@@ -1,9 +1,13 @@
 #include "fractal_window.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
+#include <QScreen>
 
 #include "catalog.h"
 
@@ -19,7 +23,8 @@ bool is_modifier(int key) {
 
 }  // namespace
 
-FractalWindow::FractalWindow(int scene, QWidget* parent) : QWidget(parent) {
+FractalWindow::FractalWindow(int scene, QWidget* parent)
+    : QWidget(parent), destroy_watch_(*this, [this] { on_window_destroyed(); }) {
     // Every pixel is painted from the frame; no background to flash through.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -30,13 +35,13 @@ FractalWindow::FractalWindow(int scene, QWidget* parent) : QWidget(parent) {
     loop_ = std::make_unique<FrameLoop>(scene, [this] {
         // From the render thread: only queue a repaint. A call still queued
         // when the window goes is dropped with it.
-        QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { update(on_screen()); }, Qt::QueuedConnection);
     });
 }
 
 FractalWindow::~FractalWindow() { loop_.reset(); }
 
-int FractalWindow::scene() const { return loop_->scene(); }
+int FractalWindow::scene() const { return loop_ ? loop_->scene() : 0; }
 
 void FractalWindow::show_scene(int scene) {
     const auto title = scene_info(scene).title;
@@ -44,8 +49,22 @@ void FractalWindow::show_scene(int scene) {
     loop_->set_scene(scene);
 }
 
-void FractalWindow::paintEvent(QPaintEvent*) {
+QRect FractalWindow::on_screen() const {
+    QRegion screens;
+    for (const QScreen* screen : QGuiApplication::screens()) screens += screen->geometry();
+    return (screens.translated(-mapToGlobal(QPoint(0, 0))) & rect()).boundingRect();
+}
+
+void FractalWindow::on_window_destroyed() {
+    // Another program took the window away: there is nothing left to draw on.
+    loop_.reset();
+    QCoreApplication::quit();
+}
+
+void FractalWindow::paintEvent(QPaintEvent* event) {
+    if (!loop_) return;
     QPainter painter(this);
+    painter.setClipRect(event->rect() & on_screen());
     loop_->with_front_frame([&](const Frame& frame) {
         if (frame.pixels.empty()) {
             painter.fillRect(rect(), Qt::black);
@@ -53,7 +72,9 @@ void FractalWindow::paintEvent(QPaintEvent*) {
         }
         const QImage image(reinterpret_cast<const uchar*>(frame.pixels.data()), frame.width, frame.height,
                            static_cast<qsizetype>(frame.width) * 4, QImage::Format_RGB32);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, frame.width * 2 < width() * devicePixelRatio());
+        // A frame drawn smaller than the window is smoothed as it is scaled up.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                              frame.width != frame.target_width || frame.height != frame.target_height);
         painter.drawImage(rect(), image);
     });
 }
@@ -70,7 +91,7 @@ void FractalWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // A held key would race through the fractals; modifiers alone are not a choice.
-    if (event->isAutoRepeat() || is_modifier(event->key())) return;
+    if (event->isAutoRepeat() || is_modifier(event->key()) || !loop_) return;
     show_scene(next_scene(loop_->scene()));
 }
 

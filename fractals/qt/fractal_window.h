@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "frame_loop.h"
+#include "x11_destroy_watch.h"
 
 namespace fractals {
 
@@ -23,8 +24,13 @@ protected:
 
 private:
     void show_scene(int scene);
+    void on_window_destroyed();
+    // The part of the window on some screen: nothing else is painted, so a
+    // window far larger than the screen costs no memory for what cannot be seen.
+    QRect on_screen() const;
 
     std::unique_ptr<FrameLoop> loop_;
+    X11DestroyWatch destroy_watch_;
 };
 
 }  // namespace fractals
