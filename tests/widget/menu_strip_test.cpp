@@ -4,9 +4,14 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <iterator>
+#include <set>
+#include <string>
+#include <string_view>
+
 #include "app_fixture.h"
 #include "backends/qt/surface.h"
-#include "forms/form1.h"
+#include "forms/fractal_menu.h"
 #include "stub_drive.h"
 
 namespace rivaroz::testing {
@@ -25,7 +30,7 @@ protected:
 
     QAction* action(const char* name) const { return strip->findChild<QAction*>(QString::fromLatin1(name)); }
 
-    qt::FormWindow* strip = nullptr;
+    qt::TopLevelWidget* strip = nullptr;
 };
 
 TEST_F(MenuStripTest, IsATitleAndMenuStripInTheTopLeftCorner) {
@@ -72,28 +77,56 @@ TEST_F(MenuStripTest, MenuTreeHasItsCaptionsInOrder) {
     }
 }
 
+// Written out here, not read from the launch table, so that a wrong path
+// there cannot pass.
+struct ItemPath {
+    const char* item;
+    const char* path;
+};
+constexpr ItemPath kItemPaths[] = {
+    {"mulbo", "c:\\doda\\doda0.exe"},     {"movrel", "c:\\doda\\doda2.exe"},
+    {"mdorvane", "c:\\doda\\doda3.exe"},  {"mdilka", "c:\\doda\\doda4.exe"},
+    {"mbelquin", "c:\\doda\\doda51.exe"}, {"mkortiva", "c:\\doda\\doda6.exe"},
+    {"mnubrel", "c:\\doda\\doda61.exe"},  {"mjuvano", "c:\\doda\\doda63.exe"},
+    {"mwezla", "c:\\doda\\doda62.exe"},   {"mfenrit", "c:\\doda\\doda64.exe"},
+    {"mhoxtel", "c:\\doda\\doda65.exe"},
+};
+
+std::string file_part(const char* path)
+{
+    const std::string_view whole(path);
+    return std::string(whole.substr(whole.rfind('\\') + 1));
+}
+
 TEST_F(MenuStripTest, EachFractalItemStartsItsOwnProgram) {
     StubDrive drive;
-    for (const auto& entry : forms::kLaunchTable) {
-        const std::string file = std::string(entry.path.substr(entry.path.rfind('\\') + 1));
-        drive.plant(file);
-    }
-    for (std::size_t i = 0; i < forms::kLaunchTable.size(); ++i) {
-        const auto& entry = forms::kLaunchTable[i];
-        SCOPED_TRACE(std::string(entry.item));
-        QAction* item = action(std::string(entry.item).c_str());
+    for (const auto& [item, path] : kItemPaths) drive.plant(file_part(path));
+    std::multiset<std::string> expected;
+    for (const auto& [name, path] : kItemPaths) {
+        SCOPED_TRACE(name);
+        QAction* item = action(name);
         ASSERT_NE(item, nullptr);
         item->trigger();
-        const auto records = drive.wait_for_records(i + 1);
-        ASSERT_EQ(records.size(), i + 1);
-        const std::string file = std::string(entry.path.substr(entry.path.rfind('\\') + 1));
-        bool started = false;
-        for (const auto& record : records) {
-            started |= record.at("argv0") == (drive.doda_folder() / file).string();
-        }
-        EXPECT_TRUE(started) << "no start of " << file;
+        expected.insert((drive.doda_folder() / file_part(path)).string());
+        std::multiset<std::string> started;
+        for (const auto& record : drive.wait_for_records(expected.size())) started.insert(record.at("argv0"));
+        EXPECT_EQ(started, expected);
     }
     EXPECT_TRUE(backend.errors.empty());
+}
+
+TEST_F(MenuStripTest, EachFractalItemNamesItsExactPathWhenItCannotStart) {
+    StubDrive drive;
+    for (const auto& [item, path] : kItemPaths) drive.plant_folder(file_part(path));
+    for (const auto& [name, path] : kItemPaths) {
+        SCOPED_TRACE(name);
+        QAction* item = action(name);
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        ASSERT_FALSE(backend.errors.empty());
+        EXPECT_EQ(backend.errors.back(), std::string("No se pudo iniciar ") + path + ": es una carpeta, no un programa.");
+    }
+    EXPECT_EQ(backend.errors.size(), std::size(kItemPaths));
 }
 
 TEST_F(MenuStripTest, AltLetterThenItemLetterReachesALaunch) {
