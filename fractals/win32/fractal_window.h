@@ -19,8 +19,6 @@ public:
     FractalWindow(const FractalWindow&) = delete;
     FractalWindow& operator=(const FractalWindow&) = delete;
 
-    HWND handle() const { return window_; }
-
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
