@@ -80,4 +80,14 @@ check "without XWayland the launcher says nothing" bash -c "! grep -v '^\[' '$wo
 check "and it is still running" kill -0 "$launcher_pid"
 stop "$launcher_pid"
 
+# A DISPLAY that leads nowhere is no XWayland either.
+unused_display=""
+for n in $(seq 150 199); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then unused_display=":$n"; break; fi
+done
+start_launcher stale DISPLAY="$unused_display"
+check "with a DISPLAY that does not open the strip is a Wayland window" wait_for "wayland_strip_in '$work/stale.err'"
+check "and the launcher says nothing" bash -c "! grep -v '^\[' '$work/stale.err' | grep -q ."
+stop "$launcher_pid"
+
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; tail -n 5 "$work"/*.err; exit 1; }

@@ -28,11 +28,11 @@ run_case() {
   done
   local what="$(basename "$program") ${arguments[*]:-} [${variables[*]:-}]"
   env -i PATH="$PATH" HOME="$HOME" "${variables[@]}" "$program" "${arguments[@]}" >"$work/out" 2>"$work/err"
-  local got=$?
+  local got=$? before=$failures
   [ "$got" -eq "$status" ] || fail "$what: exit status $got, expected $status"
   [ "$(cat "$work/out")" = "$expected_out" ] || fail "$what: stdout was [$(cat "$work/out")], expected [$expected_out]"
   [ "$(cat "$work/err")" = "$expected_err" ] || fail "$what: stderr was [$(cat "$work/err")], expected [$expected_err]"
-  [ "$got" -eq "$status" ] && echo "ok   - $what"
+  [ "$failures" -eq "$before" ] && echo "ok   - $what"
 }
 
 for program in "$@"; do
@@ -46,10 +46,9 @@ for program in "$@"; do
   fi
   run_case "$program" 1 "" "$name: no se pudo abrir la pantalla \"rivaroz-none\"." \
     WAYLAND_DISPLAY=rivaroz-none XDG_RUNTIME_DIR="$work/runtime"
-  # In a Wayland session with XWayland the launcher goes to X11 alone; the
-  # fractal programs try Wayland first and X11 after it.
-  if [ "$name" = rivaroz ]; then tried="\"$unused_display\""; else tried="\"rivaroz-none\" ni la pantalla \"$unused_display\""; fi
-  run_case "$program" 1 "" "$name: no se pudo abrir la pantalla $tried." \
+  # Wayland first, then X11; the launcher, which prefers XWayland, falls back
+  # to Wayland when the X display does not open.
+  run_case "$program" 1 "" "$name: no se pudo abrir la pantalla \"rivaroz-none\" ni la pantalla \"$unused_display\"." \
     WAYLAND_DISPLAY=rivaroz-none XDG_RUNTIME_DIR="$work/runtime" DISPLAY="$unused_display"
   run_case "$program" 1 "" "$name: no hay ninguna pantalla indicada: DISPLAY no está definida." QT_QPA_PLATFORM=xcb
 

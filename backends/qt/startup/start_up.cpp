@@ -43,9 +43,14 @@ StartDecision decide_start(int argc, char** argv, const ProgramIdentity& identit
     }
 
     const session::SessionEnvironment environment = session::read_session_environment();
-    const std::string platform =
+    std::string platform =
         policy == PlatformPolicy::kX11OnWayland ? session::launcher_platform(environment) : std::string();
-    const session::DisplayPlan plan = session::plan_displays(environment, platform);
+    session::DisplayPlan plan = session::plan_displays(environment, platform);
+    if (!platform.empty() && !session::any_display_opens(plan, environment)) {
+        // A DISPLAY left over from elsewhere is no XWayland: native then.
+        platform.clear();
+        plan = session::plan_displays(environment, platform);
+    }
     if (!session::any_display_opens(plan, environment)) {
         print(stderr, QString::fromStdString(session::no_display_message(identity.name.toStdString(), plan)) +
                           QStringLiteral("\n"));
