@@ -22,7 +22,6 @@ int main(int argc, char** argv)
     if (start.exit_status) return *start.exit_status;
     rivaroz::qt::QtArguments qt_arguments(argc, argv, start.platform);
     QApplication application(qt_arguments.count(), qt_arguments.values());
-    QApplication::setApplicationName(QStringLiteral("RIVAROZ"));
     rivaroz::qt::name_application();
     rivaroz::qt::QtBackend backend;
     return rivaroz::app::run_application(backend, rivaroz::forms::make_form);

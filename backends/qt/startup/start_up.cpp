@@ -72,6 +72,8 @@ QtArguments::QtArguments(int argc, char** argv, const std::string& platform)
 
 void name_application()
 {
+    // Also the X11 window class, by which X11 task bars group the programs.
+    QGuiApplication::setApplicationName(QStringLiteral("RIVAROZ"));
     QGuiApplication::setApplicationVersion(program_version());
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntryId));
 }

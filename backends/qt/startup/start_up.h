@@ -41,7 +41,8 @@ private:
 };
 
 // Names the application for task bars and Wayland compositors, which find
-// its icon through the installed desktop entry of this id.
+// its icon through the installed desktop entry of this id; on X11 through the
+// window class "RIVAROZ".
 inline constexpr const char* kDesktopEntryId = "org.rivaroz.Rivaroz";
 void name_application();
 
