@@ -3,6 +3,7 @@
 // from switching fractal to its first frame. With --write DIR it also saves
 // one 640x480 frame of each as a PPM picture.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -97,6 +98,48 @@ void print_resize_latency(unsigned threads) {
                 wait_for_frame_ms(loop, start, [](const fractals::Frame& frame) { return frame.scene == 1; }));
 }
 
+// Each fractal in the frame loop of a 1920x1080 window for a few seconds:
+// frames a second once settled, and the size the frames settled on.
+void print_automatic_resolution(unsigned threads) {
+    std::printf("\n1920x1080 window, automatic resolution (frame loop, 3 s each, the last 2 s counted), then paused:\n");
+    std::printf("| fractal | fps | drawn at | size changes in the last 2 s | paused: ms to full size | ms to 4 samples |\n"
+                "|---|---|---|---|---|---|\n");
+    for (int scene = 0; scene < fractals::kSceneCount; ++scene) {
+        std::atomic<int> frames{0};
+        fractals::FrameLoop loop(scene, [&] { ++frames; }, threads);
+        loop.resize(1920, 1080);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const int counted_from = frames.load();
+        int changes = 0, width = 0;
+        const auto start = Clock::now();
+        while (milliseconds_since(start) < 2000.0) {
+            loop.with_front_frame([&](const fractals::Frame& frame) {
+                if (width != 0 && frame.width != width) ++changes;
+                width = frame.width;
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        const double fps = (frames.load() - counted_from) / (milliseconds_since(start) / 1000.0);
+        int drawn_width = 0, drawn_height = 0;
+        loop.with_front_frame([&](const fractals::Frame& frame) {
+            drawn_width = frame.width;
+            drawn_height = frame.height;
+        });
+        // Then held still: time to the full size, and to four samples a pixel.
+        const auto paused = Clock::now();
+        loop.set_paused(true);
+        const double full_ms = wait_for_frame_ms(loop, paused, [](const fractals::Frame& frame) {
+            return frame.width == 1920 && frame.height == 1080;
+        });
+        const double sharp_ms = wait_for_frame_ms(loop, paused, [](const fractals::Frame& frame) {
+            return frame.width == 1920 && frame.samples == 4;
+        });
+        std::printf("| %s | %.1f | %dx%d | %d | %.0f | %.0f |\n", std::string(fractals::scene_info(scene).name).c_str(),
+                    fps, drawn_width, drawn_height, changes, full_ms, sharp_ms);
+        std::fflush(stdout);
+    }
+}
+
 void write_ppm(const Image& image, const std::string& path) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return;
@@ -119,6 +162,7 @@ int main(int argc, char** argv) {
     bool scalar_too = false;
     bool shared_scenes = false;
     bool resize_only = false;
+    bool automatic_only = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--threads") && i + 1 < argc) threads = static_cast<unsigned>(std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
@@ -127,8 +171,9 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--scalar")) scalar_too = true;
         else if (!std::strcmp(argv[i], "--shared")) shared_scenes = true;
         else if (!std::strcmp(argv[i], "--resize")) resize_only = true;
+        else if (!std::strcmp(argv[i], "--automatic")) automatic_only = true;
         else {
-            std::fprintf(stderr, "usage: %s [--threads N] [--frames N] [--scalar] [--shared] [--resize] [--write DIR [--time S]]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--threads N] [--frames N] [--scalar] [--shared] [--resize] [--automatic] [--write DIR [--time S]]\n", argv[0]);
             return 2;
         }
     }
@@ -156,6 +201,10 @@ int main(int argc, char** argv) {
 
     if (resize_only) {
         print_resize_latency(threads);
+        return 0;
+    }
+    if (automatic_only) {
+        print_automatic_resolution(threads);
         return 0;
     }
 
@@ -211,5 +260,6 @@ int main(int argc, char** argv) {
         std::printf("  worst %.1f ms\n", worst);
     }
     print_resize_latency(threads);
+    print_automatic_resolution(threads);
     return 0;
 }

@@ -13,6 +13,10 @@ struct FrameView {
     int width = 0;
     int height = 0;
     int stride = 0;
+    // Where in each pixel its ray goes, from the pixel's centre, in pixels:
+    // samples of a still picture are averaged from several of these.
+    float sample_x = 0.0f;
+    float sample_y = 0.0f;
 
     std::uint32_t* row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * stride; }
 };

@@ -8,6 +8,7 @@
 
 #include "resolution_controller.h"
 #include "scratch.h"
+#include "still_refinement.h"
 
 namespace fractals {
 
@@ -15,8 +16,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The animation is slow; thirty frames a second leave the cores some rest.
-constexpr auto kFrameInterval = std::chrono::milliseconds(33);
+// The animation is slow; a little over thirty frames a second leave the
+// cores some rest.
+constexpr auto kFrameInterval = std::chrono::milliseconds(31);
 // What drawing one frame may take, leaving the window time to show it.
 constexpr double kFrameBudgetMs = 28.0;
 
@@ -51,6 +53,7 @@ void FrameLoop::set_scene(int scene) {
         scene_ = scene;
         restart_ = true;
         scene_start_ = Clock::now();
+        paused_at_ = 0.0;
         abandon_ = true;
     }
     wake_.notify_all();
@@ -75,6 +78,27 @@ void FrameLoop::resize(int width, int height) {
     wake_.notify_all();
 }
 
+void FrameLoop::set_paused(bool paused) {
+    {
+        std::lock_guard lock(mutex_);
+        if (paused == paused_) return;
+        const auto now = Clock::now();
+        if (paused) {
+            paused_at_ = std::chrono::duration<double>(now - scene_start_).count();
+        } else {
+            scene_start_ = now - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(paused_at_));
+        }
+        paused_ = paused;
+        restart_ = true;
+    }
+    wake_.notify_all();
+}
+
+bool FrameLoop::paused() const {
+    std::lock_guard lock(mutex_);
+    return paused_;
+}
+
 void FrameLoop::with_front_frame(const std::function<void(const Frame&)>& paint) {
     std::lock_guard lock(mutex_);
     paint(front_);
@@ -83,22 +107,27 @@ void FrameLoop::with_front_frame(const std::function<void(const Frame&)>& paint)
 void FrameLoop::run() {
     Frame back;
     ResolutionController resolution(kFrameBudgetMs);
+    StillRefinement refinement;
     int drawn_scene = -1, drawn_width = 0, drawn_height = 0;
+    bool was_still = false;
     bool trim_after_frame = false;
     auto next_frame = Clock::now();
     for (;;) {
         int scene = 0, width = 0, height = 0;
         double seconds = 0.0;
+        bool still = false, changed = false;
         {
             std::unique_lock lock(mutex_);
             wake_.wait_until(lock, next_frame, [&] { return stopping_ || restart_; });
             if (stopping_) return;
+            changed = restart_;
             restart_ = false;
             abandon_ = false;
             scene = scene_;
             width = width_;
             height = height_;
-            seconds = std::chrono::duration<double>(Clock::now() - scene_start_).count();
+            still = paused_;
+            seconds = still ? paused_at_ : std::chrono::duration<double>(Clock::now() - scene_start_).count();
         }
         if (scene != drawn_scene || width != drawn_width || height != drawn_height) {
             resolution.set_target(width, height, scene);
@@ -106,7 +135,17 @@ void FrameLoop::run() {
             drawn_width = width;
             drawn_height = height;
         }
-        const FrameSize size = resolution.frame_size();
+        if (still && (changed || !was_still)) refinement.restart(resolution.level());
+        if (!still && was_still) {
+            refinement.release();
+            trim_after_frame = true;
+        }
+        was_still = still;
+        if (still && refinement.done()) {
+            next_frame = Clock::now() + std::chrono::hours(1);  // nothing to draw until something changes
+            continue;
+        }
+        const FrameSize size = still ? resolution.frame_size_at(refinement.level()) : resolution.frame_size();
         const auto started = Clock::now();
         back.width = size.width;
         back.height = size.height;
@@ -114,16 +153,22 @@ void FrameLoop::run() {
         back.target_height = height;
         back.scene = scene;
         trim_after_frame |= fit_scratch(back.pixels, static_cast<std::size_t>(size.pixels()));
-        if (!renderer_.render(scene, seconds, {back.pixels.data(), back.width, back.height, back.width}, &abandon_)) {
+        FrameView view{back.pixels.data(), back.width, back.height, back.width};
+        if (still) {
+            view.sample_x = refinement.sample_x();
+            view.sample_y = refinement.sample_y();
+        }
+        if (!renderer_.render(scene, seconds, view, &abandon_)) {
             continue;  // a new scene or size is waiting
         }
         const double took = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+        back.samples = still ? std::max(1, refinement.add(back.pixels)) : 1;
         {
             std::lock_guard lock(mutex_);
             std::swap(front_, back);
         }
         frame_ready_();
-        resolution.frame_done(took);
+        if (!still) resolution.frame_done(took);
         if (trim_after_frame) {
             // The old front frame goes as well, and the renderer has fitted its
             // scratch memory to the new size by now.
@@ -131,7 +176,8 @@ void FrameLoop::run() {
             give_back_free_memory();
             trim_after_frame = false;
         }
-        next_frame = started + kFrameInterval;
+        // A still picture is sharpened as fast as it can be.
+        next_frame = still ? Clock::now() : started + kFrameInterval;
     }
 }
 

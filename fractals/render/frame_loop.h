@@ -23,6 +23,7 @@ struct Frame {
     // is too large to draw in full at the frame rate.
     int target_width = 0;
     int target_height = 0;
+    int samples = 1;  // averaged per pixel, when a still picture has been sharpened
 };
 
 // Renders the current fractal over and over on a thread of its own, into a
@@ -47,6 +48,12 @@ public:
     // progress is dropped and the first one of the new size drawn at once.
     void resize(int width, int height);
 
+    // Stops the animation where it is, or lets it go on from there. A paused
+    // picture is sharpened to the full size and then four samples a pixel,
+    // after which nothing more is drawn until something changes.
+    void set_paused(bool paused);
+    bool paused() const;
+
     // Calls `paint` with the newest complete frame (possibly empty) while no
     // swap can happen.
     void with_front_frame(const std::function<void(const Frame&)>& paint);
@@ -64,6 +71,8 @@ private:
     bool restart_ = true;  // a new scene or size wants its first frame now
     std::atomic<bool> abandon_{false};  // the frame being drawn is of a scene or size no longer wanted
     bool stopping_ = false;
+    bool paused_ = false;
+    double paused_at_ = 0.0;  // seconds into the animation
     std::chrono::steady_clock::time_point scene_start_;
     std::thread thread_;  // last: starts after everything above exists
 };

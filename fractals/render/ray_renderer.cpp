@@ -119,7 +119,9 @@ void render_ray_scene(const RayScene& scene, double seconds, FrameView frame, Th
 
 bool render_ray_scene(const RayScene& scene, double seconds, FrameView frame, ThreadPool& pool, MarchTileFn kernel,
                       RayFrameBuffers& buffers, const std::atomic<bool>* abandon) {
-    const MarchSettings settings = settings_at(scene, seconds, frame.width, frame.height);
+    MarchSettings settings = settings_at(scene, seconds, frame.width, frame.height);
+    settings.camera.center_x -= frame.sample_x;
+    settings.camera.center_y -= frame.sample_y;
     const int tiles_x = (frame.width + kTileSize - 1) / kTileSize;
     const int tiles_y = (frame.height + kTileSize - 1) / kTileSize;
     const bool halo = scene.look.glow.x + scene.look.glow.y + scene.look.glow.z > 0.0f;

@@ -46,7 +46,7 @@ ResolutionController::ResolutionController(double budget_ms, std::int64_t max_pi
 {
 }
 
-FrameSize ResolutionController::size_at(int level) const
+FrameSize ResolutionController::frame_size_at(int level) const
 {
     const FrameSize base = capped_size(width_, height_, max_pixels_);
     const double scale = std::exp2(-level / 4.0);
@@ -54,7 +54,7 @@ FrameSize ResolutionController::size_at(int level) const
             std::max(1, static_cast<int>(std::lround(base.height * scale)))};
 }
 
-FrameSize ResolutionController::frame_size() const { return size_at(level_); }
+FrameSize ResolutionController::frame_size() const { return frame_size_at(level_); }
 
 double& ResolutionController::cost_of_scene()
 {
@@ -65,7 +65,7 @@ double& ResolutionController::cost_of_scene()
 int ResolutionController::level_for_budget(double cost_per_pixel) const
 {
     int level = 0;
-    while (level < kMaxLevel && static_cast<double>(size_at(level).pixels()) * cost_per_pixel > budget_ms_) ++level;
+    while (level < kMaxLevel && static_cast<double>(frame_size_at(level).pixels()) * cost_per_pixel > budget_ms_) ++level;
     return level;
 }
 

@@ -36,13 +36,14 @@ public:
     // meet the budget from what this scene's frames cost before.
     void set_target(int width, int height, int scene);
     FrameSize frame_size() const;
+    // The size `level` steps below the full (capped) size.
+    FrameSize frame_size_at(int level) const;
     // A frame of frame_size() was finished in `ms`.
     void frame_done(double ms);
 
     int level() const { return level_; }
 
 private:
-    FrameSize size_at(int level) const;
     double& cost_of_scene();
     int level_for_budget(double cost_per_pixel) const;
 

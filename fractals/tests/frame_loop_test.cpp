@@ -56,6 +56,37 @@ TEST(FrameLoop, AWindowLargerThanTheCapIsDrawnSmallerInItsShape) {
     EXPECT_TRUE(wait_for_frame(loop, [](const fractals::Frame& f) { return f.width == 64 && f.height == 48; }));
 }
 
+TEST(FrameLoop, APausedPictureIsSharpenedToFullSizeAndFourSamplesThenLeftAlone) {
+    std::atomic<int> ready{0};
+    fractals::FrameLoop loop(5, [&] { ++ready; }, 2);
+    loop.resize(400, 300);
+    ASSERT_TRUE(wait_for_frame(loop, [](const fractals::Frame& f) { return f.target_width == 400; }));
+    loop.set_paused(true);
+    EXPECT_TRUE(loop.paused());
+    std::vector<std::uint32_t> sharp;
+    EXPECT_TRUE(wait_for_frame(loop, [&](const fractals::Frame& f) {
+        sharp = f.pixels;
+        return f.samples == 4 && f.width == 400 && f.height == 300;
+    }));
+    // Nothing more is drawn once the picture is as sharp as it gets.
+    const int frames = ready.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(ready.load(), frames);
+    std::vector<std::uint32_t> still_there;
+    loop.with_front_frame([&](const fractals::Frame& f) { still_there = f.pixels; });
+    EXPECT_EQ(still_there, sharp);
+
+    // A new size starts the sharpening again, from the same moment.
+    loop.resize(200, 150);
+    EXPECT_TRUE(wait_for_frame(loop, [](const fractals::Frame& f) { return f.samples == 4 && f.width == 200; }));
+
+    loop.set_paused(false);
+    EXPECT_FALSE(loop.paused());
+    EXPECT_TRUE(wait_for_frame(loop, [](const fractals::Frame& f) { return f.samples == 1; }));
+    const int moving = ready.load();
+    EXPECT_TRUE(wait_for_frame(loop, [&](const fractals::Frame&) { return ready.load() > moving + 3; }));
+}
+
 TEST(FrameLoop, KeepsAnimating) {
     std::atomic<int> ready{0};
     fractals::FrameLoop loop(0, [&] { ++ready; }, 2);
