@@ -54,6 +54,8 @@ void FrameLoop::set_scene(int scene) {
         restart_ = true;
         scene_start_ = Clock::now();
         paused_at_ = 0.0;
+        held_ = false;
+        user_camera_.reset();
         abandon_ = true;
     }
     wake_.notify_all();
@@ -78,18 +80,27 @@ void FrameLoop::resize(int width, int height) {
     wake_.notify_all();
 }
 
+double FrameLoop::seconds_locked() const {
+    return paused_ || held_ ? paused_at_ : std::chrono::duration<double>(Clock::now() - scene_start_).count();
+}
+
+void FrameLoop::freeze_locked(bool paused, bool held) {
+    const bool was_frozen = paused_ || held_, frozen = paused || held;
+    const auto now = Clock::now();
+    if (frozen && !was_frozen) paused_at_ = std::chrono::duration<double>(now - scene_start_).count();
+    if (!frozen && was_frozen) {
+        scene_start_ = now - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(paused_at_));
+    }
+    paused_ = paused;
+    held_ = held;
+    restart_ = true;
+}
+
 void FrameLoop::set_paused(bool paused) {
     {
         std::lock_guard lock(mutex_);
         if (paused == paused_) return;
-        const auto now = Clock::now();
-        if (paused) {
-            paused_at_ = std::chrono::duration<double>(now - scene_start_).count();
-        } else {
-            scene_start_ = now - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(paused_at_));
-        }
-        paused_ = paused;
-        restart_ = true;
+        freeze_locked(paused, held_);
     }
     wake_.notify_all();
 }
@@ -97,6 +108,96 @@ void FrameLoop::set_paused(bool paused) {
 bool FrameLoop::paused() const {
     std::lock_guard lock(mutex_);
     return paused_;
+}
+
+FrameLoop::UserCamera* FrameLoop::grab_locked() {
+    const double now = seconds_locked();
+    if (!user_camera_) {
+        std::optional<RayScene> scene = marched_scene(scene_);
+        if (!scene) return nullptr;
+        CameraController controller([surfaces = *scene](Vec3 point) { return clearance(surfaces, point); });
+        controller.grab(path_view(*scene, now));
+        user_camera_.emplace(UserCamera{std::move(*scene), std::move(controller), now});
+    } else if (!user_camera_->controller.held()) {
+        user_camera_->controller.grab(view_at_locked(now));
+    }
+    if (!held_) freeze_locked(paused_, true);
+    return &*user_camera_;
+}
+
+OrbitView FrameLoop::view_at_locked(double seconds) const {
+    const UserCamera& user = *user_camera_;
+    return path_view(with_view(user.scene, user.controller.view(), user.seconds), seconds);
+}
+
+void FrameLoop::camera_moved_locked() {
+    user_camera_->seconds = seconds_locked();
+    restart_ = true;
+    abandon_ = true;
+}
+
+void FrameLoop::orbit(float dx, float dy) {
+    {
+        std::lock_guard lock(mutex_);
+        UserCamera* user = grab_locked();
+        if (user == nullptr) return;
+        user->controller.orbit(dx, dy);
+        camera_moved_locked();
+    }
+    wake_.notify_all();
+}
+
+void FrameLoop::pan(float dx, float dy) {
+    {
+        std::lock_guard lock(mutex_);
+        UserCamera* user = grab_locked();
+        if (user == nullptr) return;
+        const OrbitView& view = user->controller.view();
+        const Camera camera = fractals::orbit(view.target, view.distance, view.azimuth, view.elevation,
+                                              user->scene.field_of_view, width_, height_);
+        user->controller.pan(dx, dy, camera.pixel_angle);
+        camera_moved_locked();
+    }
+    wake_.notify_all();
+}
+
+void FrameLoop::zoom(float steps, float x, float y) {
+    {
+        std::lock_guard lock(mutex_);
+        UserCamera* user = grab_locked();
+        if (user == nullptr) return;
+        const OrbitView& view = user->controller.view();
+        const Camera camera = fractals::orbit(view.target, view.distance, view.azimuth, view.elevation,
+                                              user->scene.field_of_view, width_, height_);
+        user->controller.zoom(steps, normalize(camera.ray_direction(x, y)));
+        camera_moved_locked();
+    }
+    wake_.notify_all();
+}
+
+bool FrameLoop::camera_held() const {
+    std::lock_guard lock(mutex_);
+    return held_;
+}
+
+void FrameLoop::let_go() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!held_) return;
+        if (user_camera_) user_camera_->controller.reset();
+        freeze_locked(paused_, false);
+    }
+    wake_.notify_all();
+}
+
+void FrameLoop::reset_view() {
+    {
+        std::lock_guard lock(mutex_);
+        user_camera_.reset();
+        freeze_locked(paused_, false);
+        abandon_ = true;
+    }
+    wake_.notify_all();
 }
 
 void FrameLoop::with_front_frame(const std::function<void(const Frame&)>& paint) {
@@ -116,6 +217,7 @@ void FrameLoop::run() {
         int scene = 0, width = 0, height = 0;
         double seconds = 0.0;
         bool still = false, changed = false;
+        std::optional<OrbitView> view;
         {
             std::unique_lock lock(mutex_);
             wake_.wait_until(lock, next_frame, [&] { return stopping_ || restart_; });
@@ -126,8 +228,9 @@ void FrameLoop::run() {
             scene = scene_;
             width = width_;
             height = height_;
-            still = paused_;
-            seconds = still ? paused_at_ : std::chrono::duration<double>(Clock::now() - scene_start_).count();
+            still = paused_ || held_;
+            seconds = seconds_locked();
+            if (user_camera_) view = view_at_locked(seconds);
         }
         if (scene != drawn_scene || width != drawn_width || height != drawn_height) {
             resolution.set_target(width, height, scene);
@@ -153,12 +256,12 @@ void FrameLoop::run() {
         back.target_height = height;
         back.scene = scene;
         trim_after_frame |= fit_scratch(back.pixels, static_cast<std::size_t>(size.pixels()));
-        FrameView view{back.pixels.data(), back.width, back.height, back.width};
+        FrameView frame_view{back.pixels.data(), back.width, back.height, back.width};
         if (still) {
-            view.sample_x = refinement.sample_x();
-            view.sample_y = refinement.sample_y();
+            frame_view.sample_x = refinement.sample_x();
+            frame_view.sample_y = refinement.sample_y();
         }
-        if (!renderer_.render(scene, seconds, view, &abandon_)) {
+        if (!renderer_.render(scene, seconds, frame_view, &abandon_, view ? &*view : nullptr)) {
             continue;  // a new scene or size is waiting
         }
         const double took = std::chrono::duration<double, std::milli>(Clock::now() - started).count();

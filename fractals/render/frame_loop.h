@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "camera_controller.h"
 #include "renderer.h"
 
 namespace fractals {
@@ -54,12 +56,39 @@ public:
     void set_paused(bool paused);
     bool paused() const;
 
+    // Mouse gestures over a marched fractal, in device pixels of the window
+    // (see CameraController). The first takes the camera from the animation,
+    // which holds still until let_go(); other fractals ignore them.
+    void orbit(float dx, float dy);
+    void pan(float dx, float dy);
+    void zoom(float steps, float x, float y);
+    bool camera_held() const;
+    // The animation goes on, from where the user left the camera.
+    void let_go();
+    // The animation's own camera path again.
+    void reset_view();
+
     // Calls `paint` with the newest complete frame (possibly empty) while no
     // swap can happen.
     void with_front_frame(const std::function<void(const Frame&)>& paint);
 
 private:
+    // The camera as the user left it, and when: from there the animation
+    // carries it on.
+    struct UserCamera {
+        RayScene scene;
+        CameraController controller;
+        double seconds = 0.0;
+    };
+
     void run();
+    double seconds_locked() const;
+    void freeze_locked(bool paused, bool held);
+    // Starts a gesture: the user's camera, taken from the animation if need be.
+    UserCamera* grab_locked();
+    void camera_moved_locked();
+    // The user's camera `seconds` into the animation.
+    OrbitView view_at_locked(double seconds) const;
 
     Renderer renderer_;
     std::function<void()> frame_ready_;
@@ -72,7 +101,9 @@ private:
     std::atomic<bool> abandon_{false};  // the frame being drawn is of a scene or size no longer wanted
     bool stopping_ = false;
     bool paused_ = false;
-    double paused_at_ = 0.0;  // seconds into the animation
+    bool held_ = false;        // the user holds the camera
+    double paused_at_ = 0.0;  // seconds into the animation, while paused or held
+    std::optional<UserCamera> user_camera_;
     std::chrono::steady_clock::time_point scene_start_;
     std::thread thread_;  // last: starts after everything above exists
 };

@@ -54,6 +54,7 @@ struct Renderer::State {
     std::shared_future<PointCloud> attractor;
     SplatBuffers splat_buffers;
     RayFrameBuffers ray_buffers;
+    RayScene moved_scene;  // a marched scene with the user's camera, kept to spare its allocations
     std::shared_future<Landscape> landscape;
 };
 
@@ -61,7 +62,8 @@ Renderer::Renderer(unsigned threads) : state_(std::make_unique<State>(threads)) 
 
 Renderer::~Renderer() = default;
 
-bool Renderer::render(int scene, double seconds, FrameView frame, const std::atomic<bool>* abandon) {
+bool Renderer::render(int scene, double seconds, FrameView frame, const std::atomic<bool>* abandon,
+                      const OrbitView* view) {
     if (scene < 0 || scene >= kSceneCount) throw std::out_of_range("no such fractal");
     if (frame.width <= 0 || frame.height <= 0) return true;
     State& s = *state_;
@@ -72,7 +74,8 @@ bool Renderer::render(int scene, double seconds, FrameView frame, const std::ato
     } else {
         auto& cached = s.ray_scenes[static_cast<std::size_t>(scene)];
         if (!cached) cached = ray_scene(scene);
-        return render_ray_scene(*cached, seconds, frame, s.pool, march_tile_kernel(s.simd_allowed), s.ray_buffers,
+        const RayScene& seen = view != nullptr ? (s.moved_scene = with_view(*cached, *view, seconds)) : *cached;
+        return render_ray_scene(seen, seconds, frame, s.pool, march_tile_kernel(s.simd_allowed), s.ray_buffers,
                                 abandon);
     }
     return true;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "frame.h"
+#include "orbit_view.h"
 
 namespace fractals {
 
@@ -19,9 +20,11 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // Fills `frame` with scene `scene` (0..10, menu order) as seen `seconds`
-    // into its animation. Gives up early, returning false with the frame
-    // half drawn, once `abandon` is set.
-    bool render(int scene, double seconds, FrameView frame, const std::atomic<bool>* abandon = nullptr);
+    // into its animation, from `view` when the user has moved the camera of
+    // a marched scene. Gives up early, returning false with the frame half
+    // drawn, once `abandon` is set.
+    bool render(int scene, double seconds, FrameView frame, const std::atomic<bool>* abandon = nullptr,
+                const OrbitView* view = nullptr);
 
     // Forces the portable kernels even on a processor with AVX2.
     void set_simd_allowed(bool allowed);

@@ -87,6 +87,47 @@ TEST(FrameLoop, APausedPictureIsSharpenedToFullSizeAndFourSamplesThenLeftAlone) 
     EXPECT_TRUE(wait_for_frame(loop, [&](const fractals::Frame&) { return ready.load() > moving + 3; }));
 }
 
+TEST(FrameLoop, GesturesHoldTheCameraUntilLetGoAndResetReturnsThePath) {
+    std::atomic<int> ready{0};
+    fractals::FrameLoop loop(0, [&] { ++ready; }, 2);
+    loop.resize(96, 72);
+    loop.set_paused(true);
+    std::vector<std::uint32_t> path;
+    ASSERT_TRUE(wait_for_frame(loop, [&](const fractals::Frame& f) {
+        path = f.pixels;
+        return f.samples == 4 && f.width == 96;
+    }));
+
+    loop.orbit(120.0f, 0.0f);
+    loop.zoom(2.0f, 48.0f, 36.0f);
+    EXPECT_TRUE(loop.camera_held());
+    std::vector<std::uint32_t> moved;
+    ASSERT_TRUE(wait_for_frame(loop, [&](const fractals::Frame& f) {
+        moved = f.pixels;
+        return f.samples == 4 && f.width == 96 && f.pixels != path;
+    }));
+
+    loop.reset_view();
+    EXPECT_FALSE(loop.camera_held());
+    EXPECT_TRUE(wait_for_frame(loop, [&](const fractals::Frame& f) { return f.samples == 4 && f.pixels == path; }));
+
+    // Held, then let go: the animation goes on.
+    loop.set_paused(false);
+    loop.pan(10.0f, 5.0f);
+    EXPECT_TRUE(loop.camera_held());
+    loop.let_go();
+    EXPECT_FALSE(loop.camera_held());
+    const int frames = ready.load();
+    EXPECT_TRUE(wait_for_frame(loop, [&](const fractals::Frame& f) { return f.samples == 1 && ready.load() > frames + 3; }));
+}
+
+TEST(FrameLoop, GesturesOverThePointCloudAreIgnored) {
+    fractals::FrameLoop loop(9, [] {}, 2);
+    loop.orbit(50.0f, 0.0f);
+    loop.zoom(1.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(loop.camera_held());
+}
+
 TEST(FrameLoop, KeepsAnimating) {
     std::atomic<int> ready{0};
     fractals::FrameLoop loop(0, [&] { ++ready; }, 2);

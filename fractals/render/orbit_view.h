@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+
+#include "ray_scenes.h"
+#include "vec3.h"
+
+namespace fractals {
+
+// A camera circling `target`: the form every marched scene's path takes.
+struct OrbitView {
+    Vec3 target;
+    float distance = 3.0f;
+    float azimuth = 0.0f;    // radians round the y axis
+    float elevation = 0.0f;  // radians above the horizon
+
+    Vec3 eye() const;
+    Vec3 forward() const;  // unit, from the eye to the target
+};
+
+// The scene to march for `scene`, or nothing for the point cloud and the island.
+std::optional<RayScene> marched_scene(int scene);
+
+// Where the scene's own path has its camera `seconds` into the animation.
+OrbitView path_view(const RayScene& scene, double seconds);
+
+// The scene with the camera moved by the user to `view`, seen at `seconds`;
+// from there the orbit goes on at the scene's own speed as time passes.
+RayScene with_view(RayScene scene, const OrbitView& view, double seconds);
+
+// How far `point` is at least from anything the scene's rays can hit: the
+// fractal (its distance estimate) and the floor.
+float clearance(const RayScene& scene, Vec3 point);
+
+}  // namespace fractals

@@ -1,0 +1,107 @@
+#include "camera_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "camera.h"
+#include "orbit_view.h"
+
+namespace {
+
+using fractals::CameraController;
+using fractals::OrbitView;
+using fractals::Vec3;
+
+// A unit ball at the origin and a floor at y = -1.
+float clearance(Vec3 p) { return std::min(fractals::length(p) - 1.0f, p.y + 1.0f); }
+
+class CameraControllerTest : public testing::Test {
+protected:
+    void SetUp() override { controller.grab(OrbitView{{0, 0, 0}, 4.0f, 0.3f, 0.2f}); }
+    CameraController controller{clearance};
+};
+
+TEST_F(CameraControllerTest, OrbitCirclesTheTargetAndStopsShortOfThePoles) {
+    const OrbitView start = controller.view();
+    const float full_turn = 2.0f * 3.14159265f / CameraController::kRadiansPerPixel;
+    for (int i = 0; i < 100; ++i) controller.orbit(full_turn / 100.0f, 0.0f);
+    EXPECT_NEAR(fractals::length(controller.view().eye() - start.eye()), 0.0f, 1e-3f);
+    EXPECT_NEAR(fractals::length(controller.view().eye() - start.target), 4.0f, 1e-4f);
+
+    for (int i = 0; i < 1000; ++i) controller.orbit(0.0f, 10.0f);
+    EXPECT_LT(controller.view().elevation, 1.5708f);
+    EXPECT_GT(controller.view().eye().y, 3.9f);  // nearly overhead, not over the top
+}
+
+TEST_F(CameraControllerTest, ZoomGoesTowardsTheCursorAndSlowsDownWithoutEverReachingTheSurface) {
+    const Vec3 start = controller.view().eye();
+    // The ray under a cursor off the centre that meets the ball.
+    const Vec3 towards = fractals::normalize(Vec3{0.2f, 0.1f, 0.0f} - start);
+    float last_room = clearance(start);
+    for (int notch = 0; notch < 200; ++notch) {
+        controller.zoom(1.0f, towards);
+        const Vec3 eye = controller.view().eye();
+        const float room = clearance(eye);
+        ASSERT_GT(room, 0.0f) << "inside after " << notch << " notches";
+        ASSERT_LE(room, last_room);  // closer, until it stops just short
+        // Still on the cursor's ray, so the point under it stays under it.
+        EXPECT_LT(fractals::length(fractals::cross(eye - start, towards)), 1e-3f);
+        last_room = room;
+    }
+    EXPECT_LT(last_room, 1e-3f);
+    // Many notches at once stop short just the same.
+    controller.zoom(50.0f, towards);
+    EXPECT_GT(clearance(controller.view().eye()), 0.0f);
+
+    // Back out the way it came.
+    for (int notch = 0; notch < 40; ++notch) controller.zoom(-1.0f, towards);
+    const Vec3 back = controller.view().eye() - start;
+    EXPECT_LT(fractals::dot(back, towards), 0.0f);  // behind where it started
+    EXPECT_LT(fractals::length(fractals::cross(back, towards)), 1e-3f * fractals::length(back));
+}
+
+TEST_F(CameraControllerTest, PanMovesEyeAndTargetTogetherAcrossThePicture) {
+    const OrbitView start = controller.view();
+    controller.pan(100.0f, 0.0f, 0.002f);
+    const Vec3 moved = controller.view().target - start.target;
+    EXPECT_NEAR(fractals::length(moved), 100.0f * 0.002f * 4.0f, 1e-4f);
+    EXPECT_NEAR(fractals::dot(moved, start.forward()), 0.0f, 1e-5f);
+    EXPECT_NEAR(moved.y, 0.0f, 1e-5f);  // sideways, level
+    EXPECT_NEAR(fractals::length(controller.view().eye() - start.eye() - moved), 0.0f, 1e-4f);
+}
+
+TEST_F(CameraControllerTest, NoGestureTakesTheEyeThroughASurface) {
+    // Just above the floor, the ball between the eye and the far side.
+    controller.grab(OrbitView{{0, 0, 0}, 1.3f, 0.0f, -0.6f});
+    ASSERT_GT(clearance(controller.view().eye()), 0.0f);
+    for (float drag : {-400.0f, 400.0f}) {
+        controller.orbit(0.0f, drag);  // would swing down through the floor
+        EXPECT_GT(clearance(controller.view().eye()), 0.0f);
+        controller.pan(0.0f, drag, 0.01f);
+        EXPECT_GT(clearance(controller.view().eye()), 0.0f);
+    }
+}
+
+TEST(OrbitView, ThePathViewAndAViewGivenBackAreTheSameCamera) {
+    const auto scene = fractals::marched_scene(0);
+    ASSERT_TRUE(scene.has_value());
+    EXPECT_FALSE(fractals::marched_scene(9).has_value());  // the point cloud
+    for (double seconds : {0.0, 7.5}) {
+        const OrbitView view = fractals::path_view(*scene, seconds);
+        const auto path = fractals::settings_at(*scene, seconds, 64, 48).camera;
+        const auto given = fractals::settings_at(fractals::with_view(*scene, view, seconds), seconds, 64, 48).camera;
+        EXPECT_NEAR(fractals::length(path.eye - view.eye()), 0.0f, 1e-4f);
+        EXPECT_NEAR(fractals::length(given.eye - path.eye), 0.0f, 1e-4f);
+        EXPECT_NEAR(fractals::length(given.forward - path.forward), 0.0f, 1e-5f);
+    }
+    // Moved by the user, the orbit goes on from there as time passes.
+    OrbitView moved = fractals::path_view(*scene, 2.0);
+    moved.azimuth += 1.0f;
+    const auto later = fractals::path_view(fractals::with_view(*scene, moved, 2.0), 3.0);
+    EXPECT_NEAR(later.azimuth, moved.azimuth + scene->orbit_speed, 1e-5f);
+    // The camera of the path starts outside the fractal.
+    EXPECT_GT(fractals::clearance(*scene, fractals::path_view(*scene, 0.0).eye()), 0.0f);
+}
+
+}  // namespace
