@@ -49,8 +49,12 @@ foreach(pair "rivaroz.6:rivaroz.6.gz" "changelog:changelog.Debian.gz")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_linux}/${from})
 endforeach()
 install(FILES ${_gz}/rivaroz.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${_linux}/copyright ${_gz}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${_linux}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME rivaroz)
+install(FILES ${_linux}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Only the package carries its changelog and lintian overrides; a plain
+# `cmake --install` leaves them out.
+install(FILES ${_gz}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES ${_linux}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME rivaroz
+        COMPONENT debian EXCLUDE_FROM_ALL)
 
 # The Debian package: `cpack -G DEB` in the build folder.
 set(CPACK_GENERATOR DEB)
@@ -73,5 +77,9 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, fonts-lobster, fonts-danc
 # Windows programs placed at the drive path are started through Wine.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# One package holding the programs (Unspecified) and the Debian extras.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL Unspecified debian)
 
 include(CPack)
