@@ -2,10 +2,16 @@
 # The launcher as a user meets it: start-up windows, a fractal started from the
 # keyboard, a program that cannot start, a click on the splash, and the exit.
 # Usage: run_e2e.sh <rivaroz binary> <record_start stub>
+# Exits 77 when ImageMagick is missing and the screenshot checks cannot run.
 set -u
 launcher=$1
 stub=$2
 source "$(dirname "$0")/x11_session.sh"
+screenshots=1
+command -v import >/dev/null && command -v convert >/dev/null || {
+  echo "SKIP: ImageMagick is not installed: the screenshot checks do not run"
+  screenshots=0
+}
 
 export WINEPREFIX=$work/prefix RIVAROZ_STUB_RECORDS=$work/records
 mkdir -p "$WINEPREFIX/drive_c/doda" "$RIVAROZ_STUB_RECORDS"
@@ -19,13 +25,17 @@ start_launcher "$launcher" "$work/launcher.log"
 check "the splash appears" wait_for '[ -n "$(window_named Form3)" ]'
 splash=$(window_named Form3)
 check "the strip is the active window" wait_for 'is_active "$strip"'
+# Its area below the menu bar starts at (15, 630) twips, 9510 wide: on a
+# 96 DPI screen (1, 42) and 634 pixels, with the menu bar just above.
+read -r x y width height <<<"$(client_geometry "$strip")"
+check "the strip lies in the top-left corner: menu bar at x 1, ending at y 42, 634 wide (got $x $y $width $height)" \
+  [ "$x $((y + height)) $width" = "1 42 634" ]
 check "the splash client area is at (17, 90)" [ "$(client_corner "$splash")" = "17 90" ]
 check "the splash has no task-bar entry" bash -c "xprop -id $splash _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
 check "the strip has a task-bar entry" bash -c "! xprop -id $strip _NET_WM_STATE | grep -q SKIP_TASKBAR"
 
 # Alt+G, then K: "Fractal &Kortiva" starts doda6.exe with no arguments.
-xdotool key alt+g
-sleep 0.3
+check "Alt+G opens a drop-down" open_popup alt+g
 xdotool key k
 check "Alt+G, K starts doda6.exe" wait_for '[ "$(records)" -ge 1 ]'
 record=$(find "$RIVAROZ_STUB_RECORDS" -maxdepth 1 -type f ! -name '.*' | head -n 1)
@@ -37,8 +47,7 @@ check "  ... with a start-up notification id" grep -q "^desktop_startup_id=." "$
 
 # Alt+E, U: doda0.exe is a folder; a message names it and the strip goes on.
 wait_for 'is_active "$strip"' 5
-xdotool key alt+e
-sleep 0.3
+check "Alt+E opens a drop-down" open_popup alt+e
 xdotool key u
 check "a message box explains the failed start" wait_for '[ -n "$(window_named RIVAROZ)" ]'
 xdotool key Return
@@ -51,11 +60,21 @@ xdotool mousemove $((sx + 300)) $((sy + 100)) click 1
 check "a click hides the splash" wait_for '! is_viewable "$splash"'
 check "the strip is active again" wait_for 'is_active "$strip"'
 
-# Alt+S ends the program.
+# Alt+S shows the farewell window, unloads the strip and ends the program.
+mark=$(watch_mark)
 xdotool key alt+s
-check "Alt+S ends the program" wait_for '! kill -0 $launcher_pid 2>/dev/null'
-wait "$launcher_pid"
-check "with exit status 0" [ $? -eq 0 ]
+await_launcher_end
+check "Alt+S ends the program" [ "$launcher_status" != running ]
+check "  ... with exit status 0" [ "$launcher_status" = 0 ]
+# The farewell window's client area: (300, 1470) twips, 8985 x 3390. It is
+# known by that: it may go before its title can be read.
+made_at=$(watched_since "$mark" '^created [0-9]+ 20 98 599 226$' | head -n 1)
+farewell=$(awk '{print $2}' <<<"$made_at")
+check "on the way the farewell window is made, its client area at (20, 98), 599 x 226" [ -n "$farewell" ]
+[ -n "$farewell" ] || { echo "what the display saw after Alt+S:"; tail -n +"$((mark + 1))" "$watch_log"; }
+line_of() { grep -nxF "$1" "$watch_log" | head -n 1 | cut -d: -f1; }
+check "  ... before the strip goes" \
+  [ "$(line_of "$made_at")" -lt "$(line_of "$(watched_since "$mark" "^unmapped $strip " | head -n 1)")" ]
 
 # The help window and the About card, on a second run of the launcher.
 colours_in() {  # colours_in x y width height: distinct colours on screen there
@@ -79,32 +98,31 @@ check "the help window is active" wait_for 'is_active "$help"'
 check "its client area is at (127, 81)" [ "$(client_corner "$help")" = "127 81" ]
 check "it has a task-bar entry" bash -c "! xprop -id $help _NET_WM_STATE | grep -q SKIP_TASKBAR"
 read -r hx hy <<<"$(client_corner "$help")"
-if command -v import >/dev/null; then
+if [ "$screenshots" = 1 ]; then
   sleep 0.3
   check "the blank panel shows no text" [ "$(colours_in $((hx + 24)) $((hy + 112)) 337 121)" -eq 1 ]
 fi
 
 # A topic picked from the list with the keyboard shows its panel.
-xdotool key alt+Down
-sleep 0.3
+check "Alt+Down opens the topic list" open_popup alt+Down
 xdotool key Down Down Down Return
-if command -v import >/dev/null; then
+if [ "$screenshots" = 1 ]; then
   check "the picked topic's text shows" wait_for '[ "$(colours_in $((hx + 24)) $((hy + 112)) 337 121)" -gt 1 ]' 5
 fi
 
 # "A&cerda de ...." shares C with "Fractal &C": the first Alt+C opens that
 # drop-down, the second goes on to the About card.
 xdotool windowactivate --sync "$strip"
-xdotool key alt+c
-sleep 0.3
+check "the first Alt+C opens a drop-down" open_popup alt+c
 xdotool key alt+c
 check "Alt+C twice opens the About card" wait_for '[ -n "$(window_titled Doda)" ]'
 card=$(window_titled Doda)
+card=${card:-none}   # the checks on it then fail rather than ask about no window
 check "the card is active" wait_for 'is_active "$card"'
 check "its client area is at (117, 5)" [ "$(client_corner "$card")" = "117 5" ]
 check "  ... 400 x 464 pixels" bash -c "xwininfo -id $card | grep -q 'Width: 400' && xwininfo -id $card | grep -q 'Height: 464'"
 check "it has no task-bar entry" bash -c "xprop -id $card _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
-if command -v import >/dev/null; then
+if [ "$screenshots" = 1 ] && [ "$card" != none ]; then
   read -r cx cy <<<"$(client_corner "$card")"
   check "the emblem is drawn" [ "$(colours_in "$cx" "$cy" 400 464)" -gt 20 ]
 fi
@@ -115,7 +133,10 @@ check "the launcher is still running" kill -0 "$launcher_pid"
 
 xdotool windowactivate --sync "$strip"
 xdotool key alt+s
-check "Alt+S ends the program with help open" wait_for '! kill -0 $launcher_pid 2>/dev/null'
+await_launcher_end
+check "Alt+S ends the program with help open" [ "$launcher_status" != running ]
+check "  ... with exit status 0" [ "$launcher_status" = 0 ]
 
 echo "e2e: $failures failed"
-[ "$failures" -eq 0 ]
+[ "$failures" -eq 0 ] || exit 1
+[ "$screenshots" = 1 ] || exit 77

@@ -14,8 +14,7 @@ mkdir -p "$WINEPREFIX"
 start_launcher "$launcher" "$work/launcher.log"
 wait_for 'is_active "$strip"' 5
 
-xdotool key alt+g
-sleep 0.3
+check "Alt+G opens a drop-down" open_popup alt+g
 xdotool key k
 check "Fractal Kortiva opens" wait_for '[ -n "$(window_named "Fractal Kortiva")" ]' 20
 fractal=$(window_named "Fractal Kortiva")
@@ -32,7 +31,9 @@ check "Esc closes it" wait_for '! is_viewable "$fractal"' 10
 
 wait_for 'is_active "$strip"' 5 || xdotool windowactivate --sync "$strip"
 xdotool key alt+s
-check "Alt+S ends the launcher" wait_for '! kill -0 $launcher_pid 2>/dev/null'
+await_launcher_end
+check "Alt+S ends the launcher" [ "$launcher_status" != running ]
+check "  ... with exit status 0" [ "$launcher_status" = 0 ]
 
 echo "e2e fractal: $failures failed"
 [ "$failures" -eq 0 ]

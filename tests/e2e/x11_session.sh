@@ -31,6 +31,21 @@ openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
 
+# window_watch, when the test names it (RIVAROZ_WINDOW_WATCH), logs every
+# window made and shown on the display, so that one that lives a moment only
+# is seen too.
+watch_log=$work/windows.log
+: >"$watch_log"
+if [ -n "${RIVAROZ_WINDOW_WATCH:-}" ]; then
+  "$RIVAROZ_WINDOW_WATCH" >"$watch_log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do grep -qx watching "$watch_log" && break; sleep 0.05; done
+fi
+# The number of lines logged so far, to look at what comes after.
+watch_mark() { wc -l <"$watch_log"; }
+# The lines logged after mark $1 that match the extended pattern $2.
+watched_since() { tail -n +"$(($1 + 1))" "$watch_log" | grep -E "$2"; }
+
 failures=0
 check() {  # check "what" command...
   local what=$1; shift
@@ -55,6 +70,25 @@ is_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable';
 is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 # The client area's top-left corner on the screen, as "x y".
 client_corner() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'; }
+# The client area on the screen, as "x y width height".
+client_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+                           /  Width:/{w=$2} /  Height:/{h=$2} END{print x, y, w, h}'
+}
+
+# A visible pop-up (a drop-down menu or a list) of the launcher: a window of
+# its own at the top of the display that the window manager does not frame.
+popup() { xdotool search --onlyvisible --maxdepth 1 --classname '^rivaroz$' 2>/dev/null | head -n 1; }
+# Whether the pop-up holds the keyboard and so takes the next key; known
+# where window_watch is at hand.
+popup_takes_keys() { [ -z "${RIVAROZ_WINDOW_WATCH:-}" ] || "$RIVAROZ_WINDOW_WATCH" --keyboard-grabbed; }
+# Presses the keys $1 and waits for the pop-up they open, rather than for a
+# time that a loaded machine may not keep.
+open_popup() {
+  wait_for '[ -z "$(popup)" ]' 5
+  xdotool key "$1"
+  wait_for '[ -n "$(popup)" ] && popup_takes_keys' 5
+}
 
 # Starts the launcher ($1) with its output in $2 and waits for its menu strip.
 # Sets launcher_pid and strip.
@@ -64,4 +98,14 @@ start_launcher() {
   pids+=($launcher_pid)
   check "the menu strip appears" wait_for '[ -n "$(window_named DODA)" ]'
   strip=$(window_named DODA)
+}
+
+# Waits for the launcher to end by itself; sets launcher_status to its exit
+# status, or to "running" when it has not ended within ten seconds.
+await_launcher_end() {
+  launcher_status=running
+  if wait_for '! kill -0 $launcher_pid 2>/dev/null'; then
+    wait "$launcher_pid"
+    launcher_status=$?
+  fi
 }
