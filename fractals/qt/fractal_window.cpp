@@ -1,19 +1,34 @@
 #include "fractal_window.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStandardPaths>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMetaObject>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
 
 #include "catalog.h"
+#include "picture_file.h"
+#include "still_picture.h"
 
 namespace fractals {
 
 namespace {
+
+// Without a gesture for this long, the animation takes the camera on.
+constexpr int kLetGoMs = 4000;
+// A right-button press that moves less than this is a click.
+constexpr qreal kClickSlop = 4.0;
 
 bool is_modifier(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
@@ -29,6 +44,8 @@ FractalWindow::FractalWindow(int scene, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
+    // Right-button presses are ours: a drag pans, a click opens the menu.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     resize(640, 480);
     setWindowTitle(QString::fromUtf8(scene_info(scene).title.data(),
                                      static_cast<qsizetype>(scene_info(scene).title.size())));
@@ -37,15 +54,170 @@ FractalWindow::FractalWindow(int scene, QWidget* parent)
         // when the window goes is dropped with it.
         QMetaObject::invokeMethod(this, [this] { update(on_screen()); }, Qt::QueuedConnection);
     });
+    let_go_timer_.setSingleShot(true);
+    let_go_timer_.setInterval(kLetGoMs);
+    connect(&let_go_timer_, &QTimer::timeout, this, [this] {
+        if (loop_) loop_->let_go();
+    });
+    build_menu();
 }
 
-FractalWindow::~FractalWindow() { loop_.reset(); }
+void FractalWindow::build_menu() {
+    menu_ = new QMenu(this);
+    // Text after a tab shows as the item's key or gesture.
+    menu_->addAction(QString::fromUtf8("Siguiente fractal\tCualquier tecla"), this, [this] {
+        if (loop_) show_scene(next_scene(loop_->scene()));
+    });
+    pause_action_ = menu_->addAction(QString::fromUtf8("Pausa"), this, [this] { toggle_pause(); });
+    full_screen_action_ =
+        menu_->addAction(QString::fromUtf8("Pantalla completa\tDoble clic"), this, [this] { toggle_full_screen(); });
+    full_screen_action_->setCheckable(true);
+    menu_->addAction(QString::fromUtf8("Restablecer vista"), this, [this] {
+        if (loop_) loop_->reset_view();
+    });
+    save_action_ = menu_->addAction(QString::fromUtf8("Guardar imagen…"), this, [this] { save_picture(); });
+    menu_->addSeparator();
+    menu_->addAction(QString::fromUtf8("Salir\tEsc"), this, [this] { close(); });
+    connect(menu_, &QMenu::aboutToShow, this, [this] {
+        const bool still = loop_ && (loop_->paused() || loop_->camera_held());
+        pause_action_->setText(QString::fromUtf8(still ? "Continuar" : "Pausa"));
+        pause_action_->setEnabled(loop_ != nullptr);
+        full_screen_action_->setChecked(isFullScreen());
+    });
+}
+
+QMenu* FractalWindow::context_menu() { return menu_; }
+
+void FractalWindow::toggle_pause() {
+    if (!loop_) return;
+    if (loop_->paused() || loop_->camera_held()) {
+        let_go_timer_.stop();
+        loop_->let_go();
+        loop_->set_paused(false);
+    } else {
+        loop_->set_paused(true);
+    }
+}
+
+void FractalWindow::toggle_full_screen() {
+    // Full screen on the monitor the window is on, which Qt keeps.
+    if (isFullScreen()) showNormal();
+    else showFullScreen();
+}
+
+QPointF FractalWindow::device_pixels(QPointF point) const { return point * devicePixelRatioF(); }
+
+void FractalWindow::camera_moved() {
+    if (loop_ && loop_->camera_held()) let_go_timer_.start();
+}
+
+void FractalWindow::mousePressEvent(QMouseEvent* event) {
+    drag_from_ = event->position();
+    if (event->button() == Qt::RightButton) {
+        right_press_ = event->position();
+        right_dragged_ = false;
+    }
+}
+
+void FractalWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (!loop_) return;
+    const QPointF delta = device_pixels(event->position() - drag_from_);
+    drag_from_ = event->position();
+    const bool pan = (event->buttons() & Qt::RightButton) ||
+                     ((event->buttons() & Qt::LeftButton) && (event->modifiers() & Qt::ShiftModifier));
+    if (event->buttons() & Qt::RightButton) {
+        right_dragged_ = right_dragged_ || (event->position() - right_press_).manhattanLength() > kClickSlop;
+    }
+    if (pan) loop_->pan(static_cast<float>(delta.x()), static_cast<float>(delta.y()));
+    else if (event->buttons() & Qt::LeftButton) loop_->orbit(static_cast<float>(delta.x()), static_cast<float>(delta.y()));
+    else return;
+    camera_moved();
+}
+
+void FractalWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton && !right_dragged_) menu_->popup(event->globalPosition().toPoint());
+}
+
+void FractalWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) toggle_full_screen();
+}
+
+void FractalWindow::wheelEvent(QWheelEvent* event) {
+    if (!loop_) return;
+    const QPointF at = device_pixels(event->position());
+    loop_->zoom(static_cast<float>(event->angleDelta().y()) / 120.0f, static_cast<float>(at.x()),
+                static_cast<float>(at.y()));
+    camera_moved();
+}
+
+FractalWindow::~FractalWindow() {
+    abandon_save_ = true;
+    if (saver_.joinable()) saver_.join();
+    loop_.reset();
+}
+
+void FractalWindow::save_picture() {
+    if (!loop_ || saver_.joinable()) return;
+    const FrameLoop::Moment moment = loop_->moment();
+    const QString title = windowTitle();
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+    const QString path = QFileDialog::getSaveFileName(
+        this, QString::fromUtf8("Guardar imagen"), QDir(folder).filePath(picture_file_name(title, QDateTime::currentDateTime())),
+        QString::fromUtf8("Imagen PNG (*.png)"));
+    if (path.isEmpty()) return;
+    const int width = std::max(1, static_cast<int>(this->width() * devicePixelRatioF()));
+    const int height = std::max(1, static_cast<int>(this->height() * devicePixelRatioF()));
+    // Numbers in the C locale, whatever the user's.
+    QList<QPair<QString, QString>> texts{{QStringLiteral("Title"), title},
+                                         {QStringLiteral("Time"), QString::number(moment.seconds, 'f', 3)}};
+    if (moment.view) {
+        const OrbitView& v = *moment.view;
+        const Vec3 eye = v.eye();
+        texts.append({QStringLiteral("Camera"), QStringLiteral("eye %1 %2 %3 target %4 %5 %6")
+                                                    .arg(eye.x).arg(eye.y).arg(eye.z)
+                                                    .arg(v.target.x).arg(v.target.y).arg(v.target.z)});
+    } else {
+        texts.append({QStringLiteral("Camera"), QStringLiteral("path")});
+    }
+    save_action_->setEnabled(false);
+    abandon_save_ = false;
+    saver_ = std::thread([this, moment, width, height, texts, path, title] {
+        Renderer renderer;
+        const auto pixels = render_still_picture(
+            renderer, moment.scene, moment.seconds, moment.view ? &*moment.view : nullptr, width, height,
+            [this, title](double done) {
+                QMetaObject::invokeMethod(this, [this, title, done] {
+                    setWindowTitle(QString::fromUtf8("%1 — guardando imagen %2 %").arg(title).arg(qRound(done * 100)));
+                }, Qt::QueuedConnection);
+            },
+            &abandon_save_);
+        if (pixels.empty()) return;  // the window is closing
+        const std::optional<QString> failure = write_picture_png(pixels, width, height, texts, path);
+        QMetaObject::invokeMethod(this, [this, path, failure] { picture_saved(path, failure.value_or(QString())); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void FractalWindow::picture_saved(const QString& path, const QString& failure) {
+    if (saver_.joinable()) saver_.join();
+    save_action_->setEnabled(true);
+    if (loop_) show_scene_title(loop_->scene());
+    if (!failure.isEmpty()) {
+        QMessageBox::warning(this, windowTitle(),
+                             QString::fromUtf8("No se pudo guardar la imagen %1: %2").arg(QDir::toNativeSeparators(path), failure));
+    }
+}
 
 int FractalWindow::scene() const { return loop_ ? loop_->scene() : 0; }
 
-void FractalWindow::show_scene(int scene) {
+void FractalWindow::show_scene_title(int scene) {
     const auto title = scene_info(scene).title;
     setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+}
+
+void FractalWindow::show_scene(int scene) {
+    show_scene_title(scene);
     loop_->set_scene(scene);
 }
 

@@ -1,36 +1,72 @@
 #pragma once
 
+#include <QPoint>
+#include <QTimer>
 #include <QWidget>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "frame_loop.h"
 #include "x11_destroy_watch.h"
 
+class QAction;
+class QMenu;
+
 namespace fractals {
 
 // The window of a fractal program: shows frames from a FrameLoop, Esc closes
-// it, any other key moves on to the next fractal.
+// it, any other key moves on to the next fractal. Dragging orbits (left
+// button) or pans (right button, or Shift), the wheel zooms towards the
+// cursor, a double click switches full screen, a right click opens a menu.
 class FractalWindow : public QWidget {
 public:
     explicit FractalWindow(int scene, QWidget* parent = nullptr);
     ~FractalWindow() override;
 
     int scene() const;
+    // The menu a right click opens, for the tests to look at.
+    QMenu* context_menu();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void show_scene(int scene);
+    void show_scene_title(int scene);
     void on_window_destroyed();
     // The part of the window on some screen: nothing else is painted, so a
     // window far larger than the screen costs no memory for what cannot be seen.
     QRect on_screen() const;
+    QPointF device_pixels(QPointF point) const;
+    void camera_moved();
+    void toggle_full_screen();
+    void toggle_pause();
+    void build_menu();
+    // Asks where, then draws the picture with four samples a pixel on a
+    // thread of its own and writes it; progress shows in the title.
+    void save_picture();
+    void picture_saved(const QString& path, const QString& failure);
+
 
     std::unique_ptr<FrameLoop> loop_;
     X11DestroyWatch destroy_watch_;
+    QTimer let_go_timer_;  // the animation goes on a while after the last gesture
+    QMenu* menu_ = nullptr;
+    QAction* pause_action_ = nullptr;
+    QAction* full_screen_action_ = nullptr;
+    QAction* save_action_ = nullptr;
+    std::thread saver_;
+    std::atomic<bool> abandon_save_{false};
+    QPointF drag_from_, right_press_;
+    bool right_dragged_ = false;
 };
 
 }  // namespace fractals

@@ -175,6 +175,13 @@ void FrameLoop::zoom(float steps, float x, float y) {
     wake_.notify_all();
 }
 
+FrameLoop::Moment FrameLoop::moment() const {
+    std::lock_guard lock(mutex_);
+    Moment moment{scene_, seconds_locked(), std::nullopt};
+    if (user_camera_) moment.view = view_at_locked(moment.seconds);
+    return moment;
+}
+
 bool FrameLoop::camera_held() const {
     std::lock_guard lock(mutex_);
     return held_;

@@ -68,6 +68,14 @@ public:
     // The animation's own camera path again.
     void reset_view();
 
+    // What the window shows at this moment, to be drawn again elsewhere.
+    struct Moment {
+        int scene = 0;
+        double seconds = 0.0;
+        std::optional<OrbitView> view;  // the user's camera, if any
+    };
+    Moment moment() const;
+
     // Calls `paint` with the newest complete frame (possibly empty) while no
     // swap can happen.
     void with_front_frame(const std::function<void(const Frame&)>& paint);

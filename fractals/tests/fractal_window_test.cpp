@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -54,6 +56,24 @@ TEST_F(FractalWindowKeys, ModifiersAloneAndHeldKeysDoNotSwitch) {
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b", true);
     QApplication::sendEvent(window_.get(), &repeat);
     EXPECT_EQ(window_->windowTitle(), QString("Fractal Kortiva"));
+}
+
+TEST_F(FractalWindowKeys, TheContextMenuSaysWhatItDoesInSpanish) {
+    QStringList items;
+    for (const QAction* action : window_->context_menu()->actions()) {
+        if (!action->isSeparator()) items << action->text();
+    }
+    EXPECT_EQ(items, (QStringList{"Siguiente fractal\tCualquier tecla", "Pausa", "Pantalla completa\tDoble clic",
+                                  "Restablecer vista", QString::fromUtf8("Guardar imagen…"), "Salir\tEsc"}));
+
+    window_->context_menu()->actions().at(0)->trigger();
+    EXPECT_EQ(window_->windowTitle(), QString("Fractal Nubrel"));
+    window_->context_menu()->actions().at(1)->trigger();
+    emit window_->context_menu()->aboutToShow();
+    EXPECT_EQ(window_->context_menu()->actions().at(1)->text(), QString("Continuar"));
+    window_->context_menu()->actions().at(1)->trigger();
+    emit window_->context_menu()->aboutToShow();
+    EXPECT_EQ(window_->context_menu()->actions().at(1)->text(), QString("Pausa"));
 }
 
 TEST_F(FractalWindowKeys, EscapeClosesTheWindow) {

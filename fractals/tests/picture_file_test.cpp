@@ -1,0 +1,91 @@
+// Saved pictures: a PNG that decodes to the picture with its text chunks, and
+// nothing left behind when it cannot be written.
+#include "picture_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+std::vector<std::uint32_t> gradient(int width, int height) {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) pixels.push_back(0xff000000u | static_cast<std::uint32_t>(x * 7 << 16 | y * 5 << 8 | (x ^ y)));
+    }
+    return pixels;
+}
+
+TEST(PictureFile, DecodesToThePictureWithItsTextChunks) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("Fractal Kortiva 2026-12-13 18.04.12.png"));
+    const auto pixels = gradient(37, 21);
+    const QList<QPair<QString, QString>> texts{{"Title", "Fractal Kortiva"}, {"Time", "12.500"},
+                                               {"Camera", "eye 1.5 -0.25 3 target 0 0 0"}};
+    EXPECT_FALSE(fractals::write_picture_png(pixels, 37, 21, texts, path).has_value());
+
+    QImage image(path);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(37, 21));
+    image = image.convertToFormat(QImage::Format_RGB32);
+    for (int y : {0, 10, 20}) {
+        for (int x : {0, 18, 36}) EXPECT_EQ(image.pixel(x, y), pixels[static_cast<std::size_t>(y * 37 + x)]);
+    }
+    for (const auto& [key, value] : texts) EXPECT_EQ(image.text(key), value) << key.toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST(PictureFile, AFolderThatCannotBeWrittenIsReportedAndLeftEmpty) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QByteArray folder_path = folder.path().toLocal8Bit();
+    ASSERT_EQ(chmod(folder_path.constData(), 0555), 0);
+    const QString path = folder.filePath(QStringLiteral("picture.png"));
+    // Root may write anywhere: the writing is tried by an ordinary user then.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        const auto failure = fractals::write_picture_png(gradient(8, 8), 8, 8, {}, path);
+        _exit(failure == fractals::write_failure_reason(EACCES) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    chmod(folder_path.constData(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "no report, or not that permission was denied";
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
+}
+
+TEST(PictureFile, APathThatLeadsNowhereIsReported) {
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("a file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const struct {
+        const char* path;
+        const char* reason;
+    } cases[] = {{"missing/picture.png", "la carpeta no existe."},
+                 {"a file/picture.png", "una parte de la ruta no es una carpeta."}};
+    for (const auto& c : cases) {
+        const auto failure = fractals::write_picture_png(gradient(4, 4), 4, 4, {}, folder.filePath(QString::fromUtf8(c.path)));
+        ASSERT_TRUE(failure.has_value()) << c.path;
+        EXPECT_EQ(*failure, QString::fromUtf8(c.reason)) << c.path;
+    }
+}
+
+TEST(PictureFile, NamedAfterTheWindowAndTheMoment) {
+    const QDateTime when(QDate(2026, 12, 13), QTime(18, 4, 12));
+    EXPECT_EQ(fractals::picture_file_name(QStringLiteral("Fractal Kortiva"), when),
+              QStringLiteral("Fractal Kortiva 2026-12-13 18.04.12.png"));
+}
+
+}  // namespace
