@@ -30,7 +30,6 @@ public:
     virtual void set_control_visible(ControlRef control, bool visible) = 0;
     virtual void append_list_entry(ControlRef combo, std::string_view entry) = 0;
     virtual std::string list_entry(ControlRef combo, int row) const = 0;
-    virtual int list_count(ControlRef combo) const = 0;
     virtual std::string control_text(ControlRef control) const = 0;
     virtual void set_control_text(ControlRef control, std::string_view text) = 0;
 };

@@ -8,8 +8,10 @@ namespace rivaroz::forms {
 
 namespace {
 
-using enum ui::ControlKind;
-using ui::kNoIndex;
+using ui::combo;
+using ui::frame;
+using ui::label;
+using ui::line;
 
 constexpr ui::FontDescription kSansSerif12{"MS Sans Serif", 12};
 constexpr ui::FontDescription kSlicker15{"Slicker", 15.75};
@@ -20,32 +22,35 @@ constexpr ui::Rect kPanel{240, 1440, 5295, 2175};
 // then what is drawn on the window itself. The Label3 members picture the
 // menu bar of the main window, in two rows.
 constexpr ui::ControlDescription kControls[] = {
-    {ComboBox, "Combo1", kNoIndex, {}, {2040, 840, 3495, 315}, {}, nullptr, false, 0},
-    {Frame, "Frame1", kNoIndex, {}, kPanel, {}},
-    {Frame, "Frame9", kNoIndex, {}, kPanel, "Como Salir"},
-    {Label, "Label8", 1, "Frame9", {360, 840, 4455, 735},
-     "Para salir del programa ejecutado oprima la tecla ESC y para salir del programa DODA seleccione  en el "
-     "menú la opcion &Salida"},
-    {Frame, "Frame8", kNoIndex, {}, kPanel, "Dentro de..."},
-    {Label, "Label7", 1, "Frame8", {480, 960, 4335, 255},
-     "Para cambiar de  fractal rápidamente oprima cualquier tecla"},
-    {Frame, "Frame7", kNoIndex, {}, kPanel, "Como entrar"},
-    {Label, "Label6", 1, "Frame7", {360, 960, 4575, 375},
-     "Se accesa al menú ( Vease ayuda de menú) y se toma cualquier indice dentro del comando."},
-    {Frame, "Frame6", kNoIndex, {}, kPanel, "Menu"},
-    {Label, "Label4", 1, "Frame6", {120, 1080, 4455, 255}, "Cada uno de los comandos pueden ser accesados por medio "},
-    {Label, "Label5", 1, "Frame6", {120, 1320, 5055, 375},
-     "de la combinacion de teclas ATL + la letra subrayada ó directamente con el mouse"},
-    {Label, "Label3", 13, "Frame6", {120, 480, 735, 255}, "Fractal &E"},
-    {Label, "Label3", 12, "Frame6", {840, 480, 735, 255}, "Fractal &C"},
-    {Label, "Label3", 11, "Frame6", {1560, 480, 735, 255}, "Fractal &G"},
-    {Label, "Label3", 10, "Frame6", {2280, 480, 735, 255}, "Fractal &P"},
-    {Label, "Label3", 9, "Frame6", {3120, 480, 615, 255}, "&Ayuda"},
-    {Label, "Label3", 8, "Frame6", {3720, 480, 1095, 255}, "A&cerca de ...."},
-    {Label, "Label3", 7, "Frame6", {120, 720, 495, 255}, "&Salida"},
-    {Label, "Label1", kNoIndex, {}, {240, 840, 3855, 375}, "Ayuda Sobre :", &kSansSerif12, true},
-    {Line, "Line1", kNoIndex, {}, {}, {}, nullptr, false, -1, {0, 480, 5760, 480}},
-    {Label, "Label2", kNoIndex, {}, {240, 120, 5775, 615}, "Ayuda", &kSlicker15, true},
+    combo("Combo1", {2040, 840, 3495, 315}, {.tab_index = 0}),
+    frame("Frame1", kPanel),
+    frame("Frame9", kPanel, "Como Salir"),
+    label({"Label8", 1}, {360, 840, 4455, 735},
+          "Para salir del programa ejecutado oprima la tecla ESC y para salir del programa DODA seleccione  en el "
+          "menú la opcion &Salida",
+          {.container = "Frame9"}),
+    frame("Frame8", kPanel, "Dentro de..."),
+    label({"Label7", 1}, {480, 960, 4335, 255}, "Para cambiar de  fractal rápidamente oprima cualquier tecla",
+          {.container = "Frame8"}),
+    frame("Frame7", kPanel, "Como entrar"),
+    label({"Label6", 1}, {360, 960, 4575, 375},
+          "Se accesa al menú ( Vease ayuda de menú) y se toma cualquier indice dentro del comando.",
+          {.container = "Frame7"}),
+    frame("Frame6", kPanel, "Menu"),
+    label({"Label4", 1}, {120, 1080, 4455, 255}, "Cada uno de los comandos pueden ser accesados por medio ",
+          {.container = "Frame6"}),
+    label({"Label5", 1}, {120, 1320, 5055, 375},
+          "de la combinacion de teclas ATL + la letra subrayada ó directamente con el mouse", {.container = "Frame6"}),
+    label({"Label3", 13}, {120, 480, 735, 255}, "Fractal &E", {.container = "Frame6"}),
+    label({"Label3", 12}, {840, 480, 735, 255}, "Fractal &C", {.container = "Frame6"}),
+    label({"Label3", 11}, {1560, 480, 735, 255}, "Fractal &G", {.container = "Frame6"}),
+    label({"Label3", 10}, {2280, 480, 735, 255}, "Fractal &P", {.container = "Frame6"}),
+    label({"Label3", 9}, {3120, 480, 615, 255}, "&Ayuda", {.container = "Frame6"}),
+    label({"Label3", 8}, {3720, 480, 1095, 255}, "A&cerca de ....", {.container = "Frame6"}),
+    label({"Label3", 7}, {120, 720, 495, 255}, "&Salida", {.container = "Frame6"}),
+    label("Label1", {240, 840, 3855, 375}, "Ayuda Sobre :", {.font = &kSansSerif12, .transparent = true}),
+    line("Line1", {0, 480, 5760, 480}),
+    label("Label2", {240, 120, 5775, 615}, "Ayuda", {.font = &kSlicker15, .transparent = true}),
 };
 
 constexpr ui::WindowDescription kForm5{

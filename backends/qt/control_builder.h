@@ -1,19 +1,23 @@
 #pragma once
 
 #include <QWidget>
-#include <map>
-#include <string>
-#include <utility>
+#include <functional>
+#include <vector>
+
+#include "app/native_window.h"
+#include "ui/realisation_plan.h"
 
 namespace rivaroz::qt {
 
-class FormWindow;
+class ClientArea;
 
-using ControlMap = std::map<std::pair<std::string, int>, QWidget*>;
+using ClickReport = std::function<void(app::ControlRef)>;
 
-// Creates the window's controls from its description, wires their Click to
-// the window, stacks them and sets the tab order. Lines become drawings on
-// their container and have no entry in the map.
-ControlMap build_controls(FormWindow& window);
+// Creates the planned controls on `client_area`, stacks them, sets the tab
+// order and focuses the first in it. A Click is passed to `report` for as
+// long as `owner` lives. Returns the widgets by plan position; a Line is
+// drawn on its container and has none.
+std::vector<QWidget*> build_controls(const ui::RealisationPlan& plan, ClientArea& client_area, QObject& owner,
+                                     const ClickReport& report);
 
 }  // namespace rivaroz::qt

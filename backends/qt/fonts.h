@@ -15,8 +15,4 @@ void install_font_substitutes();
 // where the windows were laid out to wrap them.
 QFont resolve_font(const ui::FontDescription& description);
 
-// What a control shows when neither it nor its window names a font: the
-// classic dialog font the layouts were drawn with.
-inline constexpr ui::FontDescription kDefaultControlFont{"MS Sans Serif", 8};
-
 }  // namespace rivaroz::qt

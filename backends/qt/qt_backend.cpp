@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "backends/qt/fonts.h"
-#include "backends/qt/form_window.h"
+#include "backends/qt/qt_native_window.h"
 #include "backends/qt/text.h"
 
 namespace rivaroz::qt {

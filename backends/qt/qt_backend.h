@@ -14,8 +14,7 @@ namespace rivaroz::qt {
 // Label (word wrap, bottom clip, drawn mnemonic, transparent or opaque),
 // Frame (caption or none), ComboBox (editable drop-down; only a pick from the
 // list is a Click), CommandButton (with its mnemonic), Line; fonts by face and
-// point size; tab order; the stacking rule (labels and lines beneath the
-// windowed controls, earlier-listed windowed controls above later ones).
+// point size; the tab order, focus and stacking rule of the realisation plan.
 class QtBackend : public app::Backend {
 public:
     QtBackend();

@@ -3,11 +3,12 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "backends/win32/surface.h"
 #include "backends/win32/toolkit.h"
-#include "ui/window.h"
+#include "ui/realisation_plan.h"
 
 namespace rivaroz::win32 {
 
@@ -15,25 +16,26 @@ namespace rivaroz::win32 {
 // window description.
 inline constexpr int kFirstControlId = 100;
 
-// A control realised as a child window. Lines have none: they are drawn on
-// their container's surface.
+// A planned control as realised. A Line has no window: it is drawn on its
+// container's surface.
 struct BuiltControl {
-    const ui::ControlDescription* description = nullptr;
+    const ui::PlannedControl* planned = nullptr;
     HWND window = nullptr;     // for a Frame, its panel
     HWND group_box = nullptr;  // Frame only
     bool list_open = false;    // ComboBox only: its drop-down list is showing
+    // ComboBox only: what the box read when its list opened; a pick-only box
+    // reads it again when the list closes without a pick.
+    std::wstring text_before_list = {};
 };
 
 struct BuiltControls {
-    std::vector<BuiltControl> controls;
+    std::vector<BuiltControl> controls;  // by plan position
     std::vector<std::unique_ptr<Surface>> frame_surfaces;  // one per Frame, at a fixed address
 };
 
-// Creates the controls of `description` inside `form`, stacks them (the
-// earlier listed uppermost, labels beneath every windowed control of their
-// container) and gives them their fonts. Lines go onto their container's
-// surface. Throws std::logic_error when a container names no Frame.
-BuiltControls build_controls(HWND form, const ui::WindowDescription& description, Surface& form_surface,
-                             Toolkit& toolkit);
+// Creates the planned controls inside `form` as child windows of the
+// standard classes, stacked and with their fonts. Lines go onto their
+// container's surface.
+BuiltControls build_controls(HWND form, const ui::RealisationPlan& plan, Surface& form_surface, Toolkit& toolkit);
 
 }  // namespace rivaroz::win32

@@ -8,9 +8,6 @@
 namespace rivaroz::win32 {
 namespace {
 
-// The classic dialog font that the window layouts were drawn for.
-constexpr ui::FontDescription kDefaultFont{"MS Sans Serif", 8};
-
 LONG height_for(double points, int dpi)
 {
     return -static_cast<LONG>(std::lround(points * dpi / 72.0));
@@ -27,24 +24,21 @@ FontCache::~FontCache()
     }
 }
 
-HFONT FontCache::font_for(const ui::FontDescription* description)
+HFONT FontCache::font_for(const ui::FontDescription& description)
 {
-    if (description == nullptr) {
-        description = &kDefaultFont;
-    }
-    Key key{std::string(description->face), description->points, description->weight};
+    Key key{std::string(description.face), description.points, description.weight};
     if (const auto found = fonts_.find(key); found != fonts_.end()) {
         return found->second;
     }
     LOGFONTW wanted{};
-    wanted.lfHeight = height_for(description->points, dpi_);
-    wanted.lfWeight = description->weight;
+    wanted.lfHeight = height_for(description.points, dpi_);
+    wanted.lfWeight = description.weight;
     wanted.lfCharSet = DEFAULT_CHARSET;
     wanted.lfOutPrecision = OUT_DEFAULT_PRECIS;
     wanted.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     wanted.lfQuality = DEFAULT_QUALITY;
     wanted.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    const std::wstring face = platform::windows::to_wide(description->face);
+    const std::wstring face = platform::windows::to_wide(description.face);
     wcsncpy_s(wanted.lfFaceName, LF_FACESIZE, face.c_str(), _TRUNCATE);
     HFONT font = CreateFontIndirectW(&wanted);
     fonts_.emplace(std::move(key), font);

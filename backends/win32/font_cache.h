@@ -19,10 +19,8 @@ public:
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
 
-    // nullptr: "MS Sans Serif" 8, the classic dialog font that the window
-    // layouts were drawn for. A face that is not installed is left to the
-    // system's font mapper.
-    HFONT font_for(const ui::FontDescription* description);
+    // A face that is not installed is left to the system's font mapper.
+    HFONT font_for(const ui::FontDescription& description);
 
 private:
     using Key = std::tuple<std::string, double, int>;

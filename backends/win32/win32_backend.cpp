@@ -1,6 +1,6 @@
 #include "backends/win32/win32_backend.h"
 
-#include "backends/win32/form_window.h"
+#include "backends/win32/win32_native_window.h"
 #include "platform/windows/wide_text.h"
 
 namespace rivaroz::win32 {
@@ -27,7 +27,7 @@ Win32Backend::Win32Backend(HINSTANCE instance) : toolkit_(instance), classes_(in
 std::unique_ptr<app::NativeWindow> Win32Backend::realise(const ui::WindowDescription& description,
                                                          app::WindowEvents& events)
 {
-    return std::make_unique<FormWindow>(description, events, toolkit_);
+    return std::make_unique<Win32NativeWindow>(description, events, toolkit_);
 }
 
 void Win32Backend::show_error(std::string_view message)

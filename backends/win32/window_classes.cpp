@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "backends/win32/form_window.h"
+#include "backends/win32/win32_native_window.h"
 #include "backends/win32/frame_panel.h"
 
 namespace rivaroz::win32 {
@@ -26,7 +26,7 @@ void register_class(HINSTANCE instance, const wchar_t* name, WNDPROC procedure)
 
 WindowClasses::WindowClasses(HINSTANCE instance) : instance_(instance)
 {
-    register_class(instance, kFormClass, FormWindow::procedure);
+    register_class(instance, kFormClass, Win32NativeWindow::procedure);
     register_class(instance, kFramePanelClass, frame_panel_procedure);
 }
 

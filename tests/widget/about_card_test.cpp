@@ -26,7 +26,7 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&card()));
     }
 
-    qt::FormWindow& card() const { return window("Form2"); }
+    qt::TopLevelWidget& card() const { return window("Form2"); }
     QPushButton& button() const { return control_as<QPushButton>("Form2", {"Command1"}); }
 };
 
@@ -141,7 +141,7 @@ TEST_F(AboutCardTest, ContinuaByMouseOrAltCUnloadsTheCardAndTheNextOpenReloadsIt
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
-        QPointer<qt::FormWindow> shown = &card();
+        QPointer<qt::TopLevelWidget> shown = &card();
         const std::size_t mark = spy.runs.size();
         way.press(*this);
         // A mnemonic shows the button pressed for a moment before it clicks.
@@ -158,7 +158,7 @@ TEST_F(AboutCardTest, ContinuaByMouseOrAltCUnloadsTheCardAndTheNextOpenReloadsIt
 }
 
 TEST_F(AboutCardTest, AcerdaWhileOpenOnlyBringsTheCardToTheFront) {
-    QPointer<qt::FormWindow> shown = &card();
+    QPointer<qt::TopLevelWidget> shown = &card();
     registry->show_window("Form1");
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window("Form1")));
     registry->on_click("Form1", {"mhelp"});
@@ -184,7 +184,7 @@ TEST_F(AboutCardTest, ExitWithTheCardAndHelpOpenEndsWithNoFurtherHandler) {
               std::vector<std::string>{"Form1 mexit"});
     for (const char* name : {"Form1", "Form2", "Form3", "Form4", "Form5"}) EXPECT_FALSE(registry->is_loaded(name)) << name;
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        EXPECT_FALSE(qobject_cast<qt::FormWindow*>(top)) << "left behind: " << top->objectName().toStdString();
+        EXPECT_FALSE(qobject_cast<qt::TopLevelWidget*>(top)) << "left behind: " << top->objectName().toStdString();
     }
 }
 

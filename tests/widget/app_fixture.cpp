@@ -13,7 +13,7 @@ AppFixture::~AppFixture() {
     settle();
 }
 
-qt::FormWindow& AppFixture::window(std::string_view name) const {
+qt::TopLevelWidget& AppFixture::window(std::string_view name) const {
     return static_cast<qt::QtNativeWindow&>(registry->native(name)).widget();
 }
 

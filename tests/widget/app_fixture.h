@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/window_registry.h"
-#include "backends/qt/form_window.h"
+#include "backends/qt/qt_native_window.h"
 #include "backends/qt/qt_backend.h"
 
 namespace rivaroz::testing {
@@ -31,7 +31,7 @@ protected:
     AppFixture();
     ~AppFixture() override;
 
-    qt::FormWindow& window(std::string_view name) const;
+    qt::TopLevelWidget& window(std::string_view name) const;
     // Delivers queued events, deferred deletions included.
     static void settle();
     // The screen's logical DPI, through which twips become pixels.

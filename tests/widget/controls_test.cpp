@@ -8,6 +8,7 @@
 #include "gtest/gtest.h"
 #include "ink.h"
 #include "ui/mnemonic.h"
+#include "ui/realisation_plan.h"
 
 namespace rivaroz::testing {
 namespace {
@@ -29,7 +30,7 @@ TEST(MnemonicLabel, DrawsItsLetterUnderlinedAndNoAmpersand) {
         SCOPED_TRACE(caption);
         QWidget host;
         auto* label = new qt::MnemonicLabel(QString::fromUtf8(caption), false, &host);
-        label->setFont(qt::resolve_font(qt::kDefaultControlFont));
+        label->setFont(qt::resolve_font(ui::kDefaultControlFont));
         label->setGeometry(0, 0, 120, 20);
         host.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
@@ -88,7 +89,7 @@ TEST(FrameBox, CaptionBreaksTheTopBorderAndNoCaptionLeavesItWhole) {
     host.resize(400, 400);
     auto* blank = new qt::FrameBox(QString(), &host);
     auto* captioned = new qt::FrameBox(QStringLiteral("Como Salir"), &host);
-    for (auto* frame : {blank, captioned}) frame->setFont(qt::resolve_font(qt::kDefaultControlFont));
+    for (auto* frame : {blank, captioned}) frame->setFont(qt::resolve_font(ui::kDefaultControlFont));
     blank->setGeometry(10, 10, 350, 140);
     captioned->setGeometry(10, 200, 350, 140);
     host.show();

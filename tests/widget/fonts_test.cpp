@@ -20,7 +20,7 @@ TEST_F(FontsTest, DecorativeFacesAreNotDrawnInThePlainDefault) {
         const QFont font = qt::resolve_font(face);
         const QString drawn_in = QFontInfo(font).family();
         EXPECT_NE(drawn_in, plain);
-        EXPECT_NE(drawn_in, QFontInfo(qt::resolve_font(qt::kDefaultControlFont)).family());
+        EXPECT_NE(drawn_in, QFontInfo(qt::resolve_font(ui::kDefaultControlFont)).family());
     }
 }
 

@@ -8,7 +8,7 @@
 
 #include "app/window_registry.h"
 #include "app_fixture.h"
-#include "backends/qt/form_window.h"
+#include "backends/qt/qt_native_window.h"
 #include "forms/catalog.h"
 
 namespace rivaroz::testing {

@@ -29,7 +29,7 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&help()));
     }
 
-    qt::FormWindow& help() const { return window("Form5"); }
+    qt::TopLevelWidget& help() const { return window("Form5"); }
     qt::PickComboBox& selector() const { return control_as<qt::PickComboBox>("Form5", {"Combo1"}); }
     QWidget& panel(const std::string& name) const { return control("Form5", {name}); }
 
@@ -168,7 +168,7 @@ TEST_F(HelpWindowTest, PicksFromTheListRunTheRuleAndOtherInputDoesNot) {
 
 TEST_F(HelpWindowTest, AyudaAgainOnlyBringsTheOpenWindowToTheFront) {
     pick_by_mouse(1);
-    QPointer<qt::FormWindow> first = &help();
+    QPointer<qt::TopLevelWidget> first = &help();
     registry->show_window("Form1");
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window("Form1")));
 
@@ -181,7 +181,7 @@ TEST_F(HelpWindowTest, AyudaAgainOnlyBringsTheOpenWindowToTheFront) {
 
 TEST_F(HelpWindowTest, ClosingThroughTheFrameUnloadsAndReopeningStartsAfresh) {
     pick_by_mouse(2);
-    QPointer<qt::FormWindow> first = &help();
+    QPointer<qt::TopLevelWidget> first = &help();
     help().close();
     settle();
     EXPECT_FALSE(registry->is_loaded("Form5"));

@@ -35,7 +35,7 @@ TEST_F(LifecycleTest, StartUpShowsTheStripActiveAndTheSplash) {
 
 TEST_F(LifecycleTest, ClickOnTheSplashHidesItAndActivatesTheStrip) {
     registry->start();
-    qt::FormWindow* strip = &window("Form1");
+    qt::TopLevelWidget* strip = &window("Form1");
     click_splash();
     // Had the strip's Load run again, it would have shown the splash again.
     EXPECT_EQ(visible_windows(), std::vector<std::string>{"Form1"});
@@ -69,7 +69,7 @@ TEST_F(LifecycleTest, ClosingTheLastVisibleWindowEndsTheApplication) {
 
 TEST_F(LifecycleTest, HiddenWindowKeepsItsWindowAndShowDoesNotReload) {
     registry->start();
-    qt::FormWindow* splash = &window("Form3");
+    qt::TopLevelWidget* splash = &window("Form3");
     registry->hide_window("Form3");
     EXPECT_FALSE(registry->is_visible("Form3"));
     registry->show_window("Form3");

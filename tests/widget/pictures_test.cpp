@@ -13,7 +13,7 @@ class PicturesTest : public AppFixture {};
 
 TEST_F(PicturesTest, SplashIsFramelessOutOfTheTaskBarAtItsPlace) {
     registry->start();
-    qt::FormWindow& splash = window("Form3");
+    qt::TopLevelWidget& splash = window("Form3");
     EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(QRect(splash.client_origin(), splash.client_size()), QRect(px(255), px(1350), px(9000), px(3405)));
     EXPECT_EQ(splash.minimumSize(), splash.maximumSize());
@@ -21,7 +21,7 @@ TEST_F(PicturesTest, SplashIsFramelessOutOfTheTaskBarAtItsPlace) {
 
 TEST_F(PicturesTest, FarewellIsSizableWithItsBoxes) {
     registry->show_window("Form4");
-    qt::FormWindow& farewell = window("Form4");
+    qt::TopLevelWidget& farewell = window("Form4");
     EXPECT_EQ(farewell.windowTitle(), "Form4");
     const Qt::WindowFlags flags = farewell.windowFlags();
     EXPECT_FALSE(flags & Qt::FramelessWindowHint);
@@ -38,7 +38,7 @@ TEST_F(PicturesTest, PictureIsDrawnPixelForPixelAndClipped) {
     for (const char* name : {"Form3", "Form4"}) {
         SCOPED_TRACE(name);
         registry->show_window(name);
-        qt::FormWindow& shown = window(name);
+        qt::TopLevelWidget& shown = window(name);
         settle();
         const QImage drawn = shown.client_area().grab().toImage();
         // One picture pixel to one device pixel, whatever the scale factor.

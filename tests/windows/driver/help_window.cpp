@@ -1,4 +1,5 @@
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,124 @@ bool shows_only(const HelpWindow& help, const std::wstring& panel)
     return wait_until([&] { return visible_panels(help) == L"[" + panel + L"]"; }, 3s);
 }
 
+bool list_is_open(HWND combo) { return ask(combo, CB_GETDROPPEDSTATE) != FALSE; }
+
+void roll_wheel_over(HWND window, int delta)
+{
+    const RECT area = client_on_screen(window);
+    SetCursorPos((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    INPUT wheel{};
+    wheel.type = INPUT_MOUSE;
+    wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    wheel.mi.mouseData = static_cast<DWORD>(delta);
+    SendInput(1, &wheel, sizeof wheel);
+    pause_for(200ms);
+}
+
+// The row's centre in the open list, on screen.
+POINT row_in_list(HWND list, int row)
+{
+    const RECT area = client_on_screen(list);
+    const auto height = static_cast<int>(ask(list, LB_GETITEMHEIGHT));
+    const auto top = static_cast<int>(ask(list, LB_GETTOPINDEX));
+    return {area.left + 20, area.top + (row - top) * height + height / 2};
+}
+
+// The same cases as the Qt selector's: only a pick from the open list runs
+// the selection, and the closed box's text changes only by typing. A pick
+// shows the picked topic's panel; anything else leaves "Dentro de..." shown.
+void check_selector_cases(Checks& checks, const LauncherProcess& launcher, const HelpWindow& help)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> input;
+        const wchar_t* text_after;
+        const wchar_t* panel_after;
+    };
+    const Case cases[] = {
+        {"mouse on an entry",
+         [&] {
+             if (HWND list = open_list(launcher)) click_at(row_in_list(list, 3));
+         },
+         L"Como salir", L"Como Salir"},
+        {"Enter in the open list",
+         [] {
+             press_keys({VK_MENU, VK_DOWN});
+             for (int step = 0; step < 3; ++step) press_key(VK_DOWN);
+             press_key(VK_RETURN);
+         },
+         L"Como salir", L"Como Salir"},
+        {"Enter on the entry already chosen",
+         [] {
+             press_keys({VK_MENU, VK_DOWN});
+             press_key(VK_RETURN);
+         },
+         L"Menu", L"Menu"},
+        {"typed entry and Return", [] { retype(L"Como salir"); }, L"Como salir", L"Dentro de..."},
+        {"typed text differing in case and Return", [] { retype(L"como salir"); }, L"como salir", L"Dentro de..."},
+        {"arrows in the closed box",
+         [] {
+             for (const int key : {VK_DOWN, VK_DOWN, VK_UP, VK_NEXT}) press_key(static_cast<WORD>(key));
+         },
+         L"Menu", L"Dentro de..."},
+        {"wheel over the closed box", [&] { roll_wheel_over(help.combo, -WHEEL_DELTA); }, L"Menu", L"Dentro de..."},
+        {"list opened and closed with Escape",
+         [&] {
+             if (open_list(launcher) == nullptr) return;
+             press_key(VK_DOWN);
+             press_key(VK_ESCAPE);
+         },
+         L"Menu", L"Dentro de..."},
+        {"list closed by a click beside it, then typed entry and Return",
+         [&] {
+             if (open_list(launcher) != nullptr) {
+                 const RECT area = client_on_screen(help.window);
+                 click_at({area.left + 10, area.top + 10});
+             }
+             retype(L"Dentro de los fractales");
+         },
+         L"Dentro de los fractales", L"Dentro de..."},
+    };
+    const RECT box = client_on_screen(help.combo);
+    for (const Case& each : cases) {
+        // "Dentro de los fractales" picked and shown, then the box reads Menu
+        // with its list on that entry, and has the focus.
+        ask(help.combo, CB_SETCURSEL, 2);
+        click_at({box.right - 4, (box.top + box.bottom) / 2});
+        wait_until([&] { return list_is_open(help.combo); }, 3s);
+        press_key(VK_RETURN);
+        shows_only(help, L"Dentro de...");
+        ask(help.combo, CB_SETCURSEL, 0);
+        each.input();
+        pause_for(300ms);
+        const std::wstring expected = std::wstring(L"[") + each.panel_after + L"]";
+        checks.expect(wait_until([&] { return visible_panels(help) == expected; }, 3s) &&
+                          text_of(help.combo) == each.text_after && !list_is_open(help.combo),
+                      std::string("selector: ") + each.what,
+                      utf8(visible_panels(help) + L" " + text_of(help.combo)));
+    }
+}
+
+// A label's underlined letter is drawing only: with the pictured menu bar in
+// sight, its letters with Alt reach no label, no menu and no handler.
+void check_label_mnemonics(Checks& checks, const LauncherProcess& launcher, const HelpWindow& help)
+{
+    const std::wstring text = text_of(help.combo);
+    for (const WORD letter : {'S', 'A', 'C', 'E'}) press_keys({VK_MENU, letter});
+    pause_for(300ms);
+    HWND focus = focus_in(launcher);
+    checks.expect(launcher.running() && IsWindowVisible(help.window) && visible_panels(help) == L"[Menu]" &&
+                      text_of(help.combo) == text && !list_is_open(help.combo) &&
+                      (focus == help.combo || IsChild(help.combo, focus)),
+                  "Alt and the labels' underlined letters change nothing in the help window",
+                  utf8(visible_panels(help) + L" " + text_of(help.combo)));
+    bool any_shortcut = false;
+    for (HWND label : descendants_of_class(help.window, L"Static")) {
+        if ((ask(label, WM_GETDLGCODE) & DLGC_STATIC) != 0) any_shortcut = true;
+    }
+    checks.expect(!any_shortcut, "the dialog keys find no mnemonic on a label");
+}
+
 }  // namespace
 
 void check_help_window(Scenario& scenario, LauncherProcess& launcher)
@@ -167,7 +286,9 @@ void check_help_window(Scenario& scenario, LauncherProcess& launcher)
                             L"[de la combinacion de teclas ATL + la letra subrayada ó directamente con el mouse]"
                             L"[Fractal &E][Fractal &C][Fractal &G][Fractal &P][&Ayuda][A&cerca de ....][&Salida]",
                             "the Menu panel shows its labels");
+        check_label_mnemonics(checks, launcher, help);
     }
+    check_selector_cases(checks, launcher, help);
 
     open_menu(main, L'a');
     checks.expect(wait_until([&] { return is_foreground(help.window); }, 3s) &&

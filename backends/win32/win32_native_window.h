@@ -14,15 +14,15 @@ namespace rivaroz::win32 {
 
 inline constexpr wchar_t kFormClass[] = L"RivarozForm";
 
-// A realised window: a top-level window of kFormClass with its menu bar and
+// The core's handle on a realised window: a top-level window of kFormClass with its menu bar and
 // controls. Its window procedure finds it through GWLP_USERDATA. Closing it
 // through the frame is reported, not obeyed: the registry decides.
-class FormWindow final : public app::NativeWindow {
+class Win32NativeWindow final : public app::NativeWindow {
 public:
-    FormWindow(const ui::WindowDescription& description, app::WindowEvents& events, Toolkit& toolkit);
-    ~FormWindow() override;
-    FormWindow(const FormWindow&) = delete;
-    FormWindow& operator=(const FormWindow&) = delete;
+    Win32NativeWindow(const ui::WindowDescription& description, app::WindowEvents& events, Toolkit& toolkit);
+    ~Win32NativeWindow() override;
+    Win32NativeWindow(const Win32NativeWindow&) = delete;
+    Win32NativeWindow& operator=(const Win32NativeWindow&) = delete;
 
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
@@ -32,7 +32,6 @@ public:
     void set_control_visible(app::ControlRef control, bool visible) override;
     void append_list_entry(app::ControlRef combo, std::string_view entry) override;
     std::string list_entry(app::ControlRef combo, int row) const override;
-    int list_count(app::ControlRef combo) const override;
     std::string control_text(app::ControlRef control) const override;
     void set_control_text(app::ControlRef control, std::string_view text) override;
 
@@ -51,9 +50,13 @@ private:
     const BuiltControl& combo(app::ControlRef ref) const;
     const BuiltControl* find(HWND window) const;
     BuiltControl* find(int id);
-    bool has_focusable_controls() const;
+    bool has_focusable_controls() const { return !plan_.tab_order().empty(); }
+    // The first visible control in tab order, where the focus goes when
+    // nothing had it.
+    HWND first_in_tab_order() const;
 
     const ui::WindowDescription& description_;
+    ui::RealisationPlan plan_;
     app::WindowEvents& events_;
     Toolkit& toolkit_;
     HWND window_ = nullptr;

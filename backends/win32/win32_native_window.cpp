@@ -1,4 +1,4 @@
-#include "backends/win32/form_window.h"
+#include "backends/win32/win32_native_window.h"
 
 #include <windowsx.h>
 
@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "backends/win32/control_behaviour.h"
 #include "backends/win32/menu_bar.h"
 #include "backends/win32/window_frame.h"
 #include "platform/windows/wide_text.h"
@@ -28,13 +29,13 @@ constexpr UINT kActivate = WM_APP + 3;
 
 app::ControlRef ref_of(const BuiltControl& built)
 {
-    return {built.description->name, built.description->index};
+    return {built.planned->description->name, built.planned->description->index};
 }
 
 }  // namespace
 
-FormWindow::FormWindow(const ui::WindowDescription& description, app::WindowEvents& events, Toolkit& toolkit)
-    : description_(description), events_(events), toolkit_(toolkit)
+Win32NativeWindow::Win32NativeWindow(const ui::WindowDescription& description, app::WindowEvents& events, Toolkit& toolkit)
+    : description_(description), plan_(description, toolkit.dpi), events_(events), toolkit_(toolkit)
 {
     FrameStyle frame = frame_style_for(description);
     if (has_focusable_controls()) {
@@ -58,7 +59,7 @@ FormWindow::FormWindow(const ui::WindowDescription& description, app::WindowEven
             set_icon(ICON_BIG, SM_CXICON);
             set_icon(ICON_SMALL, SM_CXSMICON);
         }
-        built_ = build_controls(window_, description, surface_, toolkit);
+        built_ = build_controls(window_, plan_, surface_, toolkit);
         const ui::Rect& client = description.client;
         const int left = toolkit.pixels(client.left);
         const int top = toolkit.pixels(client.top);
@@ -74,7 +75,7 @@ FormWindow::FormWindow(const ui::WindowDescription& description, app::WindowEven
     }
 }
 
-FormWindow::~FormWindow()
+Win32NativeWindow::~Win32NativeWindow()
 {
     if (toolkit_.activate_after_handler == window_) {
         toolkit_.activate_after_handler = nullptr;
@@ -84,14 +85,14 @@ FormWindow::~FormWindow()
     DestroyWindow(window_);
 }
 
-LRESULT CALLBACK FormWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+LRESULT CALLBACK Win32NativeWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     if (message == WM_NCCREATE) {
-        auto* self = static_cast<FormWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
+        auto* self = static_cast<Win32NativeWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
         self->window_ = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
-    auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = reinterpret_cast<Win32NativeWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr) {
         return DefWindowProcW(window, message, wparam, lparam);
     }
@@ -105,7 +106,7 @@ LRESULT CALLBACK FormWindow::procedure(HWND window, UINT message, WPARAM wparam,
     }
 }
 
-LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
+LRESULT Win32NativeWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
     case WM_ERASEBKGND:
@@ -150,7 +151,7 @@ LRESULT FormWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
     }
 }
 
-LRESULT FormWindow::on_command(int id, int code, HWND control)
+LRESULT Win32NativeWindow::on_command(int id, int code, HWND control)
 {
     if (control == nullptr) {  // a menu item, or IDOK and IDCANCEL from the dialog keys
         const auto command = static_cast<std::size_t>(id - static_cast<int>(kFirstMenuCommand));
@@ -163,18 +164,22 @@ LRESULT FormWindow::on_command(int id, int code, HWND control)
     if (built == nullptr || built->window != control) {
         return 0;
     }
-    switch (built->description->kind) {
+    switch (built->planned->kind()) {
     case ui::ControlKind::CommandButton:
         if (code == BN_CLICKED) report_click(ref_of(*built));
         break;
     case ui::ControlKind::ComboBox:
-        // Only a pick from the open list is a Click; typing, and the arrow
-        // keys in the closed box, are not.
+        // A pick-only box takes only a pick from the open list as a Click,
+        // not typing.
         if (code == CBN_DROPDOWN) {
             built->list_open = true;
+            built->text_before_list = window_text(control);
+        } else if (code == CBN_SELENDCANCEL && built->planned->pick_only) {
+            // The keys that moved through the list put their entries in the box.
+            SetWindowTextW(control, built->text_before_list.c_str());
         } else if (code == CBN_CLOSEUP) {
             PostMessageW(window_, kListClosed, static_cast<WPARAM>(id), 0);
-        } else if (code == CBN_SELENDOK && built->list_open) {
+        } else if (code == CBN_SELENDOK && (built->list_open || !built->planned->pick_only)) {
             PostMessageW(window_, kComboPicked, static_cast<WPARAM>(id), 0);
         }
         break;
@@ -184,10 +189,11 @@ LRESULT FormWindow::on_command(int id, int code, HWND control)
     return 0;
 }
 
-LRESULT FormWindow::on_color_static(HDC target, HWND control)
+LRESULT Win32NativeWindow::on_color_static(HDC target, HWND control)
 {
     const BuiltControl* built = find(control);
-    if (built != nullptr && built->description->kind == ui::ControlKind::Label && built->description->transparent) {
+    if (built != nullptr && built->planned->kind() == ui::ControlKind::Label &&
+        built->planned->description->transparent) {
         SetBkMode(target, TRANSPARENT);
         SetTextColor(target, GetSysColor(COLOR_WINDOWTEXT));
         return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
@@ -197,11 +203,11 @@ LRESULT FormWindow::on_color_static(HDC target, HWND control)
 }
 
 // Enter presses the button that has the focus, as in a dialog box.
-LRESULT FormWindow::default_focused_button() const
+LRESULT Win32NativeWindow::default_focused_button() const
 {
     HWND focus = GetFocus();
     const BuiltControl* built = find(focus);
-    if (built != nullptr && built->description->kind == ui::ControlKind::CommandButton) {
+    if (built != nullptr && built->planned->kind() == ui::ControlKind::CommandButton) {
         return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
     }
     return 0;
@@ -209,7 +215,7 @@ LRESULT FormWindow::default_focused_button() const
 
 // A window with focusable controls keeps the focus on one of them: the one
 // that had it when the window was last active, or else the first in tab order.
-LRESULT FormWindow::on_activate(WPARAM wparam, LPARAM lparam)
+LRESULT Win32NativeWindow::on_activate(WPARAM wparam, LPARAM lparam)
 {
     if (!has_focusable_controls()) {
         return DefWindowProcW(window_, WM_ACTIVATE, wparam, lparam);
@@ -224,13 +230,13 @@ LRESULT FormWindow::on_activate(WPARAM wparam, LPARAM lparam)
     }
     HWND target = last_focus_;
     if (target == nullptr || !IsChild(window_, target) || !IsWindowVisible(target) || !IsWindowEnabled(target)) {
-        target = GetNextDlgTabItem(window_, nullptr, FALSE);
+        target = first_in_tab_order();
     }
     SetFocus(target != nullptr ? target : window_);
     return 0;
 }
 
-LRESULT FormWindow::on_mouse_up(LPARAM lparam)
+LRESULT Win32NativeWindow::on_mouse_up(LPARAM lparam)
 {
     const bool was_pressed = std::exchange(mouse_pressed_, false);
     ReleaseCapture();
@@ -243,28 +249,29 @@ LRESULT FormWindow::on_mouse_up(LPARAM lparam)
     return 0;
 }
 
-void FormWindow::report_click(app::ControlRef source) { events_.on_click(description_.name, source); }
+void Win32NativeWindow::report_click(app::ControlRef source) { events_.on_click(description_.name, source); }
 
 // Shown now, activated once the running handler is done: under X, focus
 // requests for several windows in a row can make them take the focus from
 // each other for ever.
-void FormWindow::show_and_activate()
+void Win32NativeWindow::show_and_activate()
 {
     ShowWindow(window_, IsIconic(window_) ? SW_SHOWNOACTIVATE : SW_SHOWNA);
     toolkit_.activate_after_handler = window_;
     PostMessageW(window_, kActivate, 0, 0);
 }
 
-void FormWindow::hide() { ShowWindow(window_, SW_HIDE); }
+void Win32NativeWindow::hide() { ShowWindow(window_, SW_HIDE); }
 
-bool FormWindow::is_visible() const { return IsWindowVisible(window_) != FALSE; }
+bool Win32NativeWindow::is_visible() const { return IsWindowVisible(window_) != FALSE; }
 
-bool FormWindow::has_focusable_controls() const
+HWND Win32NativeWindow::first_in_tab_order() const
 {
-    for (const ui::ControlDescription& control : description_.controls) {
-        if (control.kind == ui::ControlKind::ComboBox || control.kind == ui::ControlKind::CommandButton) return true;
+    for (const std::size_t position : plan_.tab_order()) {
+        HWND control = built_.controls[position].window;
+        if (IsWindowVisible(control) && IsWindowEnabled(control)) return control;
     }
-    return false;
+    return nullptr;
 }
 
 }  // namespace rivaroz::win32
