@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "catalog.h"
+
 namespace fractals {
 
 namespace {
@@ -230,21 +232,21 @@ RayScene tree() {
 
 }  // namespace
 
-bool is_ray_scene(int scene) { return scene >= 0 && scene <= 8; }
-
 RayScene ray_scene(int scene) {
-    switch (scene) {
-    case 0: return bulb();
-    case 1: return box();
-    case 2: return quaternion_julia();
-    case 3: return cubic_julia();
-    case 4: return sponge();
-    case 5: return tetrahedron();
-    case 6: return octahedron();
-    case 7: return inversion();
-    case 8: return tree();
-    default: throw std::out_of_range("not a ray-marched scene");
+    switch (static_cast<Scene>(scene)) {
+    case Scene::kBulb: return bulb();
+    case Scene::kBoxFold: return box();
+    case Scene::kQuaternionJulia: return quaternion_julia();
+    case Scene::kCubicJulia: return cubic_julia();
+    case Scene::kSponge: return sponge();
+    case Scene::kTetrahedron: return tetrahedron();
+    case Scene::kOctahedron: return octahedron();
+    case Scene::kSphereInversion: return inversion();
+    case Scene::kTree: return tree();
+    case Scene::kAttractor:
+    case Scene::kLandscape: break;
     }
+    throw std::out_of_range("not a ray-marched scene");
 }
 
 MarchSettings settings_at(const RayScene& scene, double seconds, int width, int height) {

@@ -17,9 +17,6 @@ struct RayScene {
     float field_of_view = 0.8f;   // vertical, radians
 };
 
-// Whether the scene is drawn by the ray marcher.
-bool is_ray_scene(int scene);
-
 RayScene ray_scene(int scene);
 
 // The scene's settings with the camera where it is `seconds` into the orbit.

@@ -16,8 +16,8 @@ namespace fractals {
 
 namespace {
 
-constexpr int kAttractorScene = 9;
-constexpr int kLandscapeScene = 10;
+constexpr int kAttractorScene = scene_number(Scene::kAttractor);
+constexpr int kLandscapeScene = scene_number(Scene::kLandscape);
 constexpr std::size_t kAttractorPoints = 2'500'000;
 constexpr int kLandscapeSize = 512;
 
