@@ -27,6 +27,14 @@ bool is_control(std::span<const ui::ControlDescription> controls, ControlRef ref
 
 NativeWindow& FormContext::controls() const { return registry_.native(window_); }
 
+const Form* FormTable::find(std::string_view name) const
+{
+    for (const Form& form : forms) {
+        if (form.description.name == name) return &form;
+    }
+    return nullptr;
+}
+
 void HandlerTable::on_load(Action action) {
     bindings_.push_back({Event::Load, {}, ui::kNoIndex, std::move(action)});
 }

@@ -55,12 +55,20 @@ private:
     std::vector<Binding> bindings_;
 };
 
-// A window of the program: its fixed description and the handlers it attaches.
-class Form {
-public:
-    virtual ~Form() = default;
-    virtual const ui::WindowDescription& description() const = 0;
-    virtual void attach_handlers(HandlerTable& handlers) const = 0;
+// A window of the program: its fixed description and the function that
+// attaches its handlers (none for a window without handlers).
+struct Form {
+    const ui::WindowDescription& description;
+    std::function<void(HandlerTable&)> attach_handlers;
+};
+
+// The program's windows, and the one that start-up loads.
+struct FormTable {
+    std::vector<Form> forms;
+    std::string_view startup_window;
+
+    // The window named `name`, or nullptr.
+    const Form* find(std::string_view name) const;
 };
 
 }  // namespace rivaroz::app

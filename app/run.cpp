@@ -2,8 +2,9 @@
 
 namespace rivaroz::app {
 
-int run_application(Backend& backend, WindowRegistry::FormFactory make_form) {
-    WindowRegistry registry(backend, std::move(make_form));
+int run_application(Backend& backend, FormTable forms)
+{
+    WindowRegistry registry(backend, std::move(forms));
     registry.start();
     if (registry.has_ended()) return 0;
     return backend.run_event_loop();

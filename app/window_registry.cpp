@@ -10,31 +10,26 @@ namespace {
 // nothing of the calling handler runs after it.
 struct ApplicationEnded {};
 
-constexpr std::string_view kStartupWindow = "Form1";
-
 }  // namespace
 
 struct WindowRegistry::LoadedWindow {
-    std::unique_ptr<Form> form;
     HandlerTable handlers;
     std::unique_ptr<NativeWindow> native;
 };
 
-WindowRegistry::WindowRegistry(Backend& backend, FormFactory make_form)
-    : backend_(backend), make_form_(std::move(make_form)) {}
+WindowRegistry::WindowRegistry(Backend& backend, FormTable forms) : backend_(backend), forms_(std::move(forms)) {}
 
 WindowRegistry::~WindowRegistry() = default;
 
 void WindowRegistry::show_window(std::string_view name) {
     if (ended_) return;
     if (!is_loaded(name)) {
-        auto form = make_form_(name);
+        const Form* form = forms_.find(name);
         if (!form) throw std::logic_error(std::string("no window named ").append(name));
         auto entry = std::make_unique<LoadedWindow>();
-        form->attach_handlers(entry->handlers);
-        entry->handlers.check_against(form->description());
-        entry->native = backend_.realise(form->description(), *this);
-        entry->form = std::move(form);
+        if (form->attach_handlers) form->attach_handlers(entry->handlers);
+        entry->handlers.check_against(form->description);
+        entry->native = backend_.realise(form->description, *this);
         loaded_.emplace(std::string(name), std::move(entry));
         run_handler(name, Event::Load, {});
         if (!is_loaded(name)) return;  // its own Load handler unloaded it
@@ -55,7 +50,7 @@ void WindowRegistry::end_application() { throw ApplicationEnded{}; }
 void WindowRegistry::report_error(std::string_view message) { backend_.show_error(message); }
 
 void WindowRegistry::start() {
-    dispatch([this] { show_window(kStartupWindow); });
+    dispatch([this] { show_window(forms_.startup_window); });
 }
 
 bool WindowRegistry::is_loaded(std::string_view name) const { return loaded_.find(name) != loaded_.end(); }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,10 +19,7 @@ namespace rivaroz::app {
 // any more the application ends, so the process never lingers unseen.
 class WindowRegistry final : public WindowEvents {
 public:
-    // Makes a fresh Form for a window name, or nullptr for an unknown name.
-    using FormFactory = std::function<std::unique_ptr<Form>(std::string_view name)>;
-
-    WindowRegistry(Backend& backend, FormFactory make_form);
+    WindowRegistry(Backend& backend, FormTable forms);
     ~WindowRegistry();
     WindowRegistry(const WindowRegistry&) = delete;
     WindowRegistry& operator=(const WindowRegistry&) = delete;
@@ -62,7 +58,7 @@ private:
     void finish();
 
     Backend& backend_;
-    FormFactory make_form_;
+    FormTable forms_;
     std::map<std::string, std::unique_ptr<LoadedWindow>, std::less<>> loaded_;
     bool ended_ = false;
 };

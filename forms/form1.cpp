@@ -1,43 +1,31 @@
-#include "forms/form1.h"
+#include "forms/windows.h"
 
-#include "app/sequences.h"
+#include <algorithm>
+#include <array>
+
 #include "app/window_registry.h"
+#include "forms/fractal_menu.h"
 #include "platform/launch.h"
 
 namespace rivaroz::forms {
 
 namespace {
 
-using ui::MenuItem;
-
-constexpr MenuItem kFractalE[] = {
-    {"mulbo", "Fractal &Ulbo"},
-    {"movrel", "Fractal &Ovrel"},
-};
-constexpr MenuItem kFractalC[] = {
-    {"mdorvane", "Fractal &Dorvane"},
-    {"mdilka", "Fractal D&ilka"},
-};
-constexpr MenuItem kFractalG[] = {
-    {"mbelquin", "Fractal &Belquin"},
-    {"mkortiva", "Fractal &Kortiva"},
-    {"mnubrel", "Fractal &Nubrel"},
-    {"mjuvano", "Fractal &Juvano"},
-};
-constexpr MenuItem kFractalP[] = {
-    {"mwezla", "Fractal &Wezla"},
-    {"mfenrit", "Fractal &Fenrit"},
-    {"mhoxtel", "Fractal &Hoxtel"},
-};
-constexpr MenuItem kMenu[] = {
-    {"mfrac", "Fractal &E", kFractalE},
-    {"mfracc", "Fractal &C", kFractalC},
-    {"mfracg", "Fractal &G", kFractalG},
-    {"mfract", "Fractal &P", kFractalP},
+constexpr ui::MenuItem kCommands[] = {
     {"mhelp", "&Ayuda"},
     {"mabout", "A&cerda de ...."},
     {"mexit", "&Salida"},
 };
+
+// The fractal headings, then the three commands.
+constexpr auto kMenu = [] {
+    std::array<ui::MenuItem, kFractalHeadings.size() + std::size(kCommands)> menu{};
+    const auto after_headings = std::copy(kFractalHeadings.begin(), kFractalHeadings.end(), menu.begin());
+    std::copy(std::begin(kCommands), std::end(kCommands), after_headings);
+    return menu;
+}();
+
+}  // namespace
 
 constexpr ui::WindowDescription kForm1{
     .name = "Form1",
@@ -50,6 +38,8 @@ constexpr ui::WindowDescription kForm1{
     .menu = kMenu,
 };
 
+namespace {
+
 void launch(app::FormContext& context, std::string_view path) {
     try {
         const double task_id = platform::launch_program(path, platform::kNormalFocus);
@@ -59,11 +49,19 @@ void launch(app::FormContext& context, std::string_view path) {
     }
 }
 
+// The exit sequence: the farewell is shown and the program ends at once,
+// without waiting for the farewell to be painted or clicked.
+void leave(app::FormContext& context)
+{
+    context.registry().show_window("Form4");
+    context.registry().unload_window("Form1");
+    context.registry().end_application();
+}
+
 }  // namespace
 
-const ui::WindowDescription& Form1::description() const { return kForm1; }
-
-void Form1::attach_handlers(app::HandlerTable& handlers) const {
+void attach_form1_handlers(app::HandlerTable& handlers)
+{
     handlers.on_load([](app::FormContext& context) {
         context.registry().hide_window("Form1");
         context.registry().show_window("Form3");
@@ -73,7 +71,7 @@ void Form1::attach_handlers(app::HandlerTable& handlers) const {
     }
     handlers.on_click({"mhelp"}, [](app::FormContext& context) { context.registry().show_window("Form5"); });
     handlers.on_click({"mabout"}, [](app::FormContext& context) { context.registry().show_window("Form2"); });
-    handlers.on_click({"mexit"}, [](app::FormContext& context) { app::run_exit_sequence(context.registry()); });
+    handlers.on_click({"mexit"}, leave);
 }
 
 }  // namespace rivaroz::forms

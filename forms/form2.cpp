@@ -1,4 +1,4 @@
-#include "forms/form2.h"
+#include "forms/windows.h"
 
 #include "app/window_registry.h"
 
@@ -42,6 +42,8 @@ constexpr ui::ControlDescription kControls[] = {
     label("Label1", {120, 120, 1455, 615}, "Doda ", {.font = &kSlicker21, .transparent = true}),
 };
 
+}  // namespace
+
 constexpr ui::WindowDescription kForm2{
     .name = "Form2",
     .caption = "Doda",
@@ -53,11 +55,8 @@ constexpr ui::WindowDescription kForm2{
     .controls = kControls,
 };
 
-}  // namespace
-
-const ui::WindowDescription& Form2::description() const { return kForm2; }
-
-void Form2::attach_handlers(app::HandlerTable& handlers) const {
+void attach_form2_handlers(app::HandlerTable& handlers)
+{
     handlers.on_click({"Command1"}, [](app::FormContext& context) {
         context.registry().hide_window("Form2");
         context.registry().unload_window("Form2");

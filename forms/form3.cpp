@@ -1,10 +1,8 @@
-#include "forms/form3.h"
+#include "forms/windows.h"
 
 #include "app/window_registry.h"
 
 namespace rivaroz::forms {
-
-namespace {
 
 constexpr ui::WindowDescription kForm3{
     .name = "Form3",
@@ -15,11 +13,8 @@ constexpr ui::WindowDescription kForm3{
     .picture = ui::Asset::SplashPicture,
 };
 
-}  // namespace
-
-const ui::WindowDescription& Form3::description() const { return kForm3; }
-
-void Form3::attach_handlers(app::HandlerTable& handlers) const {
+void attach_form3_handlers(app::HandlerTable& handlers)
+{
     handlers.on_window_click([](app::FormContext& context) {
         context.registry().hide_window("Form3");
         context.registry().show_window("Form1");

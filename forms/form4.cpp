@@ -1,8 +1,6 @@
-#include "forms/form4.h"
+#include "forms/windows.h"
 
 namespace rivaroz::forms {
-
-namespace {
 
 constexpr ui::WindowDescription kForm4{
     .name = "Form4",
@@ -11,11 +9,5 @@ constexpr ui::WindowDescription kForm4{
     .client = {300, 1470, 8985, 3390},
     .picture = ui::Asset::SplashPicture,
 };
-
-}  // namespace
-
-const ui::WindowDescription& Form4::description() const { return kForm4; }
-
-void Form4::attach_handlers(app::HandlerTable&) const {}
 
 }  // namespace rivaroz::forms

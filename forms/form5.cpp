@@ -1,4 +1,4 @@
-#include "forms/form5.h"
+#include "forms/windows.h"
 
 #include <array>
 #include <string>
@@ -53,6 +53,8 @@ constexpr ui::ControlDescription kControls[] = {
     label("Label2", {240, 120, 5775, 615}, "Ayuda", {.font = &kSlicker15, .transparent = true}),
 };
 
+}  // namespace
+
 constexpr ui::WindowDescription kForm5{
     .name = "Form5",
     .caption = "DODA",
@@ -63,6 +65,8 @@ constexpr ui::WindowDescription kForm5{
     .icon = ui::Asset::ApplicationIcon,
     .controls = kControls,
 };
+
+namespace {
 
 constexpr app::ControlRef kSelector{"Combo1"};
 
@@ -106,9 +110,8 @@ void select_help_topic(app::FormContext& context) {
 
 }  // namespace
 
-const ui::WindowDescription& Form5::description() const { return kForm5; }
-
-void Form5::attach_handlers(app::HandlerTable& handlers) const {
+void attach_form5_handlers(app::HandlerTable& handlers)
+{
     handlers.on_load(fill_topic_list);
     handlers.on_click(kSelector, select_help_topic);
 }

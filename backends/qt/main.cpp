@@ -3,7 +3,7 @@
 #include "app/run.h"
 #include "backends/qt/qt_backend.h"
 #include "backends/qt/startup/start_up.h"
-#include "forms/catalog.h"
+#include "forms/form_table.h"
 
 namespace {
 
@@ -24,5 +24,5 @@ int main(int argc, char** argv)
     QApplication application(qt_arguments.count(), qt_arguments.values());
     rivaroz::qt::name_application();
     rivaroz::qt::QtBackend backend;
-    return rivaroz::app::run_application(backend, rivaroz::forms::make_form);
+    return rivaroz::app::run_application(backend, rivaroz::forms::program_forms());
 }

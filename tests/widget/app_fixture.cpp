@@ -2,11 +2,11 @@
 
 #include <QCoreApplication>
 
-#include "forms/catalog.h"
+#include "forms/form_table.h"
 
 namespace rivaroz::testing {
 
-AppFixture::AppFixture() : registry(std::make_unique<app::WindowRegistry>(backend, forms::make_form)) {}
+AppFixture::AppFixture() : registry(std::make_unique<app::WindowRegistry>(backend, forms::program_forms())) {}
 
 AppFixture::~AppFixture() {
     registry.reset();

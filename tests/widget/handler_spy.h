@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -9,7 +10,7 @@
 #include "app/window_registry.h"
 #include "app_fixture.h"
 #include "backends/qt/qt_native_window.h"
-#include "forms/catalog.h"
+#include "forms/form_table.h"
 
 namespace rivaroz::testing {
 
@@ -17,12 +18,10 @@ namespace rivaroz::testing {
 // ("Form5 Load", "Form5 Combo1", "Form1 mhelp") before doing its work.
 class HandlerSpy {
 public:
-    app::WindowRegistry::FormFactory factory() {
-        return [this](std::string_view name) -> std::unique_ptr<app::Form> {
-            auto form = forms::make_form(name);
-            if (!form) return nullptr;
-            return std::make_unique<SpyForm>(std::move(form), runs);
-        };
+    app::FormTable forms() {
+        app::FormTable table = forms::program_forms();
+        for (app::Form& form : table.forms) form.attach_handlers = spied(form);
+        return table;
     }
 
     // How many runs of `handler` were recorded since `from`.
@@ -33,16 +32,17 @@ public:
     std::vector<std::string> runs;
 
 private:
-    class SpyForm final : public app::Form {
+    // Attaches the form's own handlers, each wrapped to record its run.
+    class SpiedHandlers {
     public:
-        SpyForm(std::unique_ptr<app::Form> inner, std::vector<std::string>& runs)
-            : inner_(std::move(inner)), runs_(runs) {}
+        SpiedHandlers(const app::Form& inner, std::vector<std::string>& runs)
+            : description_(inner.description), inner_(inner.attach_handlers), runs_(runs) {}
 
-        const ui::WindowDescription& description() const override { return inner_->description(); }
+        const ui::WindowDescription& description() const { return description_; }
 
-        void attach_handlers(app::HandlerTable& handlers) const override {
+        void operator()(app::HandlerTable& handlers) const {
             app::HandlerTable own;
-            inner_->attach_handlers(own);
+            if (inner_) inner_(own);
             const std::string window(description().name);
             if (const app::Action* load = own.find(app::Event::Load, {})) handlers.on_load(wrap(*load, window + " Load"));
             if (const app::Action* click = own.find(app::Event::Click, {})) {
@@ -75,15 +75,18 @@ private:
             }
         }
 
-        std::unique_ptr<app::Form> inner_;
+        const ui::WindowDescription& description_;
+        std::function<void(app::HandlerTable&)> inner_;
         std::vector<std::string>& runs_;
     };
+
+    SpiedHandlers spied(const app::Form& form) { return SpiedHandlers(form, runs); }
 };
 
 // The program's registry built on spied forms, with the strip started.
 class SpiedAppFixture : public AppFixture {
 protected:
-    SpiedAppFixture() { registry = std::make_unique<app::WindowRegistry>(backend, spy.factory()); }
+    SpiedAppFixture() { registry = std::make_unique<app::WindowRegistry>(backend, spy.forms()); }
     // The windows go before the spy that their handlers record into.
     ~SpiedAppFixture() override {
         registry.reset();

@@ -5,7 +5,6 @@
 
 #include "app_fixture.h"
 #include "backends/qt/surface.h"
-#include "forms/catalog.h"
 
 namespace rivaroz::testing {
 namespace {
@@ -77,22 +76,18 @@ TEST_F(LifecycleTest, HiddenWindowKeepsItsWindowAndShowDoesNotReload) {
     EXPECT_TRUE(registry->is_visible("Form3"));
 }
 
-// A form whose handler names a control the window does not have.
-class MisspeltForm final : public app::Form {
-public:
-    const ui::WindowDescription& description() const override { return kDescription; }
-    void attach_handlers(app::HandlerTable& handlers) const override {
-        handlers.on_click({"mhlep"}, [](app::FormContext&) {});
-    }
+// A window whose handler names a control the window does not have.
+constexpr ui::MenuItem kMisspeltMenu[] = {{"mhelp", "&Ayuda"}};
+constexpr ui::WindowDescription kMisspeltWindow{.name = "Form1", .caption = "DODA", .menu = kMisspeltMenu};
 
-private:
-    static constexpr ui::MenuItem kMenu[] = {{"mhelp", "&Ayuda"}};
-    static constexpr ui::WindowDescription kDescription{.name = "Form1", .caption = "DODA", .menu = kMenu};
-};
+void attach_misspelt_handlers(app::HandlerTable& handlers)
+{
+    handlers.on_click({"mhlep"}, [](app::FormContext&) {});
+}
 
 TEST(HandlerCheck, AHandlerForAnUnknownSourceFailsWhenTheWindowIsRealised) {
     RecordingBackend backend;
-    app::WindowRegistry registry(backend, [](std::string_view) { return std::make_unique<MisspeltForm>(); });
+    app::WindowRegistry registry(backend, {{{kMisspeltWindow, attach_misspelt_handlers}}, "Form1"});
     try {
         registry.show_window("Form1");
         FAIL() << "the misspelt handler went unnoticed";

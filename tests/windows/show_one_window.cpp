@@ -9,14 +9,14 @@
 
 #include "app/window_registry.h"
 #include "backends/win32/win32_backend.h"
-#include "forms/catalog.h"
+#include "forms/form_table.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR command_line, int)
 {
     const std::wstring wide_name = command_line;
     const std::string name(wide_name.begin(), wide_name.end());
     rivaroz::win32::Win32Backend backend(instance);
-    rivaroz::app::WindowRegistry registry(backend, rivaroz::forms::make_form);
+    rivaroz::app::WindowRegistry registry(backend, rivaroz::forms::program_forms());
     registry.show_window(name);
     return backend.run_event_loop();
 }
