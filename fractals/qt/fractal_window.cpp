@@ -171,14 +171,18 @@ void FractalWindow::save_picture() {
     // Numbers in the C locale, whatever the user's.
     QList<QPair<QString, QString>> texts{{QStringLiteral("Title"), title},
                                          {QStringLiteral("Time"), QString::number(moment.seconds, 'f', 3)}};
-    if (moment.view) {
-        const OrbitView& v = *moment.view;
+    std::optional<OrbitView> camera = moment.view;
+    if (!camera) {
+        if (const auto scene = marched_scene(moment.scene)) camera = path_view(*scene, moment.seconds);
+    }
+    if (camera) {
+        const OrbitView& v = *camera;
         const Vec3 eye = v.eye();
         texts.append({QStringLiteral("Camera"), QStringLiteral("eye %1 %2 %3 target %4 %5 %6")
                                                     .arg(eye.x).arg(eye.y).arg(eye.z)
                                                     .arg(v.target.x).arg(v.target.y).arg(v.target.z)});
     } else {
-        texts.append({QStringLiteral("Camera"), QStringLiteral("path")});
+        texts.append({QStringLiteral("Camera"), QStringLiteral("animation path")});
     }
     save_action_->setEnabled(false);
     abandon_save_ = false;

@@ -1,0 +1,145 @@
+#!/bin/bash
+# The mouse on a fractal program under its own X server: the menu pauses the
+# picture, a drag and the wheel change it, the menu saves a PNG with its text
+# chunks, a double click fills the screen and a second one restores it.
+# Usage: explorer_end_to_end.sh path/to/doda0.exe
+# Exits 77 (skipped) when the X tools are missing.
+set -u
+program=$1
+
+for tool in Xvfb xdotool import convert identify openbox; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+display=100
+while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=":$display"
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+openbox >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+
+mkdir -p "$work/home/Pictures"
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" "$program" >"$work/out.txt" 2>&1 &
+app=$!
+pids+=($app)
+window=
+for _ in $(seq 200); do
+    window=$(xdotool search --name '^Fractal Ulbo$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.05
+done
+[ -n "$window" ] || fail "no window titled 'Fractal Ulbo'"
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+centre_x=$((X + WIDTH / 2))
+centre_y=$((Y + HEIGHT / 2))
+
+shot() { import -window "$window" "$work/$1.png" || fail "no screenshot $1"; }
+differs() {  # differs a b: how many pixels differ
+    compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 | cut -d' ' -f1
+}
+# Waits until two screenshots half a second apart are the same: a still picture.
+wait_still() {
+    shot "$1"
+    for _ in $(seq 40); do
+        sleep 0.5
+        shot "$1.next"
+        [ "$(differs "$1" "$1.next")" = 0 ] && return 0
+        mv "$work/$1.next.png" "$work/$1.png"
+    done
+    return 1
+}
+menu_item() {  # menu_item keys...: opens the menu with a right click, then presses the keys
+    local before
+    before=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)
+    xdotool mousemove "$centre_x" "$centre_y" click 3
+    for _ in $(seq 100); do
+        [ "$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)" -gt "$before" ] && break
+        sleep 0.05
+    done
+    xdotool key "$@"
+}
+
+menu_item Down Down Return  # Pausa
+wait_still paused || fail "the picture does not hold still after Pausa"
+echo "Pausa holds the picture still"
+
+# A hand's pace: a few moves a tenth of a second apart.
+xdotool mousemove "$centre_x" "$centre_y" mousedown 1
+for step in 1 2 3 4; do
+    sleep 0.1
+    xdotool mousemove $((centre_x + 25 * step)) $((centre_y + 5 * step))
+done
+sleep 0.1
+xdotool mouseup 1
+wait_still dragged || fail "the picture does not settle after a drag"
+[ "$(differs paused dragged)" -gt 1000 ] || fail "a drag did not turn the fractal ($(differs paused dragged))"
+echo "a drag turns the fractal ($(differs paused dragged) pixels changed)"
+
+for _ in 1 2 3 4; do
+    xdotool click 4
+    sleep 0.1
+done
+wait_still zoomed || fail "the picture does not settle after the wheel"
+[ "$(differs dragged zoomed)" -gt 1000 ] || fail "the wheel did not zoom"
+echo "the wheel zooms ($(differs dragged zoomed) pixels changed)"
+
+menu_item Up Up Return  # Guardar imagen…
+dialog=
+for _ in $(seq 100); do
+    dialog=$(xdotool search --onlyvisible --name '^Guardar imagen$' 2>/dev/null | head -n 1)
+    [ -n "$dialog" ] && break
+    sleep 0.05
+done
+[ -n "$dialog" ] || fail "no save dialog"
+# The dialog offers the Pictures folder and a name: take them.
+xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog"
+xdotool key Return
+saved=
+for _ in $(seq 200); do
+    saved=$(ls "$work/home/Pictures/"*.png 2>/dev/null | head -n 1)
+    [ -n "$saved" ] && ! xdotool search --name 'guardando' >/dev/null 2>&1 && break
+    sleep 0.1
+done
+[ -n "$saved" ] || fail "no picture saved in Pictures"
+name=$(basename "$saved")
+[[ $name =~ ^Fractal\ Ulbo\ [0-9]{4}-[0-9]{2}-[0-9]{2}\ [0-9]{2}\.[0-9]{2}\.[0-9]{2}\.png$ ]] || fail "unexpected name '$name'"
+[ "$(identify -format '%m %w %h' "$saved")" = "PNG $WIDTH $HEIGHT" ] || fail "not a ${WIDTH}x${HEIGHT} PNG: $(identify "$saved")"
+identify -verbose "$saved" | grep -q 'Title: Fractal Ulbo' || fail "no title in the PNG"
+identify -verbose "$saved" | grep -q 'Camera: eye ' || fail "no camera in the PNG"
+echo "Guardar imagen saved '$name'"
+
+screen=$(xdotool getdisplaygeometry)
+xdotool mousemove "$centre_x" "$centre_y" click --repeat 2 --delay 80 1
+for _ in $(seq 100); do
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ "$WIDTH $HEIGHT" = "$screen" ] && break
+    sleep 0.05
+done
+[ "$WIDTH $HEIGHT" = "$screen" ] || fail "a double click did not fill the screen ($WIDTH $HEIGHT)"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click --repeat 2 --delay 80 1
+for _ in $(seq 100); do
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ "$WIDTH $HEIGHT" = "640 480" ] && break
+    sleep 0.05
+done
+[ "$WIDTH $HEIGHT" = "640 480" ] || fail "a second double click did not restore the window ($WIDTH $HEIGHT)"
+echo "a double click fills the screen and another restores the window"
+
+xdotool key --window "$window" Escape
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$app" 2>/dev/null && fail "Esc did not end the program"
+echo "5 passed, 0 failed"
