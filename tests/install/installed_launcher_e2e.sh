@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
-# The installed tree as a user gets it: `cmake --install` into a temporary
-# DESTDIR, then the installed launcher under Xvfb with real key presses.
-# With nothing at c:\doda and a fresh HOME and WINEPREFIX, Alt+G K must start
-# the fractal program installed in libexec/rivaroz.
-# Usage: installed_launcher_e2e.sh <build dir>
+# The installed tree as a user gets it, then the installed launcher under
+# Xvfb with real key presses. The tree comes from `cmake --install` into a
+# temporary DESTDIR, or, given a .deb, from unpacking the package. With
+# nothing at c:\doda and a fresh HOME and WINEPREFIX, Alt+G K must start the
+# fractal program installed in libexec/rivaroz.
+# Usage: installed_launcher_e2e.sh <build dir> | --deb <package>
 # RIVAROZ_SHOT=file.png keeps a screenshot of the screen with both windows.
 set -u
-build=$1
 source "$(dirname "$0")/../e2e/x11_session.sh"
 
 root=$work/root
-if ! DESTDIR=$root cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1; then
+if [ "$1" = "--deb" ]; then
+  what="unpacking $2"
+  dpkg-deb -x "$2" "$root" >"$work/install.log" 2>&1
+else
+  what="cmake --install $1"
+  DESTDIR=$root cmake --install "$1" --prefix /usr >"$work/install.log" 2>&1
+fi
+if [ $? -ne 0 ]; then
   cat "$work/install.log"
-  echo "FAIL - cmake --install"
+  echo "FAIL - $what"
   exit 1
 fi
 bin=$root/usr/bin

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package as `cpack -G DEB` makes it from a build: its name, its
 # control fields, its exact file list with owners and modes, stripped
-# programs, and the verdicts of lintian, desktop-file-validate and
-# appstreamcli on what it holds.
+# programs, the verdicts of lintian, desktop-file-validate and appstreamcli
+# on what it holds, and its unpacked launcher starting its fractal program.
 # Usage: package_check.sh <build dir> <source dir>
 set -u
 build=$1
@@ -92,6 +92,14 @@ check "appstreamcli validate passes" appstreamcli validate --no-net "$metainfo"
 lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1
 grep -E '^[EW]: ' "$work/lintian.log"
 check "lintian reports no errors" test -z "$(grep '^E: ' "$work/lintian.log")"
+
+# What the package holds runs: its launcher starts its fractal program.
+bash "$(dirname "$0")/installed_launcher_e2e.sh" --deb "$deb"
+case $? in
+  0) echo "ok   - the unpacked launcher starts the unpacked Fractal Kortiva" ;;
+  77) echo "SKIP: no X session tools; the unpacked programs were not started"; exit 77 ;;
+  *) echo "FAIL - the unpacked launcher starts the unpacked Fractal Kortiva"; failures=$((failures + 1)) ;;
+esac
 
 echo "package: $failures failed"
 [ "$failures" -eq 0 ]
