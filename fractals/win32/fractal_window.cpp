@@ -1,5 +1,8 @@
 #include "fractal_window.h"
 
+#include <windowsx.h>
+
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -13,6 +16,13 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"FractalWindow";
 constexpr int kClientWidth = 640;
 constexpr int kClientHeight = 480;
+// Without a gesture for this long, the animation takes the camera on.
+constexpr UINT kLetGoMs = 4000;
+constexpr UINT_PTR kLetGoTimer = 1;
+// A right-button press that moves less than this is a click.
+constexpr int kClickSlop = 4;
+
+enum MenuCommand : UINT { kNextFractal = 1, kPause, kFullScreen, kResetView, kQuit };
 
 std::wstring title_of(int scene)
 {
@@ -40,6 +50,7 @@ void register_class(HINSTANCE instance, WNDPROC procedure)
     WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof window_class;
     if (GetClassInfoExW(instance, kWindowClass, &window_class)) return;
+    window_class.style = CS_DBLCLKS;
     window_class.lpfnWndProc = procedure;
     window_class.hInstance = instance;
     window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -100,6 +111,37 @@ LRESULT FractalWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_KEYDOWN:
         on_key(wparam, lparam);
         return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        SetCapture(window_);
+        drag_from_ = {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+        if (message == WM_RBUTTONDOWN) {
+            right_press_ = drag_from_;
+            right_dragged_ = false;
+        }
+        return 0;
+    case WM_MOUSEMOVE:
+        on_mouse_move(wparam, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+        return 0;
+    case WM_LBUTTONUP:
+        if ((wparam & MK_RBUTTON) == 0) ReleaseCapture();
+        return 0;
+    case WM_RBUTTONUP:
+        if ((wparam & MK_LBUTTON) == 0) ReleaseCapture();
+        if (!right_dragged_) show_menu(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        toggle_full_screen();
+        return 0;
+    case WM_MOUSEWHEEL:
+        on_wheel(wparam, lparam);
+        return 0;
+    case WM_TIMER:
+        if (wparam == kLetGoTimer) {
+            KillTimer(window_, kLetGoTimer);
+            if (loop_) loop_->let_go();
+        }
+        return 0;
     case WM_DESTROY:
         loop_.reset();
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
@@ -130,7 +172,8 @@ void FractalWindow::paint()
         layout.bmiHeader.biBitCount = 32;
         layout.bmiHeader.biCompression = BI_RGB;
         // A frame drawn at a reduced size is smoothed as it is stretched.
-        SetStretchBltMode(target, frame.width * 2 < client.right ? HALFTONE : COLORONCOLOR);
+        const bool scaled = frame.width != frame.target_width || frame.height != frame.target_height;
+        SetStretchBltMode(target, scaled ? HALFTONE : COLORONCOLOR);
         SetBrushOrgEx(target, 0, 0, nullptr);
         StretchDIBits(target, 0, 0, client.right, client.bottom, 0, 0, frame.width, frame.height,
                       frame.pixels.data(), &layout, DIB_RGB_COLORS, SRCCOPY);
@@ -149,6 +192,102 @@ void FractalWindow::on_key(WPARAM key, LPARAM flags)
     const bool repeated = (flags & (1 << 30)) != 0;
     if (repeated || is_modifier(key)) return;
     show_scene(next_scene(loop_->scene()));
+}
+
+void FractalWindow::on_mouse_move(WPARAM buttons, int x, int y)
+{
+    if (!loop_) return;
+    const float dx = static_cast<float>(x - drag_from_.x), dy = static_cast<float>(y - drag_from_.y);
+    drag_from_ = {x, y};
+    const bool left = (buttons & MK_LBUTTON) != 0, right = (buttons & MK_RBUTTON) != 0;
+    if (right && std::abs(x - right_press_.x) + std::abs(y - right_press_.y) > kClickSlop) right_dragged_ = true;
+    if (right || (left && (buttons & MK_SHIFT) != 0)) loop_->pan(dx, dy);
+    else if (left) loop_->orbit(dx, dy);
+    else return;
+    camera_moved();
+}
+
+void FractalWindow::on_wheel(WPARAM wparam, LPARAM lparam)
+{
+    if (!loop_) return;
+    POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};  // screen coordinates
+    ScreenToClient(window_, &at);
+    loop_->zoom(static_cast<float>(GET_WHEEL_DELTA_WPARAM(wparam)) / WHEEL_DELTA, static_cast<float>(at.x),
+                static_cast<float>(at.y));
+    camera_moved();
+}
+
+void FractalWindow::camera_moved()
+{
+    if (loop_ && loop_->camera_held()) SetTimer(window_, kLetGoTimer, kLetGoMs, nullptr);
+}
+
+void FractalWindow::show_menu(int x, int y)
+{
+    HMENU menu = CreatePopupMenu();
+    if (menu == nullptr) return;
+    const bool still = loop_ && (loop_->paused() || loop_->camera_held());
+    // Text after a tab shows as the item's key or gesture.
+    AppendMenuW(menu, MF_STRING, kNextFractal, L"Siguiente fractal\tCualquier tecla");
+    AppendMenuW(menu, MF_STRING, kPause, still ? L"Continuar" : L"Pausa");
+    AppendMenuW(menu, MF_STRING | (full_screen_ ? MF_CHECKED : 0), kFullScreen, L"Pantalla completa\tDoble clic");
+    AppendMenuW(menu, MF_STRING, kResetView, L"Restablecer vista");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, kQuit, L"Salir\tEsc");
+    POINT at{x, y};
+    ClientToScreen(window_, &at);
+    const auto command = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
+    DestroyMenu(menu);
+    switch (command) {
+    case kNextFractal:
+        if (loop_) show_scene(next_scene(loop_->scene()));
+        break;
+    case kPause: toggle_pause(); break;
+    case kFullScreen: toggle_full_screen(); break;
+    case kResetView:
+        if (loop_) loop_->reset_view();
+        break;
+    case kQuit: DestroyWindow(window_); break;
+    default: break;
+    }
+}
+
+void FractalWindow::toggle_pause()
+{
+    if (!loop_) return;
+    if (loop_->paused() || loop_->camera_held()) {
+        KillTimer(window_, kLetGoTimer);
+        loop_->let_go();
+        loop_->set_paused(false);
+    } else {
+        loop_->set_paused(true);
+    }
+}
+
+void FractalWindow::toggle_full_screen()
+{
+    // Full screen on the monitor the window is on.
+    if (!full_screen_) {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        placement_.length = sizeof placement_;
+        if (!GetWindowPlacement(window_, &placement_) ||
+            !GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            return;
+        }
+        SetWindowLongPtrW(window_, GWL_STYLE, WS_POPUP | WS_VISIBLE);
+        const RECT& area = monitor.rcMonitor;
+        SetWindowPos(window_, HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                     SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+        full_screen_ = true;
+    } else {
+        SetWindowLongPtrW(window_, GWL_STYLE, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        SetWindowPlacement(window_, &placement_);
+        SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+        full_screen_ = false;
+    }
 }
 
 void FractalWindow::show_scene(int scene)

@@ -9,8 +9,10 @@
 namespace fractals {
 
 // The window of a fractal program on Windows: shows frames from a FrameLoop,
-// Esc closes it, any other key moves on to the next fractal. Its window
-// procedure finds it through GWLP_USERDATA.
+// Esc closes it, any other key moves on to the next fractal. Dragging orbits
+// (left button) or pans (right button, or Shift), the wheel zooms towards the
+// cursor, a double click switches full screen, a right click opens a menu.
+// Its window procedure finds it through GWLP_USERDATA.
 class FractalWindow {
 public:
     // `show` is the show state the program was started with.
@@ -25,9 +27,19 @@ private:
     void paint();
     void on_key(WPARAM key, LPARAM flags);
     void show_scene(int scene);
+    void on_mouse_move(WPARAM buttons, int x, int y);
+    void on_wheel(WPARAM wparam, LPARAM lparam);
+    void camera_moved();
+    void show_menu(int x, int y);
+    void toggle_pause();
+    void toggle_full_screen();
 
     HWND window_ = nullptr;
     std::unique_ptr<FrameLoop> loop_;
+    POINT drag_from_{}, right_press_{};
+    bool right_dragged_ = false;
+    bool full_screen_ = false;
+    WINDOWPLACEMENT placement_{};  // where the window was before full screen
 };
 
 }  // namespace fractals
