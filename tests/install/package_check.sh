@@ -89,6 +89,8 @@ for shot in $shots; do check "the screenshot $shot is in docs/" test -f "$source
 
 check "desktop-file-validate passes" desktop-file-validate "$desktop"
 check "appstreamcli validate passes" appstreamcli validate --no-net "$metainfo"
+# The whole tree: the metainfo's launchable finds its desktop entry.
+check "appstreamcli validate-tree passes" appstreamcli validate-tree --no-net "$tree"
 lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1
 grep -E '^[EW]: ' "$work/lintian.log"
 check "lintian reports no errors" test -z "$(grep '^E: ' "$work/lintian.log")"
