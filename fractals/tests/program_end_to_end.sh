@@ -28,7 +28,7 @@ for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sle
 if command -v openbox >/dev/null; then
     openbox >/dev/null 2>&1 &
     pids+=($!)
-    sleep 0.5
+    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
 fi
 
 fail() { echo "FAIL: $*"; exit 1; }
@@ -47,11 +47,16 @@ wait_for_title() {
 }
 
 wait_for_title "Fractal Kortiva" || fail "no window titled 'Fractal Kortiva'"
-sleep 1.0  # let a few frames arrive
-import -window "$window" "$work/shot.png" || fail "no screenshot"
-size=$(convert "$work/shot.png" -format '%w %h' info:)
-colors=$(convert "$work/shot.png" -format '%k' info:)
-spread=$(convert "$work/shot.png" -colorspace Gray -format '%[fx:int(1000*standard_deviation)]' info:)
+# The first frames may take a while on a loaded machine: look until the
+# picture is there, for ten seconds at most.
+for _ in $(seq 20); do
+    sleep 0.5
+    import -window "$window" "$work/shot.png" || fail "no screenshot"
+    size=$(convert "$work/shot.png" -format '%w %h' info:)
+    colors=$(convert "$work/shot.png" -format '%k' info:)
+    spread=$(convert "$work/shot.png" -colorspace Gray -format '%[fx:int(1000*standard_deviation)]' info:)
+    [ "$colors" -gt 500 ] && [ "$spread" -gt 20 ] && break
+done
 echo "window $window: $size, $colors colours, grey spread $spread/1000"
 [ "$colors" -gt 500 ] || fail "the picture is nearly flat ($colors colours)"
 [ "$spread" -gt 20 ] || fail "the picture is nearly blank"
