@@ -34,6 +34,9 @@ else()
 endif()
 
 set(CPACK_GENERATOR "NSIS;ZIP")
+# The Release programs are linked stripped; stripping again would only stamp
+# a new time in each package's copy.
+set(CPACK_STRIP_FILES OFF)
 set(CPACK_PACKAGE_FILE_NAME "RIVAROZ-${PROJECT_VERSION}-${_windows_arch}")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY RIVAROZ)
 set(CPACK_RESOURCE_FILE_LICENSE ${_licences}/LICENSE.txt)
@@ -54,7 +57,6 @@ set(CPACK_NSIS_URL_INFO_ABOUT ${CPACK_PACKAGE_HOMEPAGE_URL})
 set(CPACK_NSIS_CONTACT ${CPACK_PACKAGE_CONTACT})
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
-set(CPACK_NSIS_BRANDING_TEXT "RIVAROZ ${PROJECT_VERSION}")
 
 if(_windows_arch STREQUAL "win64")
   # A 64-bit installer for the 64-bit programs: it writes to the 64-bit

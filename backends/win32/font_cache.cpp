@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cwchar>
 
-#include "platform/windows/wide_text.h"
-
 namespace rivaroz::win32 {
 namespace {
 
@@ -15,7 +13,7 @@ LONG height_for(double points, int dpi)
 
 }  // namespace
 
-FontCache::FontCache(int dpi) : dpi_(dpi) {}
+FontCache::FontCache(HINSTANCE module, int dpi) : embedded_(module), dpi_(dpi) {}
 
 FontCache::~FontCache()
 {
@@ -38,7 +36,7 @@ HFONT FontCache::font_for(const ui::FontDescription& description)
     wanted.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     wanted.lfQuality = DEFAULT_QUALITY;
     wanted.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    const std::wstring face = platform::windows::to_wide(description.face);
+    const std::wstring face = embedded_.face_for(description.face);
     wcsncpy_s(wanted.lfFaceName, LF_FACESIZE, face.c_str(), _TRUNCATE);
     HFONT font = CreateFontIndirectW(&wanted);
     fonts_.emplace(std::move(key), font);

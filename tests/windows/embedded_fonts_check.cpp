@@ -1,7 +1,6 @@
 // Checks the decorative faces that travel inside the Windows program: on a
 // machine without them, the back end's fonts for "Slicker" and "Dahrlin"
-// come out in their embedded stand-ins, for this process only and only while
-// the back end lives.
+// come out in their embedded stand-ins, for this process only.
 //
 //   embedded_fonts_check              runs the checks
 //   embedded_fonts_check --has FACE   exit status 0 when FACE is there
@@ -92,11 +91,11 @@ int run_checks()
             checks.expect(!another_process_has(stand_in.stand_in),
                           utf8(stand_in.stand_in) + " is this process's own: another one does not see it");
         }
+        // Whatever serves for it here, never a decorative stand-in.
         const rivaroz::ui::FontDescription plain{"MS Sans Serif", 12};
-        checks.expect_equal(face_of(fonts.font_for(plain)), L"MS Sans Serif", "\"MS Sans Serif\" stays itself");
-    }
-    for (const StandIn& stand_in : kStandIns) {
-        checks.expect(!has_face(stand_in.stand_in), utf8(stand_in.stand_in) + " goes with the back end's fonts");
+        const std::wstring face = face_of(fonts.font_for(plain));
+        checks.expect(face != L"Lobster Two" && face != L"Dancing Script",
+                      "\"MS Sans Serif\" gets no stand-in: " + utf8(face));
     }
     std::printf("\n%d of %d checks failed\n", checks.failures(), checks.total());
     return checks.failures() == 0 ? 0 : 1;

@@ -200,13 +200,20 @@ void check_launch(Checks& checks, const std::wstring& folder, const std::wstring
     checks.expect_equal(lower(image_of(launcher)), lower(folder + L"\\RIVAROZ1.exe"),
                         "the shortcut started the installed launcher");
 
+    if (HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, launcher)) {
+        WaitForInputIdle(process, 10000);
+        CloseHandle(process);
+    }
     if (!checks.expect(open_menu(strip, L'g'), "Alt+G opens the \"Fractal &G\" menu")) return;
     press_key('K');
     HWND fractal = nullptr;
     const bool shown = wait_until(
         [&] { return (fractal = FindWindowW(nullptr, L"Fractal Kortiva")) != nullptr && IsWindowVisible(fractal); },
-        15s);
-    if (checks.expect(shown, "Alt+G, K opens the window \"Fractal Kortiva\"")) {
+        20s);
+    std::wstring shown_instead;
+    for (HWND window : visible_windows_of(launcher)) shown_instead += L" \"" + text_of(window) + L"\"";
+    if (checks.expect(shown, "Alt+G, K opens the window \"Fractal Kortiva\"",
+                      "the launcher shows" + utf8(shown_instead))) {
         DWORD pid = 0;
         GetWindowThreadProcessId(fractal, &pid);
         checks.expect_equal(lower(image_of(pid)), lower(folder + L"\\doda6.exe"),

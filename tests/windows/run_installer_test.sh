@@ -9,8 +9,8 @@
 #   run_installer_test.sh --cross-build <x86_64 cross build dir>
 #       packages and tests an existing cross build
 #
-# The prefix sees none of this machine's fonts, as a Windows machine has no
-# Lobster Two or Dancing Script. Uses $DISPLAY when set, otherwise starts
+# The prefix sees this machine's fonts but Lobster Two and Dancing Script, as
+# a Windows machine has neither. Uses $DISPLAY when set, otherwise starts
 # Xvfb. Exits non-zero when the build, the packages or any check fails.
 set -euo pipefail
 
@@ -73,15 +73,17 @@ expected_files() {
 }
 
 check_zip() {
-    local top listed
+    local top listed unpacked="$work_dir/zip"
     top=$(basename "$zip" .zip)
-    listed=$(unzip -Z1 "$zip" | grep -v '/$' | sort)
+    mkdir -p "$unpacked"
+    (cd "$unpacked" && cmake -E tar xf "$zip")
+    listed=$(cd "$unpacked" && find . -type f | sed 's|^\./||' | sort)
     if [ "$listed" = "$(expected_files | sed "s|^|$top/|" | sort)" ]; then
         pass "the zip holds the launcher, the eleven fractal programs and the licences in $top/, nothing else"
     else
         fail "the zip's files: $(tr '\n' ' ' <<<"$listed")"
     fi
-    if unzip -p "$zip" "$top/LICENSE.txt" | cmp -s - "$cross/packaging/windows/LICENSE.txt"; then
+    if cmp -s "$unpacked/$top/LICENSE.txt" "$cross/packaging/windows/LICENSE.txt"; then
         pass "its LICENSE.txt is the project's licence"
     else
         fail "its LICENSE.txt is not the project's licence"
@@ -106,15 +108,26 @@ clean_up() {
 
 run_checks() {
     cross="$1"
+    work_dir=$(mktemp -d /tmp/rivaroz-installer.XXXXXX)
+    trap clean_up EXIT
     package "$cross" || return 1
     check_zip
     check_installer_script
 
-    work_dir=$(mktemp -d /tmp/rivaroz-installer.XXXXXX)
-    trap clean_up EXIT
-    # No fonts from this machine, and Wine's menu entries for the shortcuts
-    # go to a folder of the test's own rather than the user's desktop menu.
-    printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$work_dir/fonts.conf"
+    # This machine's fonts without the stand-ins, and Wine's menu entries for
+    # the shortcuts in a folder of the test's own, not the user's menu.
+    # Wine reads the font folders themselves, so those holding a stand-in are
+    # left out of the list.
+    {
+        echo '<?xml version="1.0"?>'
+        echo '<fontconfig>'
+        comm -23 <(fc-list -f '%{file}\n' | xargs -r -n1 dirname | sort -u) \
+                 <(for face in 'Lobster Two' 'Dancing Script'; do fc-list -f '%{file}\n' "$face"; done |
+                       xargs -r -n1 dirname | sort -u) |
+            sed 's|.*|  <dir>&</dir>|'
+        echo "  <cachedir>$work_dir/fontconfig</cachedir>"
+        echo '</fontconfig>'
+    } >"$work_dir/fonts.conf"
     export FONTCONFIG_FILE="$work_dir/fonts.conf"
     export XDG_DATA_HOME="$work_dir/xdg-data" XDG_CONFIG_HOME="$work_dir/xdg-config"
     wine_start_display
@@ -147,10 +160,11 @@ run_checks() {
     else
         fail "Program Files\\RIVAROZ holds: $(tr '\n' ' ' <<<"$installed")"
     fi
-    if cmp -s "$folder/RIVAROZ1.exe" "$cross/bin/RIVAROZ1.exe" && cmp -s "$folder/doda6.exe" "$cross/bin/doda6.exe"; then
-        pass "the installed programs are the ones built"
+    local differing
+    if differing=$(diff -r -q -x Uninstall.exe "$folder" "$work_dir/zip/$(basename "$zip" .zip)"); then
+        pass "the installed files are the zip's"
     else
-        fail "the installed programs differ from the ones built"
+        fail "the installed files differ from the zip's: $differing"
     fi
     if [ -f "$shortcuts/RIVAROZ.lnk" ] && [ -f "$shortcuts/Uninstall.lnk" ]; then
         pass "the Start menu has RIVAROZ\\RIVAROZ and RIVAROZ\\Uninstall"
