@@ -15,7 +15,10 @@
 
 #include "catalog.h"
 #include "frame_loop.h"
+#include "march.h"
+#include "ray_renderer.h"
 #include "renderer.h"
+#include "thread_pool.h"
 
 namespace {
 
@@ -140,6 +143,55 @@ void print_automatic_resolution(unsigned threads) {
     }
 }
 
+// Each marched fractal at 640x480 through every kernel this build and processor
+// have, frame by frame in turn, so that other load on the machine weighs on
+// all kernels alike. The portable kernel is slow: it draws only a few frames.
+void print_kernel_table(unsigned threads, int frames) {
+    struct Kernel {
+        const char* name;
+        fractals::MarchTileFn march;
+        int frames;
+    };
+    std::vector<Kernel> kernels;
+    if (fractals::march_tile_avx512 && fractals::cpu_has_avx512()) kernels.push_back({"AVX-512", fractals::march_tile_avx512, frames});
+    if (fractals::march_tile_avx2 && fractals::cpu_has_avx2()) kernels.push_back({"AVX2", fractals::march_tile_avx2, frames});
+    kernels.push_back({"portable", &fractals::march_tile_scalar, std::min(frames, 3)});
+
+    std::printf("\nray-marched fractals at 640x480 per kernel, ms/frame (median, best), %u threads:\n| program | fractal |", threads);
+    for (const Kernel& kernel : kernels) std::printf(" %s |", kernel.name);
+    std::printf("\n|---|---|");
+    for (std::size_t i = 0; i < kernels.size(); ++i) std::printf("---|");
+    std::printf("\n");
+    fractals::ThreadPool pool(threads);
+    fractals::RayFrameBuffers buffers;
+    Image image(640, 480);
+    for (int scene = 0; scene < fractals::kSceneCount; ++scene) {
+        if (scene == fractals::scene_number(fractals::Scene::kAttractor) ||
+            scene == fractals::scene_number(fractals::Scene::kLandscape))
+            continue;
+        const fractals::RayScene ray_scene = fractals::ray_scene(scene);
+        std::vector<std::vector<double>> times(kernels.size());
+        for (const Kernel& kernel : kernels)
+            fractals::render_ray_scene(ray_scene, 0.0, image.view(), pool, kernel.march, buffers);  // warm up
+        for (int i = 0; i < frames; ++i) {
+            for (std::size_t k = 0; k < kernels.size(); ++k) {
+                if (i >= kernels[k].frames) continue;
+                const auto start = Clock::now();
+                fractals::render_ray_scene(ray_scene, 1.0 + i * 0.7, image.view(), pool, kernels[k].march, buffers);
+                times[k].push_back(milliseconds_since(start));
+            }
+        }
+        const auto& info = fractals::scene_info(scene);
+        std::printf("| %s.exe | %s |", std::string(info.program).c_str(), std::string(info.name).c_str());
+        for (auto& kernel_times : times) {
+            std::sort(kernel_times.begin(), kernel_times.end());
+            std::printf(" %.1f, %.1f |", kernel_times[kernel_times.size() / 2], kernel_times.front());
+        }
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+}
+
 void write_ppm(const Image& image, const std::string& path) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return;
@@ -163,6 +215,7 @@ int main(int argc, char** argv) {
     bool shared_scenes = false;
     bool resize_only = false;
     bool automatic_only = false;
+    bool kernels_only = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--threads") && i + 1 < argc) threads = static_cast<unsigned>(std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
@@ -172,8 +225,9 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--shared")) shared_scenes = true;
         else if (!std::strcmp(argv[i], "--resize")) resize_only = true;
         else if (!std::strcmp(argv[i], "--automatic")) automatic_only = true;
+        else if (!std::strcmp(argv[i], "--kernels")) kernels_only = true;
         else {
-            std::fprintf(stderr, "usage: %s [--threads N] [--frames N] [--scalar] [--shared] [--resize] [--automatic] [--write DIR [--time S]]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--threads N] [--frames N] [--scalar] [--shared] [--resize] [--automatic] [--kernels] [--write DIR [--time S]]\n", argv[0]);
             return 2;
         }
     }
@@ -207,9 +261,13 @@ int main(int argc, char** argv) {
         print_automatic_resolution(threads);
         return 0;
     }
+    if (kernels_only) {
+        print_kernel_table(threads, frames);
+        return 0;
+    }
 
     fractals::Renderer renderer(threads);
-    std::printf("threads %u, kernel %s\n\n", renderer.threads(), renderer.simd_active() ? "AVX2" : "scalar");
+    std::printf("threads %u, kernel %s\n\n", renderer.threads(), fractals::march_kernel_name(fractals::march_tile_kernel(true)));
     std::printf("| program | fractal | ms/frame 320x240 (median, best) | ms/frame 640x480 (median, best) | fps 640x480 |%s\n",
                 scalar_too ? " portable kernel ms 640x480 |" : "");
     std::printf("|---|---|---|---|---|%s\n", scalar_too ? "---|" : "");
@@ -259,6 +317,7 @@ int main(int argc, char** argv) {
         }
         std::printf("  worst %.1f ms\n", worst);
     }
+    print_kernel_table(threads, frames);
     print_resize_latency(threads);
     print_automatic_resolution(threads);
     return 0;

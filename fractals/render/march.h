@@ -65,17 +65,24 @@ inline constexpr int kTileSize = 8;
 // marched too and may be ignored by the caller.
 using MarchTileFn = void (*)(const MarchSettings& settings, int x0, int y0, SurfaceSample* out);
 
-// The kernel for this CPU: AVX2 when the processor has it and `allow_simd`.
+// The kernel for this CPU when `allow_simd`: AVX-512, else AVX2, whichever
+// the processor has; otherwise the portable one.
 MarchTileFn march_tile_kernel(bool allow_simd);
 bool cpu_has_avx2();
+bool cpu_has_avx512();
+// "AVX-512", "AVX2" or "portable".
+const char* march_kernel_name(MarchTileFn kernel);
 
-// The portable and the AVX2 kernel; the latter is null when not built.
+// The portable and the vector kernels; the latter are null when not built.
 void march_tile_scalar(const MarchSettings& settings, int x0, int y0, SurfaceSample* out);
 extern const MarchTileFn march_tile_avx2;
+extern const MarchTileFn march_tile_avx512;
 
 // Distance estimate at one point, with the orbit trap, through the portable kernel.
 float estimate_distance(const FormulaParams& params, Vec3 point, float* trap = nullptr);
 // The same through the AVX2 kernel, eight points at once (only when built and supported).
 void estimate_distance_avx2(const FormulaParams& params, const Vec3* points, float* distances);
+// The same through the AVX-512 kernel.
+void estimate_distance_avx512(const FormulaParams& params, const Vec3* points, float* distances);
 
 }  // namespace fractals

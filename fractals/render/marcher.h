@@ -6,7 +6,7 @@
 namespace fractals::FRACTALS_KERNEL_NS {
 
 // Lanes of a packet cover a small rectangle of pixels.
-inline constexpr int kPacketWidth = Pack::lanes >= 4 ? 4 : 1;  // 4x4 for sixteen
+inline constexpr int kPacketWidth = Pack::lanes >= 32 ? 8 : Pack::lanes >= 4 ? 4 : 1;  // 4x4 for sixteen, 8x4 for 32
 inline constexpr int kPacketHeight = Pack::lanes / kPacketWidth;
 
 // Plain-float helpers of this kernel's own: shared inline functions compiled
@@ -157,7 +157,7 @@ private:
         occlusion.store(oao);
         shadow.store(osh);
         trap.store(otrap);
-        const int hit_bits = lane_bits(hit), floor_bits = lane_bits(on_floor);
+        const auto hit_bits = lane_bits(hit), floor_bits = lane_bits(on_floor);
         for (int lane = 0; lane < Pack::lanes; ++lane) {
             SurfaceSample& sample = out[(lane / kPacketWidth) * kTileSize + lane % kPacketWidth];
             sample.kind = (hit_bits >> lane) & 1   ? SurfaceSample::fractal

@@ -1,8 +1,10 @@
-// The AVX2 kernel and the portable one must find the same surfaces.
+// The vector kernels (AVX2, AVX-512) and the portable one must find the same surfaces.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "march.h"
@@ -27,18 +29,36 @@ std::vector<SurfaceSample> march_frame(fractals::MarchTileFn kernel, const fract
     return frame;
 }
 
-class SimdAgreement : public testing::TestWithParam<int> {
+struct VectorKernel {
+    const char* name;
+    fractals::MarchTileFn march;
+    void (*estimate)(const fractals::FormulaParams&, const fractals::Vec3*, float*);
+    bool (*cpu_has)();
+};
+
+const VectorKernel kVectorKernels[] = {
+    {"AVX2", fractals::march_tile_avx2, &fractals::estimate_distance_avx2, &fractals::cpu_has_avx2},
+    {"AVX512", fractals::march_tile_avx512, &fractals::estimate_distance_avx512, &fractals::cpu_has_avx512},
+};
+
+// Parameters: the kernel, the ray scene.
+class SimdAgreement : public testing::TestWithParam<std::tuple<int, int>> {
 protected:
     void SetUp() override {
-        if (!fractals::march_tile_avx2 || !fractals::cpu_has_avx2()) GTEST_SKIP() << "no AVX2 here";
+        kernel_ = kVectorKernels[std::get<0>(GetParam())];
+        scene_ = std::get<1>(GetParam());
+        if (!kernel_.march) GTEST_SKIP() << "no " << kernel_.name << " kernel in this build";
+        if (!kernel_.cpu_has()) GTEST_SKIP() << "this processor lacks " << kernel_.name;
     }
+    VectorKernel kernel_{};
+    int scene_ = 0;
 };
 
 TEST_P(SimdAgreement, SameSurfacesNormalsAndLight) {
     const int w = 96, h = 64;
-    const auto settings = fractals::settings_at(fractals::ray_scene(GetParam()), 2.0, w, h);
+    const auto settings = fractals::settings_at(fractals::ray_scene(scene_), 2.0, w, h);
     const auto scalar = march_frame(&fractals::march_tile_scalar, settings, w, h);
-    const auto simd = march_frame(fractals::march_tile_avx2, settings, w, h);
+    const auto simd = march_frame(kernel_.march, settings, w, h);
     int kind_differs = 0, both_hit = 0, depth_differs = 0, normal_differs = 0, light_differs = 0;
     for (std::size_t i = 0; i < scalar.size(); ++i) {
         const SurfaceSample &a = scalar[i], &b = simd[i];
@@ -63,14 +83,14 @@ TEST_P(SimdAgreement, SameSurfacesNormalsAndLight) {
 }
 
 TEST_P(SimdAgreement, SameDistanceEstimates) {
-    const auto params = fractals::ray_scene(GetParam()).march.formula;
+    const auto params = fractals::ray_scene(scene_).march.formula;
     std::mt19937 rng(1);
     std::uniform_real_distribution<float> coord(-1.5f, 1.5f);
     for (int round = 0; round < 50; ++round) {
         fractals::Vec3 points[8];
         float simd[8];
         for (auto& p : points) p = {coord(rng), coord(rng) + 1.0f, coord(rng)};
-        fractals::estimate_distance_avx2(params, points, simd);
+        kernel_.estimate(params, points, simd);
         for (int i = 0; i < 8; ++i) {
             const float scalar = fractals::estimate_distance(params, points[i]);
             EXPECT_NEAR(simd[i], scalar, 1e-4f + 2e-3f * std::abs(scalar)) << "point " << i << " of round " << round;
@@ -78,6 +98,10 @@ TEST_P(SimdAgreement, SameDistanceEstimates) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(RayScenes, SimdAgreement, testing::Range(0, 9));
+INSTANTIATE_TEST_SUITE_P(RayScenes, SimdAgreement, testing::Combine(testing::Range(0, 2), testing::Range(0, 9)),
+                         [](const testing::TestParamInfo<std::tuple<int, int>>& kernel_and_scene) {
+                             return std::string(kVectorKernels[std::get<0>(kernel_and_scene.param)].name) + "_scene" +
+                                    std::to_string(std::get<1>(kernel_and_scene.param));
+                         });
 
 }  // namespace

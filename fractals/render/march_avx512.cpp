@@ -1,0 +1,42 @@
+// The AVX-512 marching kernel: packets of thirty-two rays. Built for AVX-512
+// F/DQ/BW/VL and only called after the processor has been asked.
+#include <cmath>
+
+#include "march.h"
+
+#define FRACTALS_KERNEL_NS kernel_avx512
+#include "pack_avx512.h"
+#include "pack_math.h"
+#include "distance_estimators.h"
+#include "marcher.h"
+
+namespace fractals {
+
+namespace {
+
+void march_tile_thirty_two_lanes(const MarchSettings& settings, int x0, int y0, SurfaceSample* out) {
+    kernel_avx512::march_tile(settings, x0, y0, out);
+}
+
+}  // namespace
+
+const MarchTileFn march_tile_avx512 = &march_tile_thirty_two_lanes;
+
+void estimate_distance_avx512(const FormulaParams& params, const Vec3* points, float* distances) {
+    kernel_avx512::with_estimator(params, [&](const auto& estimator) {
+        constexpr int lanes = kernel_avx512::Pack::lanes;
+        alignas(64) float x[lanes], y[lanes], z[lanes], d[lanes];
+        for (int i = 0; i < lanes; ++i) {
+            x[i] = points[i % 8].x;
+            y[i] = points[i % 8].y;
+            z[i] = points[i % 8].z;
+        }
+        kernel_avx512::Pack trap;
+        const kernel_avx512::V3 p = {kernel_avx512::Pack::load(x), kernel_avx512::Pack::load(y),
+                                     kernel_avx512::Pack::load(z)};
+        estimator(p, trap).store(d);
+        for (int i = 0; i < 8; ++i) distances[i] = d[i];
+    });
+}
+
+}  // namespace fractals
