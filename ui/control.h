@@ -56,58 +56,59 @@ struct TabStopOptions {
     const FontDescription* font = nullptr;
 };
 
+// What every kind shares: its name, container and font.
+constexpr ControlDescription named_control(ControlKind kind, ControlName name, std::string_view container,
+                                           const FontDescription* font)
+{
+    ControlDescription control{.kind = kind, .name = name.name};
+    control.index = name.index;
+    control.container = container;
+    control.font = font;
+    return control;
+}
+
 // Control rows as a dialog template writes them: kind, name, place, text.
 constexpr ControlDescription label(ControlName name, Rect bounds, std::string_view caption, LabelOptions options = {})
 {
-    return {.kind = ControlKind::Label,
-            .name = name.name,
-            .index = name.index,
-            .container = options.container,
-            .bounds = bounds,
-            .caption = caption,
-            .font = options.font,
-            .transparent = options.transparent};
+    ControlDescription control = named_control(ControlKind::Label, name, options.container, options.font);
+    control.bounds = bounds;
+    control.caption = caption;
+    control.transparent = options.transparent;
+    return control;
 }
 
 constexpr ControlDescription frame(ControlName name, Rect bounds, std::string_view caption = {},
                                    FrameOptions options = {})
 {
-    return {.kind = ControlKind::Frame,
-            .name = name.name,
-            .index = name.index,
-            .container = options.container,
-            .bounds = bounds,
-            .caption = caption,
-            .font = options.font};
+    ControlDescription control = named_control(ControlKind::Frame, name, options.container, options.font);
+    control.bounds = bounds;
+    control.caption = caption;
+    return control;
 }
 
 constexpr ControlDescription combo(ControlName name, Rect bounds, TabStopOptions options = {})
 {
-    return {.kind = ControlKind::ComboBox,
-            .name = name.name,
-            .index = name.index,
-            .container = options.container,
-            .bounds = bounds,
-            .font = options.font,
-            .tab_index = options.tab_index};
+    ControlDescription control = named_control(ControlKind::ComboBox, name, options.container, options.font);
+    control.bounds = bounds;
+    control.tab_index = options.tab_index;
+    return control;
 }
 
 constexpr ControlDescription button(ControlName name, Rect bounds, std::string_view caption,
                                     TabStopOptions options = {})
 {
-    return {.kind = ControlKind::CommandButton,
-            .name = name.name,
-            .index = name.index,
-            .container = options.container,
-            .bounds = bounds,
-            .caption = caption,
-            .font = options.font,
-            .tab_index = options.tab_index};
+    ControlDescription control = named_control(ControlKind::CommandButton, name, options.container, options.font);
+    control.bounds = bounds;
+    control.caption = caption;
+    control.tab_index = options.tab_index;
+    return control;
 }
 
 constexpr ControlDescription line(ControlName name, Segment ends, std::string_view container = {})
 {
-    return {.kind = ControlKind::Line, .name = name.name, .index = name.index, .container = container, .ends = ends};
+    ControlDescription control = named_control(ControlKind::Line, name, container, nullptr);
+    control.ends = ends;
+    return control;
 }
 
 // Labels and lines are drawn on their container's surface; the other kinds are
