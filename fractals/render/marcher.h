@@ -44,6 +44,9 @@ inline float sphere_entry(Vec3 origin, Vec3 dir, Vec3 center, float radius, floa
 // they settle for a coarser hit, a little more with every step.
 inline constexpr float kCrawlLoosening = 0.02f;
 
+// How much further than the estimate a relaxed step goes.
+inline constexpr float kRelaxation = 1.3f;
+
 template <class Estimator>
 class TileMarcher {
 public:
@@ -121,16 +124,32 @@ private:
         Pack hit_d = 0.0f, trap = 0.0f;  // estimate and trap where the ray stopped
         Mask active = t < end;
         Mask hit = no_lanes();
+        // Over-relaxed sphere tracing: each step goes further than the empty
+        // sphere around the ray, as long as that sphere and the next one
+        // overlap; when they do not, the ray steps back to the safe distance
+        // and marches on plainly.
+        Pack relax = kRelaxation;
+        Pack safe = 0.0f, taken = 0.0f;  // the last step's safe radius and actual length
         for (int step = 0; step < s_.max_steps && any(active); ++step) {
             Pack step_trap;
             const Pack d = de_(eye + dir * t, step_trap);
-            last_d = d;
-            hit_d = select(active, d, hit_d);
-            trap = select(active, step_trap, trap);
-            const Mask arrived = active & (d < t * pixel * (1.0f + static_cast<float>(step) * kCrawlLoosening));
+            const Pack radius = d * s_.step_factor;
+            const Mask overshot = active & (safe + radius < taken);
+            const Mask fresh = and_not(active, overshot);
+            last_d = select(fresh, d, last_d);
+            hit_d = select(fresh, d, hit_d);
+            trap = select(fresh, step_trap, trap);
+            const Mask arrived = fresh & (d < t * pixel * (1.0f + static_cast<float>(step) * kCrawlLoosening));
             hit = hit | arrived;
             active = and_not(active, arrived);
-            t = select(active, fmadd(d, Pack(s_.step_factor), t), t);
+            const Mask marching = and_not(fresh, arrived);
+            // Past the bound the ray ends, so only a plain step may leave it.
+            const Pack relaxed = relax * radius;
+            const Pack length = select(t + relaxed < end, relaxed, radius);
+            t = select(marching, t + length, select(overshot, t - taken + safe, t));
+            relax = select(overshot, Pack(1.0f), relax);
+            taken = select(marching, length, select(overshot, Pack(0.0f), taken));
+            safe = select(marching, radius, select(overshot, Pack(0.0f), safe));
             active = active & (t < end);
         }
         // Rays that ran out of steps crawl along a surface at a grazing angle.
