@@ -3,8 +3,12 @@
 # starts it under its own Xvfb, resizes the window with xdotool and prints
 # VmRSS (and its shared-memory part, the window's image) from /proc after
 # each size has had time to settle.
-# Usage: fractals/bench/window_memory.sh path/to/doda0.exe [sizes...]
+# With --paused the picture is paused first (from its menu), so that every
+# size is sharpened to the full size and four samples a pixel.
+# Usage: fractals/bench/window_memory.sh [--paused] path/to/doda0.exe [sizes...]
 set -eu
+paused=false
+if [ "$1" = --paused ]; then paused=true; shift; fi
 program=$1
 shift
 sizes=("$@")
@@ -30,16 +34,27 @@ for _ in $(seq 200); do
 done
 [ -n "$window" ] || { echo "no fractal window"; exit 1; }
 
+# Tenths of a second at each size: a paused picture takes a while to sharpen.
+settle=30
+$paused && settle=60
+if $paused; then
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove $((X + 100)) $((Y + 100)) click 3
+    sleep 1
+    xdotool key Down Down Return  # Pausa
+    sleep 1
+fi
+
 rss() {  # "VmRSS MB (shared MB)"
     awk '/^VmRSS/ { r = $2 } /^RssShmem/ { s = $2 } END { printf "%6.1f MB (window image %5.1f MB)", r / 1024, s / 1024 }' "/proc/$app/status"
 }
 peak=0
-echo "| window | resident after 3 s | highest seen |"
+echo "| window | resident after $((settle / 10)) s | highest seen |"
 echo "|---|---|---|"
 for size in "${sizes[@]}"; do
     xdotool windowsize "$window" "${size%x*}" "${size#*x}"
     high=0
-    for _ in $(seq 30); do
+    for _ in $(seq "$settle"); do
         sleep 0.1
         now=$(awk '/^VmRSS/ { print $2 }' "/proc/$app/status")
         [ "$now" -gt "$high" ] && high=$now

@@ -279,6 +279,8 @@ void FrameLoop::run() {
         }
         frame_ready_();
         if (!still) resolution.frame_done(took);
+        // The picture is done: whatever a larger one needed goes back too.
+        if (still && refinement.done()) trim_after_frame = true;
         if (trim_after_frame) {
             // The old front frame goes as well, and the renderer has fitted its
             // scratch memory to the new size by now.
