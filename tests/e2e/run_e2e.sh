@@ -137,6 +137,8 @@ await_launcher_end
 check "Alt+S ends the program with help open" [ "$launcher_status" != running ]
 check "  ... with exit status 0" [ "$launcher_status" = 0 ]
 
+check_no_sanitizer_report "$work/launcher.log" "$work/launcher2.log"
+
 echo "e2e: $failures failed"
 [ "$failures" -eq 0 ] || exit 1
 [ "$screenshots" = 1 ] || exit 77

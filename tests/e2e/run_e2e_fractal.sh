@@ -35,5 +35,7 @@ await_launcher_end
 check "Alt+S ends the launcher" [ "$launcher_status" != running ]
 check "  ... with exit status 0" [ "$launcher_status" = 0 ]
 
+check_no_sanitizer_report "$work/launcher.log"
+
 echo "e2e fractal: $failures failed"
 [ "$failures" -eq 0 ]

@@ -100,6 +100,12 @@ start_launcher() {
   strip=$(window_named DODA)
 }
 
+# In a sanitizer build a report ends the program that made it; this also
+# catches one from a program the launcher started, which writes to its log.
+check_no_sanitizer_report() {  # check_no_sanitizer_report log...
+  check "no sanitizer report in the programs' output" bash -c '! grep -hE -A30 "(Address|Leak|Thread|UndefinedBehavior)Sanitizer|runtime error:" "$@"' - "$@"
+}
+
 # Waits for the launcher to end by itself; sets launcher_status to its exit
 # status, or to "running" when it has not ended within ten seconds.
 await_launcher_end() {
