@@ -218,36 +218,38 @@ private:
 
     // Shadows are soft and change slowly across a surface: one shadow ray per
     // 2x2 pixels serves the pixels of the quad that lie on the same surface
-    // nearby; the others, at edges, get rays of their own.
+    // nearby; the others, at edges, get rays of their own. Which pixels share
+    // a ray is known from the geometry alone, so all rays go in one batch
+    // and fill the packets.
     void cast_shadows(int x0, int y0, SurfaceSample* out) const {
         constexpr int kQuads = (kTileSize / 2) * (kTileSize / 2);
-        int representative[kQuads];
-        ShadowBatch quads, edges;
+        constexpr int kPixels = kTileSize * kTileSize;
+        int shared_from[kPixels];  // the pixel whose shadow ray serves this one, or -1
+        ShadowBatch batch;
         for (int q = 0; q < kQuads; ++q) {
             const int qx = (q % (kTileSize / 2)) * 2, qy = (q / (kTileSize / 2)) * 2;
-            representative[q] = -1;
-            for (int k = 0; k < 4 && representative[q] < 0; ++k) {
-                const int at = (qy + k / 2) * kTileSize + qx + k % 2;
-                if (out[at].kind != SurfaceSample::sky) representative[q] = at;
-            }
-            if (representative[q] >= 0) quads.add(shadow_origin(x0, y0, representative[q], out[representative[q]]), representative[q]);
-        }
-        run_shadows(quads, out);
-        for (int q = 0; q < kQuads; ++q) {
-            if (representative[q] < 0) continue;
-            const SurfaceSample& rep = out[representative[q]];
-            const int qx = (q % (kTileSize / 2)) * 2, qy = (q / (kTileSize / 2)) * 2;
+            int representative = -1;
             for (int k = 0; k < 4; ++k) {
                 const int at = (qy + k / 2) * kTileSize + qx + k % 2;
-                SurfaceSample& sample = out[at];
-                if (at == representative[q] || sample.kind == SurfaceSample::sky) continue;
+                shared_from[at] = -1;
+                const SurfaceSample& sample = out[at];
+                if (sample.kind == SurfaceSample::sky) continue;
+                if (representative < 0) {
+                    representative = at;
+                    batch.add(shadow_origin(x0, y0, at, sample), at);
+                    continue;
+                }
+                const SurfaceSample& rep = out[representative];
                 const bool same_surface = sample.kind == rep.kind && std::fabs(sample.t - rep.t) < 0.02f * rep.t &&
                                           sample.nx * rep.nx + sample.ny * rep.ny + sample.nz * rep.nz > 0.9f;
-                if (same_surface) sample.shadow = rep.shadow;
-                else edges.add(shadow_origin(x0, y0, at, sample), at);
+                if (same_surface) shared_from[at] = representative;
+                else batch.add(shadow_origin(x0, y0, at, sample), at);
             }
         }
-        run_shadows(edges, out);
+        run_shadows(batch, out);
+        for (int at = 0; at < kPixels; ++at) {
+            if (shared_from[at] >= 0) out[at].shadow = out[shared_from[at]].shadow;
+        }
     }
 
     struct ShadowBatch {
