@@ -18,10 +18,11 @@ rivaroz::qt::ProgramIdentity launcher_identity()
 
 int main(int argc, char** argv)
 {
-    const auto start = rivaroz::qt::decide_start(argc, argv, launcher_identity(), rivaroz::qt::PlatformPolicy::kX11OnWayland);
+    auto start = rivaroz::qt::decide_start(argc, argv, launcher_identity(), rivaroz::qt::PlatformPolicy::kX11OnWayland);
     if (start.exit_status) return *start.exit_status;
     rivaroz::qt::QtArguments qt_arguments(argc, argv, start.platform);
     QApplication application(qt_arguments.count(), qt_arguments.values());
+    start.display = {};
     rivaroz::qt::name_application();
     rivaroz::qt::QtBackend backend;
     return rivaroz::app::run_application(backend, rivaroz::forms::program_forms());

@@ -19,11 +19,12 @@ rivaroz::qt::ProgramIdentity fractal_identity(int scene)
 
 int main(int argc, char** argv)
 {
-    const auto start = rivaroz::qt::decide_start(argc, argv, fractal_identity(FRACTALS_START_SCENE),
+    auto start = rivaroz::qt::decide_start(argc, argv, fractal_identity(FRACTALS_START_SCENE),
                                                  rivaroz::qt::PlatformPolicy::kQtDefault);
     if (start.exit_status) return *start.exit_status;
     rivaroz::qt::QtArguments qt_arguments(argc, argv, start.platform);
     QApplication app(qt_arguments.count(), qt_arguments.values());
+    start.display = {};
     rivaroz::qt::name_application();
     fractals::FractalWindow window(FRACTALS_START_SCENE);
     window.show();

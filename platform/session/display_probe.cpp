@@ -5,22 +5,13 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace rivaroz::session {
 
 namespace {
-
-bool x11_display_opens(const std::string& name)
-{
-    if (name.empty()) return false;
-    xcb_connection_t* connection = xcb_connect(name.c_str(), nullptr);
-    const bool opened = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return opened;
-}
 
 // The compositor's socket, found as libwayland finds it.
 bool wayland_display_opens(const std::string& name, const std::string& runtime_dir)
@@ -44,23 +35,60 @@ bool wayland_display_opens(const std::string& name, const std::string& runtime_d
 
 }  // namespace
 
-bool display_opens(const DisplayCandidate& candidate, const SessionEnvironment& environment)
+DisplayConnection::DisplayConnection(DisplayConnection&& other) noexcept
+    : opened_(std::exchange(other.opened_, false)), x11_connection_(std::exchange(other.x11_connection_, nullptr))
 {
-    switch (candidate.kind) {
-    case DisplayKind::kX11:
-        return x11_display_opens(candidate.name);
-    case DisplayKind::kWayland:
-        return wayland_display_opens(candidate.name, environment.runtime_dir);
-    }
-    return false;
 }
 
-bool any_display_opens(const DisplayPlan& plan, const SessionEnvironment& environment)
+DisplayConnection& DisplayConnection::operator=(DisplayConnection&& other) noexcept
 {
-    if (!plan.needs_display) return true;
-    return std::ranges::any_of(plan.candidates, [&](const DisplayCandidate& candidate) {
-        return display_opens(candidate, environment);
-    });
+    std::swap(opened_, other.opened_);
+    std::swap(x11_connection_, other.x11_connection_);
+    return *this;
+}
+
+DisplayConnection::~DisplayConnection()
+{
+    if (x11_connection_) xcb_disconnect(static_cast<xcb_connection_t*>(x11_connection_));
+}
+
+DisplayConnection DisplayConnection::none_needed()
+{
+    DisplayConnection connection;
+    connection.opened_ = true;
+    return connection;
+}
+
+DisplayConnection DisplayConnection::open(const DisplayCandidate& candidate, const SessionEnvironment& environment)
+{
+    DisplayConnection connection;
+    switch (candidate.kind) {
+    case DisplayKind::kX11:
+        if (!candidate.name.empty()) {
+            xcb_connection_t* x11 = xcb_connect(candidate.name.c_str(), nullptr);
+            connection.opened_ = xcb_connection_has_error(x11) == 0;
+            if (connection.opened_) {
+                connection.x11_connection_ = x11;
+            } else {
+                xcb_disconnect(x11);
+            }
+        }
+        break;
+    case DisplayKind::kWayland:
+        connection.opened_ = wayland_display_opens(candidate.name, environment.runtime_dir);
+        break;
+    }
+    return connection;
+}
+
+DisplayConnection open_any_display(const DisplayPlan& plan, const SessionEnvironment& environment)
+{
+    if (!plan.needs_display) return DisplayConnection::none_needed();
+    for (const DisplayCandidate& candidate : plan.candidates) {
+        DisplayConnection connection = DisplayConnection::open(candidate, environment);
+        if (connection.opened()) return connection;
+    }
+    return {};
 }
 
 }  // namespace rivaroz::session

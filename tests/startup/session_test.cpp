@@ -121,6 +121,11 @@ private:
     bool listening_ = false;
 };
 
+bool opens(const DisplayCandidate& candidate, const SessionEnvironment& session)
+{
+    return rivaroz::session::DisplayConnection::open(candidate, session).opened();
+}
+
 TEST(DisplayProbe, OpensAWaylandSocketOnlyWhereACompositorListens)
 {
     const auto runtime_dir = std::filesystem::temp_directory_path() / ("startup_test." + std::to_string(::getpid()));
@@ -128,20 +133,23 @@ TEST(DisplayProbe, OpensAWaylandSocketOnlyWhereACompositorListens)
     {
         ListeningSocket compositor(runtime_dir / "wayland-test");
         ASSERT_TRUE(compositor.listening());
-        SessionEnvironment session = environment("", "");
+        SessionEnvironment session = environment(":149", "wayland-test");
         session.runtime_dir = runtime_dir.string();
 
-        using rivaroz::session::display_opens;
-        EXPECT_TRUE(display_opens({DisplayKind::kWayland, "wayland-test"}, session));
-        EXPECT_TRUE(display_opens({DisplayKind::kWayland, (runtime_dir / "wayland-test").string()}, session))
+        EXPECT_TRUE(opens({DisplayKind::kWayland, "wayland-test"}, session));
+        EXPECT_TRUE(opens({DisplayKind::kWayland, (runtime_dir / "wayland-test").string()}, session))
             << "an absolute WAYLAND_DISPLAY is the socket's path";
-        EXPECT_FALSE(display_opens({DisplayKind::kWayland, "wayland-missing"}, session));
+        EXPECT_FALSE(opens({DisplayKind::kWayland, "wayland-missing"}, session));
+        EXPECT_TRUE(rivaroz::session::open_any_display(rivaroz::session::plan_displays(session, "xcb;wayland"), session)
+                        .opened())
+            << "the second of two displays opens (the X display :149 is not there)";
         session.runtime_dir.clear();
-        EXPECT_FALSE(display_opens({DisplayKind::kWayland, "wayland-test"}, session))
+        EXPECT_FALSE(opens({DisplayKind::kWayland, "wayland-test"}, session))
             << "a relative name means nothing without XDG_RUNTIME_DIR";
-        EXPECT_FALSE(display_opens({DisplayKind::kX11, ""}, session));
+        EXPECT_FALSE(opens({DisplayKind::kX11, ""}, session));
 
-        EXPECT_TRUE(rivaroz::session::any_display_opens(rivaroz::session::plan_displays(session, "offscreen"), session))
+        EXPECT_TRUE(rivaroz::session::open_any_display(rivaroz::session::plan_displays(session, "offscreen"), session)
+                        .opened())
             << "offscreen needs no display";
     }
     std::filesystem::remove_all(runtime_dir);

@@ -3,10 +3,10 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/session/display_message.h"
 #include "platform/session/display_plan.h"
-#include "platform/session/display_probe.h"
 #include "platform/session/session_environment.h"
 
 namespace rivaroz::qt {
@@ -34,10 +34,10 @@ StartDecision decide_start(int argc, char** argv, const ProgramIdentity& identit
     case CommandLineAction::kShowHelp:
     case CommandLineAction::kShowVersion:
         print(stdout, command_line.text);
-        return {0, {}};
+        return {0, {}, {}};
     case CommandLineAction::kRefuse:
         print(stderr, command_line.text + QStringLiteral("\n"));
-        return {kExitBadCommandLine, {}};
+        return {kExitBadCommandLine, {}, {}};
     case CommandLineAction::kRun:
         break;
     }
@@ -46,17 +46,19 @@ StartDecision decide_start(int argc, char** argv, const ProgramIdentity& identit
     std::string platform =
         policy == PlatformPolicy::kX11OnWayland ? session::launcher_platform(environment) : std::string();
     session::DisplayPlan plan = session::plan_displays(environment, platform);
-    if (!platform.empty() && !session::any_display_opens(plan, environment)) {
+    session::DisplayConnection display = session::open_any_display(plan, environment);
+    if (!platform.empty() && !display.opened()) {
         // A DISPLAY left over from elsewhere is no XWayland: native then.
         platform.clear();
         plan = session::plan_displays(environment, platform);
+        display = session::open_any_display(plan, environment);
     }
-    if (!session::any_display_opens(plan, environment)) {
+    if (!display.opened()) {
         print(stderr, QString::fromStdString(session::no_display_message(identity.name.toStdString(), plan)) +
                           QStringLiteral("\n"));
-        return {kExitNoDisplay, {}};
+        return {kExitNoDisplay, {}, {}};
     }
-    return {std::nullopt, platform};
+    return {std::nullopt, platform, std::move(display)};
 }
 
 QtArguments::QtArguments(int argc, char** argv, const std::string& platform)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backends/qt/startup/command_line.h"
+#include "platform/session/display_probe.h"
 
 namespace rivaroz::qt {
 
@@ -16,6 +17,8 @@ enum class PlatformPolicy {
 struct StartDecision {
     std::optional<int> exit_status;  // set when the program ends before showing anything
     std::string platform;            // the platform to ask Qt for, "" for Qt's own choice
+    // Let go once QApplication exists, not before (see DisplayConnection).
+    session::DisplayConnection display;
 };
 
 // Reads the command line and checks that a display opens, printing the help,
