@@ -113,11 +113,11 @@ bool FrameLoop::paused() const {
 FrameLoop::UserCamera* FrameLoop::grab_locked() {
     const double now = seconds_locked();
     if (!user_camera_) {
-        std::optional<RayScene> scene = marched_scene(scene_);
+        std::optional<ExplorableScene> scene = explorable_scene(scene_);
         if (!scene) return nullptr;
-        CameraController controller([surfaces = *scene](Vec3 point) { return clearance(surfaces, point); });
-        controller.grab(path_view(*scene, now));
-        user_camera_.emplace(UserCamera{std::move(*scene), std::move(controller), now});
+        CameraController controller(std::move(scene->clearance));
+        controller.grab(scene->path.at(now));
+        user_camera_.emplace(UserCamera{scene->path, std::move(controller), now});
     } else if (!user_camera_->controller.held()) {
         user_camera_->controller.grab(view_at_locked(now));
     }
@@ -127,7 +127,9 @@ FrameLoop::UserCamera* FrameLoop::grab_locked() {
 
 OrbitView FrameLoop::view_at_locked(double seconds) const {
     const UserCamera& user = *user_camera_;
-    return path_view(with_view(user.scene, user.controller.view(), user.seconds), seconds);
+    OrbitView view = user.controller.view();
+    view.azimuth += static_cast<float>(seconds - user.seconds) * user.path.speed;
+    return view;
 }
 
 void FrameLoop::camera_moved_locked() {
@@ -154,7 +156,7 @@ void FrameLoop::pan(float dx, float dy) {
         if (user == nullptr) return;
         const OrbitView& view = user->controller.view();
         const Camera camera = fractals::orbit(view.target, view.distance, view.azimuth, view.elevation,
-                                              user->scene.field_of_view, width_, height_);
+                                              user->path.field_of_view, width_, height_);
         user->controller.pan(dx, dy, camera.pixel_angle);
         camera_moved_locked();
     }
@@ -168,7 +170,7 @@ void FrameLoop::zoom(float steps, float x, float y) {
         if (user == nullptr) return;
         const OrbitView& view = user->controller.view();
         const Camera camera = fractals::orbit(view.target, view.distance, view.azimuth, view.elevation,
-                                              user->scene.field_of_view, width_, height_);
+                                              user->path.field_of_view, width_, height_);
         user->controller.zoom(steps, normalize(camera.ray_direction(x, y)));
         camera_moved_locked();
     }

@@ -56,9 +56,10 @@ public:
     void set_paused(bool paused);
     bool paused() const;
 
-    // Mouse gestures over a marched fractal, in device pixels of the window
-    // (see CameraController). The first takes the camera from the animation,
-    // which holds still until let_go(); other fractals ignore them.
+    // Mouse gestures over a marched fractal or the point cloud, in device
+    // pixels of the window (see CameraController). The first takes the camera
+    // from the animation, which holds still until let_go(); the island
+    // ignores them.
     void orbit(float dx, float dy);
     void pan(float dx, float dy);
     void zoom(float steps, float x, float y);
@@ -84,7 +85,7 @@ private:
     // The camera as the user left it, and when: from there the animation
     // carries it on.
     struct UserCamera {
-        RayScene scene;
+        OrbitPath path;
         CameraController controller;
         double seconds = 0.0;
     };

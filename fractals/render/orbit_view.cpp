@@ -4,6 +4,9 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "catalog.h"
+#include "point_cloud.h"
+
 namespace fractals {
 
 Vec3 OrbitView::eye() const
@@ -14,6 +17,27 @@ Vec3 OrbitView::eye() const
 }
 
 Vec3 OrbitView::forward() const { return normalize(target - eye()); }
+
+OrbitView OrbitPath::at(double seconds) const
+{
+    OrbitView view = start;
+    view.azimuth += static_cast<float>(seconds) * speed;
+    return view;
+}
+
+std::optional<ExplorableScene> explorable_scene(int scene)
+{
+    if (auto marched = marched_scene(scene)) {
+        const OrbitPath path{path_view(*marched, 0.0), marched->orbit_speed, marched->field_of_view};
+        return ExplorableScene{path, [surfaces = std::move(*marched)](Vec3 point) { return clearance(surfaces, point); }};
+    }
+    if (scene == scene_number(Scene::kAttractor)) {
+        const OrbitPath path = cloud_orbit();
+        // Dust the camera may fly through, slowing down towards its middle.
+        return ExplorableScene{path, [centre = path.start.target](Vec3 point) { return length(point - centre) - 0.05f; }};
+    }
+    return std::nullopt;
+}
 
 std::optional<RayScene> marched_scene(int scene)
 {

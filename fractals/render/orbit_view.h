@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "ray_scenes.h"
@@ -17,6 +18,25 @@ struct OrbitView {
     Vec3 eye() const;
     Vec3 forward() const;  // unit, from the eye to the target
 };
+
+// A camera path that circles at a steady speed.
+struct OrbitPath {
+    OrbitView start;             // at time zero
+    float speed = 0.0f;          // radians a second round the y axis
+    float field_of_view = 0.8f;  // vertical, radians
+
+    OrbitView at(double seconds) const;
+};
+
+// A scene the user may move the camera in: its path, and how far a point is
+// at least from anything the camera must not enter.
+struct ExplorableScene {
+    OrbitPath path;
+    std::function<float(Vec3)> clearance;
+};
+
+// The marched fractals and the point cloud; nothing for the island.
+std::optional<ExplorableScene> explorable_scene(int scene);
 
 // The scene to march for `scene`, or nothing for the point cloud and the island.
 std::optional<RayScene> marched_scene(int scene);

@@ -60,22 +60,27 @@ PointCloud make_attractor(std::size_t count, ThreadPool& pool) {
     return cloud;
 }
 
+OrbitPath cloud_orbit() {
+    // Start facing the two wings, then circle round them.
+    return {{{0, 0.05f, 0}, 3.3f, 1.45f, 0.2f}, 0.12f, 0.75f};
+}
+
 std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameView frame, ThreadPool& pool) {
     SplatBuffers buffers;
     return render_point_cloud(cloud, seconds, frame, pool, buffers);
 }
 
 std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameView frame, ThreadPool& pool,
-                               SplatBuffers& buffers, bool allow_simd) {
+                               SplatBuffers& buffers, bool allow_simd, const OrbitView* view) {
     const int width = frame.width, height = frame.height;
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     const unsigned threads = pool.size();
     buffers.density.resize(threads);
     buffers.hue_sum.resize(threads);
 
-    // Start facing the two wings, then circle round them.
-    const float azimuth = 1.45f + static_cast<float>(seconds) * 0.12f;
-    const Camera cam = orbit({0, 0.05f, 0}, 3.3f, azimuth, 0.2f, 0.75f, width, height);
+    const OrbitPath path = cloud_orbit();
+    const OrbitView seen = view != nullptr ? *view : path.at(seconds);
+    const Camera cam = orbit(seen.target, seen.distance, seen.azimuth, seen.elevation, path.field_of_view, width, height);
     const Vec3 fwd = cam.forward;
     const float pixel = cam.pixel_angle;
     const Vec3 right = cam.right * (1.0f / (pixel * pixel));  // dot with it gives pixels at depth 1

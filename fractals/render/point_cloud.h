@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frame.h"
+#include "orbit_view.h"
 #include "look.h"
 #include "thread_pool.h"
 
@@ -32,7 +33,11 @@ struct SplatBuffers {
     std::vector<std::vector<float>> density, hue_sum;
 };
 
+// From `view` instead of the path when the user has moved the camera.
 std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameView frame, ThreadPool& pool,
-                               SplatBuffers& buffers, bool allow_simd = true);
+                               SplatBuffers& buffers, bool allow_simd = true, const OrbitView* view = nullptr);
+
+// The camera's path round the cloud.
+OrbitPath cloud_orbit();
 
 }  // namespace fractals

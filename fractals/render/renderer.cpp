@@ -68,7 +68,7 @@ bool Renderer::render(int scene, double seconds, FrameView frame, const std::ato
     if (frame.width <= 0 || frame.height <= 0) return true;
     State& s = *state_;
     if (scene == kAttractorScene) {
-        render_point_cloud(s.attractor.get(), seconds, frame, s.pool, s.splat_buffers, s.simd_allowed);
+        render_point_cloud(s.attractor.get(), seconds, frame, s.pool, s.splat_buffers, s.simd_allowed, view);
     } else if (scene == kLandscapeScene) {
         render_landscape(s.landscape.get(), seconds, frame, s.pool);
     } else {

@@ -20,9 +20,9 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // Fills `frame` with scene `scene` (0..10, menu order) as seen `seconds`
-    // into its animation, from `view` when the user has moved the camera of
-    // a marched scene. Gives up early, returning false with the frame half
-    // drawn, once `abandon` is set.
+    // into its animation, from `view` when the user has moved the camera (of
+    // a marched fractal or the point cloud). Gives up early, returning false
+    // with the frame half drawn, once `abandon` is set.
     bool render(int scene, double seconds, FrameView frame, const std::atomic<bool>* abandon = nullptr,
                 const OrbitView* view = nullptr);
 

@@ -121,11 +121,23 @@ TEST(FrameLoop, GesturesHoldTheCameraUntilLetGoAndResetReturnsThePath) {
     EXPECT_TRUE(wait_for_frame(loop, [&](const fractals::Frame& f) { return f.samples == 1 && ready.load() > frames + 3; }));
 }
 
-TEST(FrameLoop, GesturesOverThePointCloudAreIgnored) {
-    fractals::FrameLoop loop(9, [] {}, 2);
-    loop.orbit(50.0f, 0.0f);
-    loop.zoom(1.0f, 0.0f, 0.0f);
-    EXPECT_FALSE(loop.camera_held());
+TEST(FrameLoop, ThePointCloudTurnsWithTheMouseAndTheIslandIgnoresIt) {
+    fractals::FrameLoop cloud(9, [] {}, 2);
+    cloud.resize(96, 72);
+    cloud.set_paused(true);
+    std::vector<std::uint32_t> path;
+    ASSERT_TRUE(wait_for_frame(cloud, [&](const fractals::Frame& f) {
+        path = f.pixels;
+        return f.samples == 4 && f.width == 96;
+    }));
+    for (int move = 0; move < 10; ++move) cloud.orbit(15.0f, 2.0f);  // a drag, as mouse moves come
+    EXPECT_TRUE(cloud.camera_held());
+    EXPECT_TRUE(wait_for_frame(cloud, [&](const fractals::Frame& f) { return f.samples == 4 && f.pixels != path; }));
+
+    fractals::FrameLoop island(10, [] {}, 2);
+    island.orbit(50.0f, 0.0f);
+    island.zoom(1.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(island.camera_held());
 }
 
 TEST(FrameLoop, KeepsAnimating) {
