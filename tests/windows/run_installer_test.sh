@@ -30,11 +30,12 @@ seconds_since() { echo "$(( $(date +%s%N) / 1000000 - $1 ))" | awk '{ printf "%.
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
 cross_build() {
-    local dir="$1" log="$1.log"
+    local dir="$1" log="$1.log" launcher=()
     mkdir -p "$dir"
     echo "building x86_64 into $dir"
+    if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
     if ! { cmake -S "$source_dir" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
-               -DCMAKE_BUILD_TYPE=Release -DRIVAROZ_BUILD_FRACTALS=ON &&
+               -DCMAKE_BUILD_TYPE=Release -DRIVAROZ_BUILD_FRACTALS=ON "${launcher[@]}" &&
            cmake --build "$dir" -j "$(nproc)"; } >"$log" 2>&1; then
         tail -n 40 "$log"
         echo "FAIL the x86_64 build (log: $log)"
