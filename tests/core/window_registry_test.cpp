@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,11 @@ const LastWindowCase kLastWindowCases[] = {
     {"HidingTheLastThenShowingAnother", false, {"A"}, {"B"}, false},
     {"HidingTheLastThenShowingItAgain", false, {"A"}, {"A"}, false},
 };
+
+void PrintTo(const LastWindowCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
 
 class LastVisibleWindow : public WindowRegistryTest, public ::testing::WithParamInterface<LastWindowCase> {};
 
