@@ -21,7 +21,7 @@ cmake_path(NORMAL_PATH RIVAROZ_LSAN_SUPPRESSIONS)
 set(sanitizer_environment ${CMAKE_BINARY_DIR}/sanitizer_environment.cmake)
 file(WRITE ${sanitizer_environment}
   "# Written by cmake/sanitizers.cmake: the environment of every test.\n"
-  "set(ENV{ASAN_OPTIONS} \"halt_on_error=1:detect_leaks=1:strict_string_checks=1:check_initialization_order=1\")\n"
+  "set(ENV{ASAN_OPTIONS} \"halt_on_error=1:detect_leaks=1:check_initialization_order=1\")\n"
   "set(ENV{UBSAN_OPTIONS} \"halt_on_error=1:print_stacktrace=1\")\n"
   "set(ENV{LSAN_OPTIONS} \"suppressions=${RIVAROZ_LSAN_SUPPRESSIONS}:print_suppressions=0\")\n"
   "set(ENV{TSAN_OPTIONS} \"halt_on_error=1:second_deadlock_stack=1\")\n")

@@ -1,10 +1,85 @@
 #!/usr/bin/env bash
 # Builds everything with its tests and runs them all: unit and widget tests
 # headless, the end-to-end tests under Xvfb, and the Windows build under Wine.
+# Then the unit, widget, launch and end-to-end tests again, built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the renderer's tests
+# built with ThreadSanitizer. Every tool is installed first, so here a test
+# that is skipped, not run or not registered fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+phases=()
+phase_started=$SECONDS
+run_started=$SECONDS
+# Ends the phase in progress, noting how long it took.
+phase_done() {
+  phases+=("$(printf '%-34s %4d s' "$1" $((SECONDS - phase_started)))")
+  phase_started=$SECONDS
+}
+report_phases() {
+  echo
+  echo "Time per phase:"
+  if [ ${#phases[@]} -gt 0 ]; then printf '  %s\n' "${phases[@]}"; fi
+  printf '  %-34s %4d s\n' "whole test command" $((SECONDS - run_started))
+}
+trap report_phases EXIT
+
+# configure <source dir> <build dir> <cmake option...>
+configure() {
+  local source=$1 dir=$2
+  shift 2
+  local launcher=()
+  if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+  cmake -S "$source" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DRIVAROZ_REQUIRE_ALL_TESTS=ON "${launcher[@]}" "$@"
+}
+
+# run_tests <build dir> <ctest option...>: fails on a failed test, and on
+# one that was skipped or not run, which ctest alone counts as passed.
+run_tests() {
+  local dir=$1
+  shift
+  local log=$dir/ctest.log status=0
+  (cd "$dir" && ctest --output-on-failure -j"$jobs" "$@") 2>&1 | tee "$log" || status=$?
+  if grep -qE '\*\*\*(Skipped|Not Run)|\((Skipped|Disabled)\)$' "$log"; then
+    echo "FAIL: tests were skipped or not run in $dir:"
+    grep -E '\*\*\*(Skipped|Not Run)|\((Skipped|Disabled)\)$' "$log" | sort -u
+    status=1
+  fi
+  if ! grep -qE '^[0-9]+% tests passed' "$log"; then
+    echo "FAIL: no tests ran in $dir"
+    status=1
+  fi
+  return "$status"
+}
+
+failed=()
 bash scripts/install_dependencies.sh test
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release
-cmake --build build-test -j"$(nproc)"
-cd build-test
-ctest --output-on-failure -j"$(nproc)"
+phase_done "installing dependencies"
+
+configure . build-test
+cmake --build build-test -j"$jobs"
+phase_done "plain build"
+run_tests build-test || failed+=("plain tests")
+phase_done "plain tests (Windows under Wine too)"
+
+# Only what runs under the sanitizers is built: no benchmarks, no Windows
+# cross build.
+configure . build-test-asan -DRIVAROZ_SANITIZE=address,undefined -DRIVAROZ_BUILD_BENCH=OFF -DRIVAROZ_WINDOWS_TESTS=OFF
+cmake --build build-test-asan -j"$jobs"
+phase_done "AddressSanitizer+UBSan build"
+run_tests build-test-asan || failed+=("tests under AddressSanitizer and UBSan")
+phase_done "AddressSanitizer+UBSan tests"
+
+# The renderer alone, a project of its own: its threads are what TSan is for.
+configure fractals build-test-tsan -DRIVAROZ_SANITIZE=thread -DRIVAROZ_BUILD_BENCH=OFF
+cmake --build build-test-tsan -j"$jobs"
+phase_done "ThreadSanitizer build (renderer)"
+run_tests build-test-tsan || failed+=("renderer tests under ThreadSanitizer")
+phase_done "ThreadSanitizer tests (renderer)"
+
+if [ ${#failed[@]} -gt 0 ]; then
+  printf 'FAILED: %s\n' "${failed[@]}"
+  exit 1
+fi
+echo "All tests passed."
