@@ -120,7 +120,6 @@ private:
         const Pack end = Pack::load(t_end);
         const Pack pixel = cam.pixel_angle * s_.hit_pixels;
         Pack t = Pack::load(t_start);
-        Pack last_d = 1e9f;
         Pack hit_d = 0.0f, trap = 0.0f;  // estimate and trap where the ray stopped
         Mask active = t < end;
         Mask hit = no_lanes();
@@ -134,9 +133,10 @@ private:
             Pack step_trap;
             const Pack d = de_(eye + dir * t, step_trap);
             const Pack radius = d * s_.step_factor;
-            const Mask overshot = active & (safe + radius < taken);
+            // Only a relaxed step can overshoot; after a plain one a negative
+            // estimate (inside the set) is a hit like any small one.
+            const Mask overshot = active & (safe < taken) & (safe + radius < taken);
             const Mask fresh = and_not(active, overshot);
-            last_d = select(fresh, d, last_d);
             hit_d = select(fresh, d, hit_d);
             trap = select(fresh, step_trap, trap);
             const Mask arrived = fresh & (d < t * pixel * (1.0f + static_cast<float>(step) * kCrawlLoosening));
@@ -153,7 +153,7 @@ private:
             active = active & (t < end);
         }
         // Rays that ran out of steps crawl along a surface at a grazing angle.
-        hit = hit | (active & (last_d < t * pixel * 16.0f));
+        hit = hit | (active & (hit_d < t * pixel * 16.0f));
 
         const Pack floor_t = Pack::load(t_floor);
         const Mask on_floor = and_not(Pack(0.0f) < floor_t, hit);

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "march.h"
@@ -96,6 +97,42 @@ TEST_P(SimdAgreement, SameDistanceEstimates) {
             EXPECT_NEAR(simd[i], scalar, 1e-4f + 2e-3f * std::abs(scalar)) << "point " << i << " of round " << round;
         }
     }
+}
+
+// A ray that starts inside a solid, where the estimate is negative, hits at
+// once in every kernel: the relaxed march must not take the negative
+// estimate for an overshoot and step back and forth in place.
+TEST(MarchKernels, RaysStartingInsideASolidHitAtOnce) {
+    std::vector<std::pair<const char*, fractals::MarchTileFn>> kernels = {{"portable", &fractals::march_tile_scalar}};
+    for (const VectorKernel& kernel : kVectorKernels) {
+        if (kernel.march && kernel.cpu_has()) kernels.emplace_back(kernel.name, kernel.march);
+    }
+    int solids = 0;
+    for (int scene = 0; scene < 9; ++scene) {
+        auto settings = fractals::settings_at(fractals::ray_scene(scene), 2.0, 64, 48);
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> coord(-1.0f, 1.0f);
+        const fractals::Vec3 c = settings.bound_center;
+        const float r = settings.bound_radius;
+        bool inside = false;
+        for (int i = 0; i < 20000 && !inside; ++i) {
+            const fractals::Vec3 p = {c.x + r * coord(rng), c.y + r * coord(rng), c.z + r * coord(rng)};
+            if (fractals::estimate_distance(settings.formula, p) < -1e-4f * r) {
+                settings.camera.eye = p;
+                inside = true;
+            }
+        }
+        if (!inside) continue;  // an escape-time set whose estimate stays positive
+        ++solids;
+        for (const auto& [name, march] : kernels) {
+            SurfaceSample tile[fractals::kTileSize * fractals::kTileSize];
+            march(settings, 24, 16, tile);
+            int hits = 0;
+            for (const SurfaceSample& sample : tile) hits += sample.kind == SurfaceSample::fractal && sample.t < 1e-3f * r;
+            EXPECT_EQ(hits, fractals::kTileSize * fractals::kTileSize) << name << " kernel, scene " << scene;
+        }
+    }
+    EXPECT_GE(solids, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(RayScenes, SimdAgreement, testing::Combine(testing::Range(0, 2), testing::Range(0, 9)),
