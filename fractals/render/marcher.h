@@ -127,7 +127,7 @@ private:
         // sphere around the ray, as long as that sphere and the next one
         // overlap; when they do not, the ray steps back to the safe distance
         // and marches on plainly.
-        Pack relax = kRelaxation;
+        Mask plain = no_lanes();  // rays that fell back to plain steps
         Pack safe = 0.0f, taken = 0.0f;  // the last step's safe radius and actual length
         for (int step = 0; step < s_.max_steps && any(active); ++step) {
             Pack step_trap;
@@ -144,10 +144,10 @@ private:
             active = and_not(active, arrived);
             const Mask marching = and_not(fresh, arrived);
             // Past the bound the ray ends, so only a plain step may leave it.
-            const Pack relaxed = relax * radius;
+            const Pack relaxed = select(plain, radius, radius * kRelaxation);
             const Pack length = select(t + relaxed < end, relaxed, radius);
             t = select(marching, t + length, select(overshot, t - taken + safe, t));
-            relax = select(overshot, Pack(1.0f), relax);
+            plain = plain | overshot;
             taken = select(marching, length, select(overshot, Pack(0.0f), taken));
             safe = select(marching, radius, select(overshot, Pack(0.0f), safe));
             active = active & (t < end);
