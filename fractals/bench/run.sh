@@ -1,5 +1,6 @@
 #!/bin/bash
-# Prints the speed of the eleven fractals, then renders three of the scenes
+# Prints the speed of the eleven fractals (the marched ones also through each
+# marching kernel: AVX-512, AVX2, portable), then renders three of the scenes
 # with Mandelbulber (Debian's mandelbulber2, installed here when missing) and
 # prints both times side by side.
 # Usage: fractals/bench/run.sh [build-dir]   (default /tmp/build-fractals)
