@@ -86,8 +86,14 @@ run_checks() {
     local drive_c="$WINEPREFIX/drive_c"
     mkdir -p "$drive_c/rivaroz" "$drive_c/rivaroz-check-bin" "$drive_c/stub-records"
     cp "$cross/bin/RIVAROZ1.exe" "$drive_c/rivaroz/"
-    # The fractal programs ship beside it.
-    cp "$cross"/bin/doda*.exe "$drive_c/rivaroz/" 2>/dev/null || true
+    # The fractal programs ship beside it; the build makes all eleven.
+    local fractals=("$cross"/bin/doda*.exe)
+    if [ "${#fractals[@]}" -eq 11 ] && [ -e "${fractals[0]}" ]; then
+        cp "${fractals[@]}" "$drive_c/rivaroz/"
+    else
+        echo "FAIL the build has no eleven fractal programs beside RIVAROZ1.exe: ${fractals[*]}"
+        status=1
+    fi
     cp "$cross/bin/launch_program_check.exe" "$drive_c/rivaroz-check-bin/"
     export RIVAROZ_STUB_RECORDS='C:\stub-records'
     local stub

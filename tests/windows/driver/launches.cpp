@@ -1,5 +1,4 @@
 #include <chrono>
-#include <cstdio>
 #include <cwctype>
 #include <set>
 #include <string>
@@ -184,8 +183,8 @@ void check_bundled_fractal(Scenario& scenario, LauncherProcess& launcher)
     Checks& checks = scenario.checks;
     checks.section("a bundled fractal program");
     const std::wstring bundled = scenario.setup.launcher_folder + L"\\" + kJuvano.program;
-    if (GetFileAttributesW(bundled.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        std::printf("skipped: no fractal programs beside the launcher\n");
+    if (!checks.expect(GetFileAttributesW(bundled.c_str()) != INVALID_FILE_ATTRIBUTES,
+                       "the fractal programs ship beside the launcher")) {
         return;
     }
     HWND main = launcher.main_window();

@@ -1,6 +1,8 @@
 #include "user_input.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cwctype>
 #include <vector>
 
 #include "desktop.h"
@@ -11,6 +13,9 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kSettle = 120ms;
+// How long a menu may take to open on a loaded machine before it counts as
+// not opening at all.
+constexpr auto kMenuTimeout = 5s;
 
 INPUT key_input(WORD key, bool up)
 {
@@ -26,6 +31,35 @@ void send(std::vector<INPUT>& inputs)
 {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     pause_for(kSettle);
+}
+
+// Whether the menu bar item that Alt+letter reaches first has a drop-down.
+bool opens_drop_down(HWND window, wchar_t letter)
+{
+    for (const MenuEntry& entry : menu_of(window)) {
+        const auto marker = entry.caption.find(L'&');
+        if (marker == std::wstring::npos || marker + 1 >= entry.caption.size()) continue;
+        if (std::towlower(entry.caption[marker + 1]) == std::towlower(letter)) return !entry.children.empty();
+    }
+    return false;
+}
+
+// A drop-down is a window of the system's menu class, shown by the thread
+// that owns the menu bar.
+bool drop_down_shown(DWORD thread)
+{
+    HWND menu = nullptr;
+    while ((menu = FindWindowExW(nullptr, menu, L"#32768", nullptr)) != nullptr) {
+        if (GetWindowThreadProcessId(menu, nullptr) == thread && IsWindowVisible(menu)) return true;
+    }
+    return false;
+}
+
+bool in_menu_mode(DWORD thread)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMENUMODE) != 0;
 }
 
 }  // namespace
@@ -71,10 +105,22 @@ void click_at(POINT screen)
     send(inputs);
 }
 
-void open_menu(HWND window, wchar_t letter)
+bool open_menu(HWND window, wchar_t letter)
 {
+    const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    const bool drop_down = letter != 0 && opens_drop_down(window, letter);
+    // A drop-down still closing from the last choice must not pass for the new one.
+    wait_until([&] { return !drop_down_shown(thread); }, std::chrono::duration_cast<std::chrono::milliseconds>(kMenuTimeout));
     PostMessageW(window, WM_SYSCOMMAND, SC_KEYMENU, letter);
-    pause_for(kSettle);
+    // A command on the bar itself runs at once: its caller waits for what it does.
+    if (letter != 0 && !drop_down) return true;
+    const bool opened = wait_until([&] { return drop_down ? drop_down_shown(thread) : in_menu_mode(thread); },
+                                   std::chrono::duration_cast<std::chrono::milliseconds>(kMenuTimeout));
+    if (!opened) {
+        std::printf("     (the menu %s did not open within %lld s)\n", letter ? "drop-down" : "bar",
+                    static_cast<long long>(kMenuTimeout.count()));
+    }
+    return opened;
 }
 
 }  // namespace rivaroz::wine_test

@@ -17,8 +17,10 @@ void type_text(std::wstring_view text);
 void click_at(POINT screen);
 
 // Opens the menu bar item with this mnemonic, as Alt+letter does, whatever
-// window of the program is active. 0 selects the menu bar without opening
-// a drop-down, as Alt alone does.
-void open_menu(HWND window, wchar_t letter);
+// window of the program is active, and waits until its drop-down shows; a
+// command on the bar itself is only chosen. 0 selects the menu bar without
+// opening a drop-down, as Alt alone does, and waits for the menu mode.
+// False when the menu did not open within a few seconds.
+bool open_menu(HWND window, wchar_t letter);
 
 }  // namespace rivaroz::wine_test
