@@ -71,11 +71,18 @@ phase_done "AddressSanitizer+UBSan build"
 run_tests build-test-asan || failed+=("tests under AddressSanitizer and UBSan")
 phase_done "AddressSanitizer+UBSan tests"
 
-# The renderer alone, a project of its own: its threads are what TSan is for.
+# The renderer's own tests, whose threads are what TSan is for. Not the
+# programs' windows: Qt is not built with TSan, and hands its events between
+# its threads in ways TSan cannot see.
 configure fractals build-test-tsan -DRIVAROZ_SANITIZE=thread -DRIVAROZ_BUILD_BENCH=OFF
-cmake --build build-test-tsan -j"$jobs"
+renderer_tests=(fractals_render_tests fractals_loop_tests)
+cmake --build build-test-tsan -j"$jobs" --target "${renderer_tests[@]}"
 phase_done "ThreadSanitizer build (renderer)"
-run_tests build-test-tsan || failed+=("renderer tests under ThreadSanitizer")
+for test in "${renderer_tests[@]}"; do
+  (source_env=build-test-tsan/sanitizer_environment.cmake
+   export TSAN_OPTIONS="$(sed -n 's/^set(ENV{TSAN_OPTIONS} "\(.*\)")$/\1/p' "$source_env")"
+   "build-test-tsan/bin/$test" --gtest_brief=1) || failed+=("$test under ThreadSanitizer")
+done
 phase_done "ThreadSanitizer tests (renderer)"
 
 if [ ${#failed[@]} -gt 0 ]; then
