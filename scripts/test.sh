@@ -34,6 +34,18 @@ configure() {
   cmake -S "$source" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DRIVAROZ_REQUIRE_ALL_TESTS=ON "${launcher[@]}" "$@"
 }
 
+# The one skip that is not a fault: a vector kernel's test on a processor
+# that lacks the instructions (a pattern that matches nothing otherwise).
+cpu_lacks_pattern() {
+  local flags pattern='^$'
+  flags=$(grep -m1 '^flags' /proc/cpuinfo || true)
+  for feature in avx512f avx512bw avx512dq avx512vl; do
+    grep -qw "$feature" <<<"$flags" || { pattern+='|/AVX512_'; break; }
+  done
+  grep -qw avx2 <<<"$flags" || pattern+='|/AVX2_|Avx2AndPortable'
+  echo "$pattern"
+}
+
 # run_tests <build dir> <ctest option...>: fails on a failed test, and on
 # one that was skipped or not run, which ctest alone counts as passed.
 run_tests() {
@@ -41,9 +53,11 @@ run_tests() {
   shift
   local log=$dir/ctest.log status=0
   (cd "$dir" && ctest --output-on-failure -j"$jobs" "$@") 2>&1 | tee "$log" || status=$?
-  if grep -qE '\*\*\*(Skipped|Not Run)|\((Skipped|Disabled)\)$' "$log"; then
+  local skipped
+  skipped=$(grep -E '\*\*\*(Skipped|Not Run)|\((Skipped|Disabled)\)$' "$log" | grep -vE "$(cpu_lacks_pattern)" || true)
+  if [ -n "$skipped" ]; then
     echo "FAIL: tests were skipped or not run in $dir:"
-    grep -E '\*\*\*(Skipped|Not Run)|\((Skipped|Disabled)\)$' "$log" | sort -u
+    sort -u <<<"$skipped"
     status=1
   fi
   if ! grep -qE '^[0-9]+% tests passed' "$log"; then
