@@ -9,14 +9,17 @@ namespace rivaroz::app {
 
 namespace {
 
-bool is_command(std::span<const ui::MenuItem> items, std::string_view name) {
+bool is_command(std::span<const ui::MenuItem> items, std::string_view name)
+{
     for (const auto& item : items) {
-        if (item.children.empty() ? item.name == name : is_command(item.children, name)) return true;
+        if (item.children.empty() ? item.name == name : is_command(item.children, name))
+            return true;
     }
     return false;
 }
 
-bool is_control(std::span<const ui::ControlDescription> controls, ControlRef ref) {
+bool is_control(std::span<const ui::ControlDescription> controls, ControlRef ref)
+{
     for (const auto& control : controls) {
         if (control.name == ref.name && control.index == ref.index) return true;
     }
@@ -25,7 +28,10 @@ bool is_control(std::span<const ui::ControlDescription> controls, ControlRef ref
 
 }  // namespace
 
-NativeWindow& FormContext::controls() const { return registry_.native(window_); }
+NativeWindow& FormContext::controls() const
+{
+    return registry_.native(window_);
+}
 
 const Form* FormTable::find(std::string_view name) const
 {
@@ -35,35 +41,43 @@ const Form* FormTable::find(std::string_view name) const
     return nullptr;
 }
 
-void HandlerTable::on_load(Action action) {
-    bindings_.push_back({Event::Load, {}, ui::kNoIndex, std::move(action)});
+void HandlerTable::on_load(Action action)
+{
+    bindings_.push_back({Event::kLoad, {}, ui::kNoIndex, std::move(action)});
 }
 
-void HandlerTable::on_click(ControlRef source, Action action) {
-    bindings_.push_back({Event::Click, source.name, source.index, std::move(action)});
+void HandlerTable::on_click(ControlRef source, Action action)
+{
+    bindings_.push_back({Event::kClick, source.name, source.index, std::move(action)});
 }
 
-void HandlerTable::on_window_click(Action action) {
-    bindings_.push_back({Event::Click, {}, ui::kNoIndex, std::move(action)});
+void HandlerTable::on_window_click(Action action)
+{
+    bindings_.push_back({Event::kClick, {}, ui::kNoIndex, std::move(action)});
 }
 
-const Action* HandlerTable::find(Event event, ControlRef source) const {
+const Action* HandlerTable::find(Event event, ControlRef source) const
+{
     for (const auto& binding : bindings_) {
-        if (binding.event == event && binding.name == source.name && binding.index == source.index) {
+        if (binding.event == event && binding.name == source.name &&
+            binding.index == source.index) {
             return &binding.action;
         }
     }
     return nullptr;
 }
 
-void HandlerTable::check_against(const ui::WindowDescription& description) const {
+void HandlerTable::check_against(const ui::WindowDescription& description) const
+{
     for (const auto& binding : bindings_) {
         if (binding.name.empty()) continue;
         const ControlRef ref{binding.name, binding.index};
-        if (is_command(description.menu, binding.name) || is_control(description.controls, ref)) continue;
+        if (is_command(description.menu, binding.name) || is_control(description.controls, ref))
+            continue;
         std::string what(description.name);
         what.append(" has a handler for unknown source ").append(binding.name);
-        if (binding.index != ui::kNoIndex) what.append("(").append(std::to_string(binding.index)).append(")");
+        if (binding.index != ui::kNoIndex)
+            what.append("(").append(std::to_string(binding.index)).append(")");
         throw std::logic_error(what);
     }
 }

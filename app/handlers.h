@@ -15,7 +15,9 @@ class WindowRegistry;
 // controls. Handlers keep no state beyond their locals.
 class FormContext {
 public:
-    FormContext(WindowRegistry& registry, std::string_view window) : registry_(registry), window_(window) {}
+    FormContext(WindowRegistry& registry, std::string_view window)
+        : registry_(registry), window_(window)
+    {}
 
     WindowRegistry& registry() const { return registry_; }
     NativeWindow& controls() const;
@@ -27,7 +29,7 @@ private:
 
 using Action = std::function<void(FormContext&)>;
 
-enum class Event { Load, Click };
+enum class Event { kLoad, kClick };
 
 // The handlers of one window, keyed by (source, event). A source is a control
 // or a command menu item of the window, or the window itself (empty name).

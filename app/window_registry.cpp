@@ -17,11 +17,14 @@ struct WindowRegistry::LoadedWindow {
     std::unique_ptr<NativeWindow> native;
 };
 
-WindowRegistry::WindowRegistry(Backend& backend, FormTable forms) : backend_(backend), forms_(std::move(forms)) {}
+WindowRegistry::WindowRegistry(Backend& backend, FormTable forms)
+    : backend_(backend), forms_(std::move(forms))
+{}
 
 WindowRegistry::~WindowRegistry() = default;
 
-void WindowRegistry::show_window(std::string_view name) {
+void WindowRegistry::show_window(std::string_view name)
+{
     if (ended_) return;
     if (!is_loaded(name)) {
         const Form* form = forms_.find(name);
@@ -31,49 +34,68 @@ void WindowRegistry::show_window(std::string_view name) {
         entry->handlers.check_against(form->description);
         entry->native = backend_.realise(form->description, *this);
         loaded_.emplace(std::string(name), std::move(entry));
-        run_handler(name, Event::Load, {});
+        run_handler(name, Event::kLoad, {});
         if (!is_loaded(name)) return;  // its own Load handler unloaded it
     }
     native(name).show_and_activate();
 }
 
-void WindowRegistry::hide_window(std::string_view name) {
+void WindowRegistry::hide_window(std::string_view name)
+{
     if (is_loaded(name)) native(name).hide();
 }
 
-void WindowRegistry::unload_window(std::string_view name) {
+void WindowRegistry::unload_window(std::string_view name)
+{
     if (const auto it = loaded_.find(name); it != loaded_.end()) loaded_.erase(it);
 }
 
-void WindowRegistry::end_application() { throw ApplicationEnded{}; }
+void WindowRegistry::end_application()
+{
+    throw ApplicationEnded{};
+}
 
-void WindowRegistry::report_error(std::string_view message) { backend_.show_error(message); }
+void WindowRegistry::report_error(std::string_view message)
+{
+    backend_.show_error(message);
+}
 
-void WindowRegistry::start() {
+void WindowRegistry::start()
+{
     dispatch([this] { show_window(forms_.startup_window); });
 }
 
-bool WindowRegistry::is_loaded(std::string_view name) const { return loaded_.find(name) != loaded_.end(); }
+bool WindowRegistry::is_loaded(std::string_view name) const
+{
+    return loaded_.find(name) != loaded_.end();
+}
 
-bool WindowRegistry::is_visible(std::string_view name) const {
+bool WindowRegistry::is_visible(std::string_view name) const
+{
     return is_loaded(name) && native(name).is_visible();
 }
 
-NativeWindow& WindowRegistry::native(std::string_view name) const {
+NativeWindow& WindowRegistry::native(std::string_view name) const
+{
     const auto it = loaded_.find(name);
-    if (it == loaded_.end()) throw std::logic_error(std::string("window not loaded: ").append(name));
+    if (it == loaded_.end())
+        throw std::logic_error(std::string("window not loaded: ").append(name));
     return *it->second->native;
 }
 
-void WindowRegistry::on_click(std::string_view window, ControlRef source) {
-    dispatch([&] { run_handler(window, Event::Click, source); });
+void WindowRegistry::on_click(std::string_view window, ControlRef source)
+{
+    dispatch([&] { run_handler(window, Event::kClick, source); });
 }
 
-void WindowRegistry::on_close_requested(std::string_view window) {
+void WindowRegistry::on_close_requested(std::string_view window)
+{
     dispatch([&] { unload_window(window); });
 }
 
-template <typename Step> void WindowRegistry::dispatch(Step&& step) {
+template <typename Step>
+void WindowRegistry::dispatch(Step&& step)
+{
     if (ended_) return;
     try {
         step();
@@ -84,7 +106,8 @@ template <typename Step> void WindowRegistry::dispatch(Step&& step) {
     if (!any_visible()) finish();
 }
 
-void WindowRegistry::run_handler(std::string_view window, Event event, ControlRef source) {
+void WindowRegistry::run_handler(std::string_view window, Event event, ControlRef source)
+{
     const auto it = loaded_.find(window);
     if (it == loaded_.end()) return;
     const Action* found = it->second->handlers.find(event, source);
@@ -96,14 +119,16 @@ void WindowRegistry::run_handler(std::string_view window, Event event, ControlRe
     action(context);
 }
 
-bool WindowRegistry::any_visible() const {
+bool WindowRegistry::any_visible() const
+{
     for (const auto& [name, entry] : loaded_) {
         if (entry->native->is_visible()) return true;
     }
     return false;
 }
 
-void WindowRegistry::finish() {
+void WindowRegistry::finish()
+{
     ended_ = true;
     loaded_.clear();
     backend_.quit_event_loop(0);

@@ -52,7 +52,8 @@ public:
 
 private:
     struct LoadedWindow;
-    template <typename Step> void dispatch(Step&& step);
+    template <typename Step>
+    void dispatch(Step&& step);
     void run_handler(std::string_view window, Event event, ControlRef source);
     bool any_visible() const;
     void finish();

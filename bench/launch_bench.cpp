@@ -157,10 +157,10 @@ void run_round(const char* title, const fs::path& program, const fs::path& recor
                 percentile(launch_times, 0.5) / percentile(spawn_times, 0.5));
     std::printf("  median ratio launch_program / posix_spawn with SETSID: %.2f\n",
                 percentile(launch_times, 0.5) / percentile(session_spawn_times, 0.5));
-    std::printf("  programs still running when launch_program returned: %d of %d (%s)\n",
-                running_at_return, kLaunches,
-                running_at_return == kLaunches ? "it did not wait for them"
-                                               : "SOME HAD ENDED: it waited");
+    std::printf(
+        "  programs still running when launch_program returned: %d of %d (%s)\n", running_at_return,
+        kLaunches,
+        running_at_return == kLaunches ? "it did not wait for them" : "SOME HAD ENDED: it waited");
 }
 
 }  // namespace

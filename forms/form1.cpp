@@ -20,7 +20,8 @@ constexpr ui::MenuItem kCommands[] = {
 // The fractal headings, then the three commands.
 constexpr auto kMenu = [] {
     std::array<ui::MenuItem, kFractalHeadings.size() + std::size(kCommands)> menu{};
-    const auto after_headings = std::copy(kFractalHeadings.begin(), kFractalHeadings.end(), menu.begin());
+    const auto after_headings =
+        std::copy(kFractalHeadings.begin(), kFractalHeadings.end(), menu.begin());
     std::copy(std::begin(kCommands), std::end(kCommands), after_headings);
     return menu;
 }();
@@ -30,17 +31,18 @@ constexpr auto kMenu = [] {
 constexpr ui::WindowDescription kForm1{
     .name = "Form1",
     .caption = "DODA",
-    .border_style = ui::BorderStyle::FixedSingle,
+    .border_style = ui::BorderStyle::kFixedSingle,
     .client = {15, 630, 9510, 0},
     .min_button = false,
     .max_button = false,
-    .icon = ui::Asset::ApplicationIcon,
+    .icon = ui::Asset::kApplicationIcon,
     .menu = kMenu,
 };
 
 namespace {
 
-void launch(app::FormContext& context, std::string_view path) {
+void launch(app::FormContext& context, std::string_view path)
+{
     try {
         const double task_id = platform::launch_program(path, platform::kNormalFocus);
         static_cast<void>(task_id);  // nothing about a started program is kept
@@ -67,10 +69,14 @@ void attach_form1_handlers(app::HandlerTable& handlers)
         context.registry().show_window("Form3");
     });
     for (const auto& entry : kLaunchTable) {
-        handlers.on_click({entry.item}, [path = entry.path](app::FormContext& context) { launch(context, path); });
+        handlers.on_click({entry.item}, [path = entry.path](app::FormContext& context) {
+            launch(context, path);
+        });
     }
-    handlers.on_click({"mhelp"}, [](app::FormContext& context) { context.registry().show_window("Form5"); });
-    handlers.on_click({"mabout"}, [](app::FormContext& context) { context.registry().show_window("Form2"); });
+    handlers.on_click({"mhelp"},
+                      [](app::FormContext& context) { context.registry().show_window("Form5"); });
+    handlers.on_click({"mabout"},
+                      [](app::FormContext& context) { context.registry().show_window("Form2"); });
     handlers.on_click({"mexit"}, leave);
 }
 

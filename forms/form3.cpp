@@ -7,10 +7,10 @@ namespace rivaroz::forms {
 constexpr ui::WindowDescription kForm3{
     .name = "Form3",
     .caption = "Form3",
-    .border_style = ui::BorderStyle::None,
+    .border_style = ui::BorderStyle::kNone,
     .client = {255, 1350, 9000, 3405},
     .in_task_bar = false,
-    .picture = ui::Asset::SplashPicture,
+    .picture = ui::Asset::kSplashPicture,
 };
 
 void attach_form3_handlers(app::HandlerTable& handlers)

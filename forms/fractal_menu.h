@@ -28,12 +28,13 @@ struct Row {
 
 inline constexpr Row kRows[] = {
 #define FRACTAL_HEADING(item, caption) {true, {#item, caption}, {}},
-#define FRACTAL(item, caption, program, title, scene, shows) {false, {#item, caption}, "c:\\doda\\" #program ".exe"},
+#define FRACTAL(item, caption, program, title, scene, shows) \
+    {false, {#item, caption}, "c:\\doda\\" #program ".exe"},
 #include "fractals/catalog.def"
 };
 
-inline constexpr std::size_t kFractalCount =
-    static_cast<std::size_t>(std::count_if(std::begin(kRows), std::end(kRows), [](const Row& row) { return !row.heading; }));
+inline constexpr std::size_t kFractalCount = static_cast<std::size_t>(
+    std::count_if(std::begin(kRows), std::end(kRows), [](const Row& row) { return !row.heading; }));
 inline constexpr std::size_t kHeadingCount = std::size(kRows) - kFractalCount;
 
 static_assert(kRows[0].heading, "the catalog starts with a heading");
@@ -49,7 +50,8 @@ constexpr std::array<Entry, kFractalCount> fractal_rows(Make make)
     return entries;
 }
 
-inline constexpr auto kFractalItems = fractal_rows<ui::MenuItem>([](const Row& row) { return row.item; });
+inline constexpr auto kFractalItems =
+    fractal_rows<ui::MenuItem>([](const Row& row) { return row.item; });
 
 // Each heading holds the fractal rows below it, up to the next heading.
 constexpr std::array<ui::MenuItem, kHeadingCount> headings()
@@ -70,10 +72,13 @@ constexpr std::array<ui::MenuItem, kHeadingCount> headings()
 
 }  // namespace catalog
 
-inline constexpr std::array<ui::MenuItem, catalog::kHeadingCount> kFractalHeadings = catalog::headings();
+inline constexpr std::array<ui::MenuItem, catalog::kHeadingCount> kFractalHeadings =
+    catalog::headings();
 
 // In menu order; the program numbers are fixed per item and do not follow it.
 inline constexpr auto kLaunchTable =
-    catalog::fractal_rows<LaunchEntry>([](const catalog::Row& row) { return LaunchEntry{row.item.name, row.path}; });
+    catalog::fractal_rows<LaunchEntry>([](const catalog::Row& row) {
+        return LaunchEntry{row.item.name, row.path};
+    });
 
 }  // namespace rivaroz::forms

@@ -9,7 +9,8 @@ namespace rivaroz::platform {
 inline constexpr std::string_view kReasonFileMissing = "el archivo no existe.";
 inline constexpr std::string_view kReasonFolder = "es una carpeta, no un programa.";
 inline constexpr std::string_view kReasonNotExecutable = "el archivo no es ejecutable.";
-inline constexpr std::string_view kReasonWineMissing = "es un programa de Windows y no se encontró wine.";
+inline constexpr std::string_view kReasonWineMissing =
+    "es un programa de Windows y no se encontró wine.";
 inline constexpr std::string_view kReasonFolderForbidden =
     "no hay permiso para entrar en una carpeta de la ruta.";
 

@@ -7,7 +7,7 @@
 
 namespace rivaroz::ui {
 
-enum class ControlKind { Label, Frame, ComboBox, CommandButton, Line };
+enum class ControlKind { kLabel, kFrame, kComboBox, kCommandButton, kLine };
 
 inline constexpr int kNoIndex = -1;
 
@@ -15,7 +15,7 @@ inline constexpr int kNoIndex = -1;
 // the window itself or names a Frame of the same window. `bounds` is relative
 // to the container's client area; a Line uses `ends` instead.
 struct ControlDescription {
-    ControlKind kind = ControlKind::Label;
+    ControlKind kind = ControlKind::kLabel;
     std::string_view name;
     int index = kNoIndex;
     std::string_view container = {};
@@ -57,8 +57,8 @@ struct TabStopOptions {
 };
 
 // What every kind shares: its name, container and font.
-constexpr ControlDescription named_control(ControlKind kind, ControlName name, std::string_view container,
-                                           const FontDescription* font)
+constexpr ControlDescription named_control(ControlKind kind, ControlName name,
+                                           std::string_view container, const FontDescription* font)
 {
     ControlDescription control{.kind = kind, .name = name.name};
     control.index = name.index;
@@ -68,9 +68,11 @@ constexpr ControlDescription named_control(ControlKind kind, ControlName name, s
 }
 
 // Control rows as a dialog template writes them: kind, name, place, text.
-constexpr ControlDescription label(ControlName name, Rect bounds, std::string_view caption, LabelOptions options = {})
+constexpr ControlDescription label(ControlName name, Rect bounds, std::string_view caption,
+                                   LabelOptions options = {})
 {
-    ControlDescription control = named_control(ControlKind::Label, name, options.container, options.font);
+    ControlDescription control =
+        named_control(ControlKind::kLabel, name, options.container, options.font);
     control.bounds = bounds;
     control.caption = caption;
     control.transparent = options.transparent;
@@ -80,7 +82,8 @@ constexpr ControlDescription label(ControlName name, Rect bounds, std::string_vi
 constexpr ControlDescription frame(ControlName name, Rect bounds, std::string_view caption = {},
                                    FrameOptions options = {})
 {
-    ControlDescription control = named_control(ControlKind::Frame, name, options.container, options.font);
+    ControlDescription control =
+        named_control(ControlKind::kFrame, name, options.container, options.font);
     control.bounds = bounds;
     control.caption = caption;
     return control;
@@ -88,7 +91,8 @@ constexpr ControlDescription frame(ControlName name, Rect bounds, std::string_vi
 
 constexpr ControlDescription combo(ControlName name, Rect bounds, TabStopOptions options = {})
 {
-    ControlDescription control = named_control(ControlKind::ComboBox, name, options.container, options.font);
+    ControlDescription control =
+        named_control(ControlKind::kComboBox, name, options.container, options.font);
     control.bounds = bounds;
     control.tab_index = options.tab_index;
     return control;
@@ -97,7 +101,8 @@ constexpr ControlDescription combo(ControlName name, Rect bounds, TabStopOptions
 constexpr ControlDescription button(ControlName name, Rect bounds, std::string_view caption,
                                     TabStopOptions options = {})
 {
-    ControlDescription control = named_control(ControlKind::CommandButton, name, options.container, options.font);
+    ControlDescription control =
+        named_control(ControlKind::kCommandButton, name, options.container, options.font);
     control.bounds = bounds;
     control.caption = caption;
     control.tab_index = options.tab_index;
@@ -106,16 +111,17 @@ constexpr ControlDescription button(ControlName name, Rect bounds, std::string_v
 
 constexpr ControlDescription line(ControlName name, Segment ends, std::string_view container = {})
 {
-    ControlDescription control = named_control(ControlKind::Line, name, container, nullptr);
+    ControlDescription control = named_control(ControlKind::kLine, name, container, nullptr);
     control.ends = ends;
     return control;
 }
 
 // Labels and lines are drawn on their container's surface; the other kinds are
 // windows of their own and lie above them.
-constexpr bool is_windowed(ControlKind kind) {
-    return kind == ControlKind::Frame || kind == ControlKind::ComboBox ||
-           kind == ControlKind::CommandButton;
+constexpr bool is_windowed(ControlKind kind)
+{
+    return kind == ControlKind::kFrame || kind == ControlKind::kComboBox ||
+           kind == ControlKind::kCommandButton;
 }
 
 }  // namespace rivaroz::ui

@@ -21,7 +21,8 @@ struct Segment {
 };
 
 // Rounds half away from zero so that a value and its negation map symmetrically.
-constexpr int twips_to_pixels(int twips, double logical_dpi) {
+constexpr int twips_to_pixels(int twips, double logical_dpi)
+{
     const double exact = twips * logical_dpi / kTwipsPerInch;
     return exact >= 0 ? static_cast<int>(exact + 0.5) : -static_cast<int>(-exact + 0.5);
 }

@@ -8,19 +8,22 @@ namespace {
 
 bool takes_focus(ControlKind kind)
 {
-    return kind == ControlKind::ComboBox || kind == ControlKind::CommandButton;
+    return kind == ControlKind::kComboBox || kind == ControlKind::kCommandButton;
 }
 
 class Planner {
 public:
-    Planner(const WindowDescription& window, double logical_dpi) : window_(window), dpi_(logical_dpi) {}
+    Planner(const WindowDescription& window, double logical_dpi)
+        : window_(window), dpi_(logical_dpi)
+    {}
 
     std::vector<PlannedControl> plan()
     {
         check_names();
         place_frames();
         for (std::size_t listed = 0; listed < window_.controls.size(); ++listed) {
-            if (window_.controls[listed].kind != ControlKind::Frame) add(listed, container_of(window_.controls[listed]));
+            if (window_.controls[listed].kind != ControlKind::kFrame)
+                add(listed, container_of(window_.controls[listed]));
         }
         rank_stacking();
         rank_tabs();
@@ -30,8 +33,9 @@ public:
 private:
     [[noreturn]] void reject(const ControlDescription& control, std::string_view reason) const
     {
-        throw BadDescription(std::string(window_.name) + ": " + control_display_name(control.name, control.index) +
-                             " " + std::string(reason));
+        throw BadDescription(std::string(window_.name) + ": " +
+                             control_display_name(control.name, control.index) + " " +
+                             std::string(reason));
     }
 
     void check_names() const
@@ -39,10 +43,12 @@ private:
         const auto controls = window_.controls;
         for (std::size_t i = 0; i < controls.size(); ++i) {
             if (controls[i].name.empty()) {
-                throw BadDescription(std::string(window_.name) + ": control " + std::to_string(i) + " has no name");
+                throw BadDescription(std::string(window_.name) + ": control " + std::to_string(i) +
+                                     " has no name");
             }
             for (std::size_t j = 0; j < i; ++j) {
-                if (controls[j].name == controls[i].name && controls[j].index == controls[i].index) {
+                if (controls[j].name == controls[i].name &&
+                    controls[j].index == controls[i].index) {
                     reject(controls[i], "is listed twice");
                 }
             }
@@ -54,7 +60,7 @@ private:
     {
         std::vector<std::size_t> waiting;
         for (std::size_t listed = 0; listed < window_.controls.size(); ++listed) {
-            if (window_.controls[listed].kind == ControlKind::Frame) waiting.push_back(listed);
+            if (window_.controls[listed].kind == ControlKind::kFrame) waiting.push_back(listed);
         }
         while (!waiting.empty()) {
             const auto ready = std::ranges::find_if(waiting, [&](std::size_t listed) {
@@ -65,7 +71,8 @@ private:
                 // Each waits for another: either a container is no Frame, or
                 // the frames hold each other.
                 for (const std::size_t each : waiting) container_of(window_.controls[each]);
-                reject(window_.controls[waiting.front()], "lies inside itself through its containers");
+                reject(window_.controls[waiting.front()],
+                       "lies inside itself through its containers");
             }
             const std::size_t listed = *ready;
             waiting.erase(ready);
@@ -77,7 +84,8 @@ private:
     {
         for (std::size_t position = 0; position < planned_.size(); ++position) {
             const ControlDescription& each = *planned_[position].description;
-            if (each.kind == ControlKind::Frame && each.name == name && each.index == kNoIndex) return position;
+            if (each.kind == ControlKind::kFrame && each.name == name && each.index == kNoIndex)
+                return position;
         }
         return kInWindow;
     }
@@ -86,14 +94,17 @@ private:
     std::size_t container_of(const ControlDescription& control) const
     {
         if (control.container.empty()) return kInWindow;
-        const auto listed = std::ranges::find_if(window_.controls, [&](const ControlDescription& each) {
-            return each.name == control.container && each.index == kNoIndex;
-        });
+        const auto listed =
+            std::ranges::find_if(window_.controls, [&](const ControlDescription& each) {
+                return each.name == control.container && each.index == kNoIndex;
+            });
         if (listed == window_.controls.end()) {
-            reject(control, "names container " + std::string(control.container) + ", which the window lacks");
+            reject(control, "names container " + std::string(control.container) +
+                                ", which the window lacks");
         }
-        if (listed->kind != ControlKind::Frame) {
-            reject(control, "names container " + std::string(control.container) + ", which is no Frame");
+        if (listed->kind != ControlKind::kFrame) {
+            reject(control,
+                   "names container " + std::string(control.container) + ", which is no Frame");
         }
         return find_planned_frame(control.container);
     }
@@ -103,16 +114,20 @@ private:
     void add(std::size_t listed, std::size_t container)
     {
         const ControlDescription& control = window_.controls[listed];
-        PlannedControl planned{.description = &control, .listed_position = listed, .container = container};
-        if (control.kind == ControlKind::Line) {
-            planned.ends = {px(control.ends.x1), px(control.ends.y1), px(control.ends.x2), px(control.ends.y2)};
+        PlannedControl planned{
+            .description = &control, .listed_position = listed, .container = container};
+        if (control.kind == ControlKind::kLine) {
+            planned.ends = {px(control.ends.x1), px(control.ends.y1), px(control.ends.x2),
+                            px(control.ends.y2)};
         } else {
-            planned.bounds = {px(control.bounds.left), px(control.bounds.top), px(control.bounds.width),
-                              px(control.bounds.height)};
+            planned.bounds = {px(control.bounds.left), px(control.bounds.top),
+                              px(control.bounds.width), px(control.bounds.height)};
         }
-        planned.font = control.font ? *control.font : window_.font ? *window_.font : kDefaultControlFont;
+        planned.font = control.font   ? *control.font
+                       : window_.font ? *window_.font
+                                      : kDefaultControlFont;
         planned.takes_focus = takes_focus(control.kind);
-        planned.pick_only = control.kind == ControlKind::ComboBox;
+        planned.pick_only = control.kind == ControlKind::kComboBox;
         planned_.push_back(planned);
     }
 
@@ -144,7 +159,8 @@ private:
         std::ranges::stable_sort(focusable, {}, [](const PlannedControl* planned) {
             return std::pair{planned->description->tab_index, planned->listed_position};
         });
-        for (std::size_t rank = 0; rank < focusable.size(); ++rank) focusable[rank]->tab_rank = static_cast<int>(rank);
+        for (std::size_t rank = 0; rank < focusable.size(); ++rank)
+            focusable[rank]->tab_rank = static_cast<int>(rank);
     }
 
     const WindowDescription& window_;
@@ -163,14 +179,14 @@ std::string control_display_name(std::string_view name, int index)
 
 RealisationPlan::RealisationPlan(const WindowDescription& description, double logical_dpi)
     : window_(description), controls_(Planner(description, logical_dpi).plan())
-{
-}
+{}
 
 std::vector<std::size_t> RealisationPlan::stacking_order() const
 {
     std::vector<std::size_t> order(controls_.size());
     for (std::size_t position = 0; position < order.size(); ++position) order[position] = position;
-    std::ranges::stable_sort(order, {}, [&](std::size_t position) { return controls_[position].stacking_rank; });
+    std::ranges::stable_sort(
+        order, {}, [&](std::size_t position) { return controls_[position].stacking_rank; });
     return order;
 }
 
@@ -180,7 +196,8 @@ std::vector<std::size_t> RealisationPlan::tab_order() const
     for (std::size_t position = 0; position < controls_.size(); ++position) {
         if (controls_[position].takes_focus) order.push_back(position);
     }
-    std::ranges::sort(order, {}, [&](std::size_t position) { return controls_[position].tab_rank; });
+    std::ranges::sort(order, {},
+                      [&](std::size_t position) { return controls_[position].tab_rank; });
     return order;
 }
 
@@ -188,15 +205,17 @@ std::size_t RealisationPlan::position_of(std::string_view name, int index) const
 {
     for (std::size_t position = 0; position < controls_.size(); ++position) {
         const ControlDescription& each = *controls_[position].description;
-        if (each.kind != ControlKind::Line && each.name == name && each.index == index) return position;
+        if (each.kind != ControlKind::kLine && each.name == name && each.index == index)
+            return position;
     }
-    throw NoSuchControl(std::string(window_.name) + " has no control " + control_display_name(name, index));
+    throw NoSuchControl(std::string(window_.name) + " has no control " +
+                        control_display_name(name, index));
 }
 
 std::size_t RealisationPlan::position_of_combo(std::string_view name, int index) const
 {
     const std::size_t position = position_of(name, index);
-    if (controls_[position].kind() != ControlKind::ComboBox) {
+    if (controls_[position].kind() != ControlKind::kComboBox) {
         throw NoSuchControl(std::string(window_.name) + ": " + control_display_name(name, index) +
                             " is not a combo box");
     }

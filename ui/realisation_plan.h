@@ -26,7 +26,7 @@ struct PlannedControl {
     std::size_t listed_position = 0;  // in the description's control list
     // The plan position of the Frame that holds it, or kInWindow.
     std::size_t container = kInWindow;
-    Rect bounds = {};  // relative to the container; not for a Line
+    Rect bounds = {};   // relative to the container; not for a Line
     Segment ends = {};  // Line only
     FontDescription font = {};
     // 0 is uppermost among the controls of the same container. Labels and

@@ -12,9 +12,9 @@
 namespace rivaroz::ui {
 
 enum class BorderStyle {
-    None = 0,         // no frame and no title bar
-    FixedSingle = 1,  // title bar, thin frame, not resizable
-    Sizable = 2,      // title bar, resizable frame
+    kNone = 0,         // no frame and no title bar
+    kFixedSingle = 1,  // title bar, thin frame, not resizable
+    kSizable = 2,      // title bar, resizable frame
 };
 
 // One per window, immutable. `client` is the screen position and size of the
@@ -22,15 +22,15 @@ enum class BorderStyle {
 struct WindowDescription {
     std::string_view name;
     std::string_view caption;
-    BorderStyle border_style = BorderStyle::Sizable;
+    BorderStyle border_style = BorderStyle::kSizable;
     const FontDescription* font = nullptr;  // nullptr: the toolkit's default
     Rect client = {};
     bool min_button = true;
     bool max_button = true;
     bool control_box = true;
     bool in_task_bar = true;
-    Asset icon = Asset::None;
-    Asset picture = Asset::None;
+    Asset icon = Asset::kNone;
+    Asset picture = Asset::kNone;
     std::span<const MenuItem> menu = {};
     std::span<const ControlDescription> controls = {};
 };

@@ -14,49 +14,59 @@ namespace {
 using ui::ControlKind;
 using ui::PlannedControl;
 
-QRect to_qrect(const ui::Rect& rect) { return {rect.left, rect.top, rect.width, rect.height}; }
+QRect to_qrect(const ui::Rect& rect)
+{
+    return {rect.left, rect.top, rect.width, rect.height};
+}
 
 // Only a kind's widget class and its Click are the toolkit's; everything
 // else comes from the plan.
-QWidget* create_widget(const PlannedControl& planned, QWidget& parent, QObject& owner, const ClickReport& report) {
+QWidget* create_widget(const PlannedControl& planned, QWidget& parent, QObject& owner,
+                       const ClickReport& report)
+{
     const app::ControlRef ref{planned.description->name, planned.description->index};
     const QString caption = to_qstring(planned.description->caption);
     switch (planned.kind()) {
-    case ControlKind::Label: return new MnemonicLabel(caption, planned.description->transparent, &parent);
-    case ControlKind::Frame: return new FrameBox(caption, &parent);
-    case ControlKind::ComboBox: {
+    case ControlKind::kLabel:
+        return new MnemonicLabel(caption, planned.description->transparent, &parent);
+    case ControlKind::kFrame: return new FrameBox(caption, &parent);
+    case ControlKind::kComboBox: {
         auto* combo = new PickComboBox(&parent);
         QObject::connect(combo, &PickComboBox::picked, &owner, [report, ref] { report(ref); });
         return combo;
     }
-    case ControlKind::CommandButton: {
+    case ControlKind::kCommandButton: {
         auto* button = new QPushButton(caption, &parent);
         QObject::connect(button, &QPushButton::clicked, &owner, [report, ref] { report(ref); });
         return button;
     }
-    case ControlKind::Line: break;
+    case ControlKind::kLine: break;
     }
     return nullptr;
 }
 
 }  // namespace
 
-std::vector<QWidget*> build_controls(const ui::RealisationPlan& plan, ClientArea& client_area, QObject& owner,
-                                     const ClickReport& report) {
+std::vector<QWidget*> build_controls(const ui::RealisationPlan& plan, ClientArea& client_area,
+                                     QObject& owner, const ClickReport& report)
+{
     const auto& controls = plan.controls();
     std::vector<QWidget*> built(controls.size(), nullptr);
     for (std::size_t position = 0; position < controls.size(); ++position) {
         const PlannedControl& planned = controls[position];
-        QWidget& parent = planned.container == ui::kInWindow ? static_cast<QWidget&>(client_area) : *built[planned.container];
-        if (planned.kind() == ControlKind::Line) {
+        QWidget& parent = planned.container == ui::kInWindow ? static_cast<QWidget&>(client_area)
+                                                             : *built[planned.container];
+        if (planned.kind() == ControlKind::kLine) {
             SurfaceDrawing& drawing = planned.container == ui::kInWindow
                                           ? client_area.drawing()
                                           : static_cast<FrameBox&>(parent).drawing();
-            drawing.add_line(QLine(planned.ends.x1, planned.ends.y1, planned.ends.x2, planned.ends.y2));
+            drawing.add_line(
+                QLine(planned.ends.x1, planned.ends.y1, planned.ends.x2, planned.ends.y2));
             continue;
         }
         QWidget* widget = create_widget(planned, parent, owner, report);
-        widget->setObjectName(to_qstring(ui::control_display_name(planned.description->name, planned.description->index)));
+        widget->setObjectName(to_qstring(
+            ui::control_display_name(planned.description->name, planned.description->index)));
         widget->setFont(resolve_font(planned.font));
         widget->setGeometry(to_qrect(planned.bounds));
         if (!planned.takes_focus) widget->setFocusPolicy(Qt::NoFocus);
@@ -69,7 +79,8 @@ std::vector<QWidget*> build_controls(const ui::RealisationPlan& plan, ClientArea
         if (built[*it]) built[*it]->raise();
     }
     const std::vector<std::size_t> tabs = plan.tab_order();
-    for (std::size_t i = 1; i < tabs.size(); ++i) QWidget::setTabOrder(built[tabs[i - 1]], built[tabs[i]]);
+    for (std::size_t i = 1; i < tabs.size(); ++i)
+        QWidget::setTabOrder(built[tabs[i - 1]], built[tabs[i]]);
     if (!tabs.empty()) built[tabs.front()]->setFocus();
     return built;
 }

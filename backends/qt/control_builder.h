@@ -17,7 +17,7 @@ using ClickReport = std::function<void(app::ControlRef)>;
 // order and focuses the first in it. A Click is passed to `report` for as
 // long as `owner` lives. Returns the widgets by plan position; a Line is
 // drawn on its container and has none.
-std::vector<QWidget*> build_controls(const ui::RealisationPlan& plan, ClientArea& client_area, QObject& owner,
-                                     const ClickReport& report);
+std::vector<QWidget*> build_controls(const ui::RealisationPlan& plan, ClientArea& client_area,
+                                     QObject& owner, const ClickReport& report);
 
 }  // namespace rivaroz::qt

@@ -26,7 +26,8 @@ const StandIn kStandIns[] = {
     {"Dahrlin", {"Dancing Script", "Z003"}, 100},
 };
 
-const StandIn* stand_in_for(std::string_view face) {
+const StandIn* stand_in_for(std::string_view face)
+{
     for (const StandIn& stand_in : kStandIns) {
         if (stand_in.face == face) return &stand_in;
     }
@@ -35,7 +36,8 @@ const StandIn* stand_in_for(std::string_view face) {
 
 }  // namespace
 
-void install_font_substitutes() {
+void install_font_substitutes()
+{
     for (const StandIn& stand_in : kStandIns) {
         QStringList families;
         for (const char* family : stand_in.families) families << QString::fromLatin1(family);
@@ -43,7 +45,8 @@ void install_font_substitutes() {
     }
 }
 
-QFont resolve_font(const ui::FontDescription& description) {
+QFont resolve_font(const ui::FontDescription& description)
+{
     QFont font = to_qfont(description);
     const StandIn* stand_in = stand_in_for(description.face);
     if (stand_in && stand_in->stretch != QFont::Unstretched &&

@@ -9,8 +9,10 @@ namespace {
 
 rivaroz::qt::ProgramIdentity launcher_identity()
 {
-    return {QStringLiteral("rivaroz"), QStringLiteral("Lanzador de los once programas de fractales en 3D de RIVAROZ."),
-            QStringLiteral("En una sesión Wayland con XWayland sus ventanas se abren en X11, donde pueden colocarse\n"
+    return {QStringLiteral("rivaroz"),
+            QStringLiteral("Lanzador de los once programas de fractales en 3D de RIVAROZ."),
+            QStringLiteral("En una sesión Wayland con XWayland sus ventanas se abren en X11, donde "
+                           "pueden colocarse\n"
                            "solas; QT_QPA_PLATFORM elige otra plataforma.")};
 }
 
@@ -18,7 +20,8 @@ rivaroz::qt::ProgramIdentity launcher_identity()
 
 int main(int argc, char** argv)
 {
-    auto start = rivaroz::qt::decide_start(argc, argv, launcher_identity(), rivaroz::qt::PlatformPolicy::kX11OnWayland);
+    auto start = rivaroz::qt::decide_start(argc, argv, launcher_identity(),
+                                           rivaroz::qt::PlatformPolicy::kX11OnWayland);
     if (start.exit_status) return *start.exit_status;
     rivaroz::qt::QtArguments qt_arguments(argc, argv, start.platform);
     QApplication application(qt_arguments.count(), qt_arguments.values());

@@ -5,7 +5,8 @@
 
 namespace rivaroz::qt {
 
-void SurfaceDrawing::draw(QWidget& surface) const {
+void SurfaceDrawing::draw(QWidget& surface) const
+{
     QPainter painter(&surface);
     if (!picture_.isNull()) {
         // One picture pixel to one device pixel, never stretched; the widget
@@ -19,15 +20,21 @@ void SurfaceDrawing::draw(QWidget& surface) const {
     }
 }
 
-void ClientArea::paintEvent(QPaintEvent*) { drawing_.draw(*this); }
+void ClientArea::paintEvent(QPaintEvent*)
+{
+    drawing_.draw(*this);
+}
 
-void ClientArea::mousePressEvent(QMouseEvent* event) {
+void ClientArea::mousePressEvent(QMouseEvent* event)
+{
     pressed_ = event->button() == Qt::LeftButton;
 }
 
-void ClientArea::mouseReleaseEvent(QMouseEvent* event) {
+void ClientArea::mouseReleaseEvent(QMouseEvent* event)
+{
     const bool was_pressed = std::exchange(pressed_, false);
-    if (was_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    if (was_pressed && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint())) {
         emit clicked();
     }
 }

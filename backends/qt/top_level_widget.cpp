@@ -12,7 +12,8 @@ namespace rivaroz::qt {
 
 namespace {
 
-void add_menu_items(QWidget& menu, std::span<const ui::MenuItem> items, TopLevelWidget& window) {
+void add_menu_items(QWidget& menu, std::span<const ui::MenuItem> items, TopLevelWidget& window)
+{
     for (const ui::MenuItem& item : items) {
         auto* action = new QAction(to_qstring(item.caption), &menu);
         action->setObjectName(to_qstring(item.name));
@@ -31,11 +32,12 @@ void add_menu_items(QWidget& menu, std::span<const ui::MenuItem> items, TopLevel
 }  // namespace
 
 TopLevelWidget::TopLevelWidget(const ui::WindowDescription& description, app::WindowEvents& events)
-    : description_(description), events_(&events), client_area_(new ClientArea(this)) {
+    : description_(description), events_(&events), client_area_(new ClientArea(this))
+{
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(to_qstring(description.caption));
     setObjectName(to_qstring(description.name));
-    if (description.icon != ui::Asset::None) setWindowIcon(load_icon(description.icon));
+    if (description.icon != ui::Asset::kNone) setWindowIcon(load_icon(description.icon));
     if (description.font) setFont(to_qfont(*description.font));
     apply_frame_style();
     setCentralWidget(client_area_);
@@ -45,35 +47,41 @@ TopLevelWidget::TopLevelWidget(const ui::WindowDescription& description, app::Wi
     place();
 }
 
-void TopLevelWidget::apply_frame_style() {
+void TopLevelWidget::apply_frame_style()
+{
     Qt::WindowFlags flags = Qt::Window;
-    if (description_.border_style == ui::BorderStyle::None) {
+    if (description_.border_style == ui::BorderStyle::kNone) {
         flags |= Qt::FramelessWindowHint;
     } else {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         if (description_.control_box) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         if (description_.min_button) flags |= Qt::WindowMinimizeButtonHint;
-        if (description_.max_button && description_.border_style == ui::BorderStyle::Sizable) {
+        if (description_.max_button && description_.border_style == ui::BorderStyle::kSizable) {
             flags |= Qt::WindowMaximizeButtonHint;
         }
     }
     setWindowFlags(flags);
 }
 
-void TopLevelWidget::build_menu() {
+void TopLevelWidget::build_menu()
+{
     if (description_.menu.empty()) return;
     add_menu_items(*menuBar(), description_.menu, *this);
 }
 
-void TopLevelWidget::place() {
+void TopLevelWidget::place()
+{
     const ui::Rect& client = description_.client;
-    const QPoint origin = screen()->geometry().topLeft() + QPoint(to_pixels(client.left), to_pixels(client.top));
+    const QPoint origin =
+        screen()->geometry().topLeft() + QPoint(to_pixels(client.left), to_pixels(client.top));
     const QSize client_size(to_pixels(client.width), to_pixels(client.height));
     // The menu bar lies inside the widget, above what the description calls
     // the client area.
-    const int menu_height = description_.menu.empty() ? 0 : menuBar()->heightForWidth(client_size.width());
-    const QRect outer(origin.x(), origin.y() - menu_height, client_size.width(), client_size.height() + menu_height);
-    if (description_.border_style == ui::BorderStyle::Sizable) {
+    const int menu_height =
+        description_.menu.empty() ? 0 : menuBar()->heightForWidth(client_size.width());
+    const QRect outer(origin.x(), origin.y() - menu_height, client_size.width(),
+                      client_size.height() + menu_height);
+    if (description_.border_style == ui::BorderStyle::kSizable) {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {
@@ -83,21 +91,38 @@ void TopLevelWidget::place() {
     setGeometry(outer);
 }
 
-double TopLevelWidget::logical_dpi() const { return screen()->logicalDotsPerInch(); }
+double TopLevelWidget::logical_dpi() const
+{
+    return screen()->logicalDotsPerInch();
+}
 
-int TopLevelWidget::to_pixels(int twips) const { return ui::twips_to_pixels(twips, logical_dpi()); }
+int TopLevelWidget::to_pixels(int twips) const
+{
+    return ui::twips_to_pixels(twips, logical_dpi());
+}
 
-int TopLevelWidget::menu_height() const { return description_.menu.empty() ? 0 : menuBar()->height(); }
+int TopLevelWidget::menu_height() const
+{
+    return description_.menu.empty() ? 0 : menuBar()->height();
+}
 
-QPoint TopLevelWidget::client_origin() const { return mapToGlobal(QPoint(0, menu_height())); }
+QPoint TopLevelWidget::client_origin() const
+{
+    return mapToGlobal(QPoint(0, menu_height()));
+}
 
-QSize TopLevelWidget::client_size() const { return {width(), height() - menu_height()}; }
+QSize TopLevelWidget::client_size() const
+{
+    return {width(), height() - menu_height()};
+}
 
-void TopLevelWidget::report_click(app::ControlRef source) {
+void TopLevelWidget::report_click(app::ControlRef source)
+{
     if (events_) events_->on_click(description_.name, source);
 }
 
-void TopLevelWidget::closeEvent(QCloseEvent* event) {
+void TopLevelWidget::closeEvent(QCloseEvent* event)
+{
     event->ignore();
     if (events_) events_->on_close_requested(description_.name);
 }

@@ -8,10 +8,10 @@ namespace {
 int resource_id(ui::Asset asset)
 {
     switch (asset) {
-    case ui::Asset::ApplicationIcon: return RIVAROZ_ICON_APPLICATION;
-    case ui::Asset::SplashPicture: return RIVAROZ_BITMAP_SPLASH;
-    case ui::Asset::EmblemPicture: return RIVAROZ_BITMAP_EMBLEM;
-    case ui::Asset::None: break;
+    case ui::Asset::kApplicationIcon: return RIVAROZ_ICON_APPLICATION;
+    case ui::Asset::kSplashPicture: return RIVAROZ_BITMAP_SPLASH;
+    case ui::Asset::kEmblemPicture: return RIVAROZ_BITMAP_EMBLEM;
+    case ui::Asset::kNone: break;
     }
     return 0;
 }
@@ -27,25 +27,25 @@ Artwork::~Artwork()
 
 HBITMAP Artwork::picture(ui::Asset asset)
 {
-    if (asset == ui::Asset::None) {
+    if (asset == ui::Asset::kNone) {
         return nullptr;
     }
     if (const auto found = pictures_.find(asset); found != pictures_.end()) {
         return found->second;
     }
-    auto* bitmap = static_cast<HBITMAP>(
-        LoadImageW(instance_, MAKEINTRESOURCEW(resource_id(asset)), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    auto* bitmap = static_cast<HBITMAP>(LoadImageW(instance_, MAKEINTRESOURCEW(resource_id(asset)),
+                                                   IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     pictures_.emplace(asset, bitmap);
     return bitmap;
 }
 
 HICON Artwork::icon(ui::Asset asset, int size) const
 {
-    if (asset == ui::Asset::None) {
+    if (asset == ui::Asset::kNone) {
         return nullptr;
     }
-    return static_cast<HICON>(
-        LoadImageW(instance_, MAKEINTRESOURCEW(resource_id(asset)), IMAGE_ICON, size, size, LR_SHARED));
+    return static_cast<HICON>(LoadImageW(instance_, MAKEINTRESOURCEW(resource_id(asset)),
+                                         IMAGE_ICON, size, size, LR_SHARED));
 }
 
 }  // namespace rivaroz::win32

@@ -16,7 +16,7 @@ public:
     Artwork(const Artwork&) = delete;
     Artwork& operator=(const Artwork&) = delete;
 
-    // Loaded on first use and kept; nullptr for Asset::None.
+    // Loaded on first use and kept; nullptr for Asset::kNone.
     HBITMAP picture(ui::Asset asset);
     // The icon at `size` pixels square; owned by the system.
     HICON icon(ui::Asset asset, int size) const;

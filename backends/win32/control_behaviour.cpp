@@ -23,7 +23,8 @@ LRESULT call_base(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 
 void subclass(HWND window, WNDPROC procedure)
 {
-    SetPropW(window, kBaseProcedure, reinterpret_cast<HANDLE>(GetWindowLongPtrW(window, GWLP_WNDPROC)));
+    SetPropW(window, kBaseProcedure,
+             reinterpret_cast<HANDLE>(GetWindowLongPtrW(window, GWLP_WNDPROC)));
     SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
 }
 
@@ -66,12 +67,16 @@ void keep_closed_box_still(HWND combo)
     }
 }
 
-void make_mnemonic_drawing_only(HWND label) { subclass(label, drawn_mnemonic_procedure); }
+void make_mnemonic_drawing_only(HWND label)
+{
+    subclass(label, drawn_mnemonic_procedure);
+}
 
 std::wstring window_text(HWND window)
 {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 

@@ -23,8 +23,7 @@ class Builder {
 public:
     Builder(HWND form, const ui::RealisationPlan& plan, Surface& form_surface, Toolkit& toolkit)
         : form_(form), plan_(plan), form_surface_(form_surface), toolkit_(toolkit)
-    {
-    }
+    {}
 
     BuiltControls build()
     {
@@ -46,19 +45,20 @@ private:
         return {panel, reinterpret_cast<Surface*>(GetWindowLongPtrW(panel, GWLP_USERDATA))};
     }
 
-    HWND create_child(const wchar_t* window_class, const std::wstring& text, DWORD style, const RECT& bounds,
-                      HWND parent, int id) const
+    HWND create_child(const wchar_t* window_class, const std::wstring& text, DWORD style,
+                      const RECT& bounds, HWND parent, int id) const
     {
-        return CreateWindowExW(0, window_class, text.c_str(), kChildStyle | style, bounds.left, bounds.top,
-                               bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), toolkit_.instance, nullptr);
+        return CreateWindowExW(0, window_class, text.c_str(), kChildStyle | style, bounds.left,
+                               bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+                               parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                               toolkit_.instance, nullptr);
     }
 
     void add(const PlannedControl& planned)
     {
         const Container parent = container_of(planned);
         BuiltControl built{&planned};
-        if (planned.kind() == ControlKind::Line) {
+        if (planned.kind() == ControlKind::kLine) {
             parent.surface->lines.push_back(planned.ends);
             built_.controls.push_back(built);
             return;
@@ -69,33 +69,38 @@ private:
         RECT bounds{place.left, place.top, place.left + place.width, place.top + place.height};
         const DWORD tab_stop = planned.takes_focus ? WS_TABSTOP : 0;
         switch (planned.kind()) {
-        case ControlKind::Label:
+        case ControlKind::kLabel:
             built.window = create_child(L"STATIC", caption, SS_LEFT, bounds, parent.window, id);
             if (built.window != nullptr) make_mnemonic_drawing_only(built.window);
-            if (planned.description->transparent) parent.surface->transparent_labels.push_back(built.window);
+            if (planned.description->transparent)
+                parent.surface->transparent_labels.push_back(built.window);
             break;
-        case ControlKind::Frame: {
+        case ControlKind::kFrame: {
             auto& surface = *built_.frame_surfaces.emplace_back(std::make_unique<Surface>());
-            const FramePanel frame = create_frame_panel(parent.window, bounds, caption, id, surface, toolkit_.instance);
+            const FramePanel frame =
+                create_frame_panel(parent.window, bounds, caption, id, surface, toolkit_.instance);
             built.window = frame.panel;
             built.group_box = frame.group_box;
             break;
         }
-        case ControlKind::ComboBox:
+        case ControlKind::kComboBox:
             bounds.bottom += (bounds.bottom - bounds.top) * kComboListRows;
-            built.window = create_child(L"COMBOBOX", L"", tab_stop | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, bounds,
-                                        parent.window, id);
+            built.window = create_child(L"COMBOBOX", L"",
+                                        tab_stop | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
+                                        bounds, parent.window, id);
             if (built.window != nullptr && planned.pick_only) keep_closed_box_still(built.window);
             break;
-        case ControlKind::CommandButton:
-            built.window = create_child(L"BUTTON", caption, tab_stop | BS_PUSHBUTTON, bounds, parent.window, id);
+        case ControlKind::kCommandButton:
+            built.window = create_child(L"BUTTON", caption, tab_stop | BS_PUSHBUTTON, bounds,
+                                        parent.window, id);
             break;
-        case ControlKind::Line: break;
+        case ControlKind::kLine: break;
         }
         if (built.window == nullptr) {
-            throw std::runtime_error("could not create control " +
-                                     ui::control_display_name(planned.description->name, planned.description->index) +
-                                     " of " + std::string(plan_.window().name));
+            throw std::runtime_error(
+                "could not create control " +
+                ui::control_display_name(planned.description->name, planned.description->index) +
+                " of " + std::string(plan_.window().name));
         }
         if (planned.is_windowed()) parent.surface->covering_children.push_back(built.window);
         HFONT font = toolkit_.fonts.font_for(planned.font);
@@ -120,7 +125,8 @@ private:
         }
         for (const BuiltControl& built : built_.controls) {
             if (built.group_box != nullptr) {
-                SetWindowPos(built.group_box, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                SetWindowPos(built.group_box, HWND_BOTTOM, 0, 0, 0, 0,
+                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             }
         }
     }
@@ -134,7 +140,8 @@ private:
 
 }  // namespace
 
-BuiltControls build_controls(HWND form, const ui::RealisationPlan& plan, Surface& form_surface, Toolkit& toolkit)
+BuiltControls build_controls(HWND form, const ui::RealisationPlan& plan, Surface& form_surface,
+                             Toolkit& toolkit)
 {
     return Builder(form, plan, form_surface, toolkit).build();
 }

@@ -29,13 +29,14 @@ struct BuiltControl {
 };
 
 struct BuiltControls {
-    std::vector<BuiltControl> controls;  // by plan position
+    std::vector<BuiltControl> controls;                    // by plan position
     std::vector<std::unique_ptr<Surface>> frame_surfaces;  // one per Frame, at a fixed address
 };
 
 // Creates the planned controls inside `form` as child windows of the
 // standard classes, stacked and with their fonts. Lines go onto their
 // container's surface.
-BuiltControls build_controls(HWND form, const ui::RealisationPlan& plan, Surface& form_surface, Toolkit& toolkit);
+BuiltControls build_controls(HWND form, const ui::RealisationPlan& plan, Surface& form_surface,
+                             Toolkit& toolkit);
 
 }  // namespace rivaroz::win32

@@ -10,9 +10,9 @@ namespace rivaroz::win32 {
 namespace {
 
 struct StandIn {
-    std::string_view face;      // as the window descriptions name it
-    const wchar_t* family;      // the embedded font's family name
-    int resource;               // RCDATA id of the font file
+    std::string_view face;  // as the window descriptions name it
+    const wchar_t* family;  // the embedded font's family name
+    int resource;           // RCDATA id of the font file
 };
 
 constexpr StandIn kStandIns[] = {
@@ -45,14 +45,16 @@ bool installed(const std::wstring& face)
 EmbeddedFonts::EmbeddedFonts(HINSTANCE module)
 {
     for (const StandIn& stand_in : kStandIns) {
-        HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(stand_in.resource), MAKEINTRESOURCEW(10 /* RT_RCDATA */));
+        HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(stand_in.resource),
+                                    MAKEINTRESOURCEW(10 /* RT_RCDATA */));
         HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
         void* data = loaded ? LockResource(loaded) : nullptr;
         if (data == nullptr) {
             continue;  // the font mapper's plain face stands in then
         }
         DWORD faces = 0;
-        if (HANDLE font = AddFontMemResourceEx(data, SizeofResource(module, found), nullptr, &faces)) {
+        if (HANDLE font =
+                AddFontMemResourceEx(data, SizeofResource(module, found), nullptr, &faces)) {
             registered_.push_back(font);
             stood_in_.push_back(stand_in.face);
         }
@@ -70,7 +72,8 @@ std::wstring EmbeddedFonts::face_for(std::string_view face) const
 {
     std::wstring wide = platform::windows::to_wide(face);
     for (const StandIn& stand_in : kStandIns) {
-        if (stand_in.face == face && std::find(stood_in_.begin(), stood_in_.end(), face) != stood_in_.end() &&
+        if (stand_in.face == face &&
+            std::find(stood_in_.begin(), stood_in_.end(), face) != stood_in_.end() &&
             !installed(wide)) {
             return stand_in.family;
         }

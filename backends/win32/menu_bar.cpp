@@ -5,7 +5,8 @@
 namespace rivaroz::win32 {
 namespace {
 
-void append_items(HMENU menu, std::span<const ui::MenuItem> items, std::vector<std::string_view>& commands)
+void append_items(HMENU menu, std::span<const ui::MenuItem> items,
+                  std::vector<std::string_view>& commands)
 {
     for (const ui::MenuItem& item : items) {
         const std::wstring caption = platform::windows::to_wide(item.caption);
@@ -16,7 +17,8 @@ void append_items(HMENU menu, std::span<const ui::MenuItem> items, std::vector<s
         } else {
             HMENU drop_down = CreatePopupMenu();
             append_items(drop_down, item.children, commands);
-            AppendMenuW(menu, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(drop_down), caption.c_str());
+            AppendMenuW(menu, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(drop_down),
+                        caption.c_str());
         }
     }
 }

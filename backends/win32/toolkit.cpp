@@ -13,6 +13,8 @@ int display_dpi()
 
 }  // namespace
 
-Toolkit::Toolkit(HINSTANCE module) : instance(module), dpi(display_dpi()), fonts(module, dpi), artwork(module) {}
+Toolkit::Toolkit(HINSTANCE module)
+    : instance(module), dpi(display_dpi()), fonts(module, dpi), artwork(module)
+{}
 
 }  // namespace rivaroz::win32

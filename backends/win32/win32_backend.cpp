@@ -54,6 +54,9 @@ int Win32Backend::run_event_loop()
     return got == 0 ? static_cast<int>(message.wParam) : 1;
 }
 
-void Win32Backend::quit_event_loop(int exit_code) { PostQuitMessage(exit_code); }
+void Win32Backend::quit_event_loop(int exit_code)
+{
+    PostQuitMessage(exit_code);
+}
 
 }  // namespace rivaroz::win32

@@ -19,13 +19,12 @@ namespace rivaroz::win32 {
 // background picture at its natural size, clipped by the client area; a menu
 // bar with & mnemonics; Label (static text that wraps at words, is clipped at
 // its bottom, draws its mnemonic underlined but takes it for no shortcut,
-// opaque or transparent over the picture), Frame (a panel with a group box, caption or none), ComboBox
-// (editable drop-down; only a pick from its open list is a Click, and the
-// closed box ignores the arrow keys and the wheel), CommandButton (with its
-// mnemonic, Enter and Space), Line; fonts by face and point size; the
-// stacking rule of the realisation plan. The Tab key follows the stacking
-// order, which the descriptions keep in tab order; a window activated afresh
-// focuses the first control in tab order.
+// opaque or transparent over the picture), Frame (a panel with a group box, caption or none),
+// ComboBox (editable drop-down; only a pick from its open list is a Click, and the closed box
+// ignores the arrow keys and the wheel), CommandButton (with its mnemonic, Enter and Space), Line;
+// fonts by face and point size; the stacking rule of the realisation plan. The Tab key follows the
+// stacking order, which the descriptions keep in tab order; a window activated afresh focuses the
+// first control in tab order.
 class Win32Backend final : public app::Backend {
 public:
     explicit Win32Backend(HINSTANCE instance);

@@ -34,24 +34,26 @@ app::ControlRef ref_of(const BuiltControl& built)
 
 }  // namespace
 
-Win32NativeWindow::Win32NativeWindow(const ui::WindowDescription& description, app::WindowEvents& events, Toolkit& toolkit)
+Win32NativeWindow::Win32NativeWindow(const ui::WindowDescription& description,
+                                     app::WindowEvents& events, Toolkit& toolkit)
     : description_(description), plan_(description, toolkit.dpi), events_(events), toolkit_(toolkit)
 {
     FrameStyle frame = frame_style_for(description);
     if (has_focusable_controls()) {
         frame.ex_style |= WS_EX_CONTROLPARENT;  // the event loop then gives it the dialog keys
     }
-    HMENU menu = description.menu.empty() ? nullptr : build_menu_bar(description.menu, menu_commands_);
+    HMENU menu =
+        description.menu.empty() ? nullptr : build_menu_bar(description.menu, menu_commands_);
     surface_.picture = toolkit.artwork.picture(description.picture);
     const std::wstring caption = to_wide(description.caption);
-    CreateWindowExW(frame.ex_style, kFormClass, caption.c_str(), frame.style, 0, 0, 0, 0, nullptr, menu,
-                    toolkit.instance, this);
+    CreateWindowExW(frame.ex_style, kFormClass, caption.c_str(), frame.style, 0, 0, 0, 0, nullptr,
+                    menu, toolkit.instance, this);
     if (window_ == nullptr) {
         if (menu != nullptr) DestroyMenu(menu);
         throw std::runtime_error("could not create window " + std::string(description.name));
     }
     try {
-        if (description.icon != ui::Asset::None) {
+        if (description.icon != ui::Asset::kNone) {
             const auto set_icon = [&](WPARAM which, int metric) {
                 HICON icon = toolkit.artwork.icon(description.icon, GetSystemMetrics(metric));
                 SendMessageW(window_, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
@@ -63,8 +65,10 @@ Win32NativeWindow::Win32NativeWindow(const ui::WindowDescription& description, a
         const ui::Rect& client = description.client;
         const int left = toolkit.pixels(client.left);
         const int top = toolkit.pixels(client.top);
-        place_client_area(window_, {left, top, left + toolkit.pixels(client.width), top + toolkit.pixels(client.height)},
-                          frame);
+        place_client_area(
+            window_,
+            {left, top, left + toolkit.pixels(client.width), top + toolkit.pixels(client.height)},
+            frame);
         // Mnemonics are underlined from the start, not only once Alt is pressed:
         // the help window's labels picture the menu bar with them.
         SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL), 0);
@@ -85,10 +89,12 @@ Win32NativeWindow::~Win32NativeWindow()
     DestroyWindow(window_);
 }
 
-LRESULT CALLBACK Win32NativeWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+LRESULT CALLBACK Win32NativeWindow::procedure(HWND window, UINT message, WPARAM wparam,
+                                              LPARAM lparam)
 {
     if (message == WM_NCCREATE) {
-        auto* self = static_cast<Win32NativeWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
+        auto* self = static_cast<Win32NativeWindow*>(
+            reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
         self->window_ = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
@@ -109,31 +115,21 @@ LRESULT CALLBACK Win32NativeWindow::procedure(HWND window, UINT message, WPARAM 
 LRESULT Win32NativeWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1;  // all of it is painted in WM_PAINT
-    case WM_PAINT:
-        paint_surface(window_, surface_);
-        return 0;
+    case WM_ERASEBKGND: return 1;  // all of it is painted in WM_PAINT
+    case WM_PAINT: paint_surface(window_, surface_); return 0;
     case WM_COMMAND:
         return on_command(LOWORD(wparam), HIWORD(wparam), reinterpret_cast<HWND>(lparam));
     case WM_CTLCOLORSTATIC:
         return on_color_static(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
-    case DM_GETDEFID:
-        return default_focused_button();
-    case WM_ACTIVATE:
-        return on_activate(wparam, lparam);
+    case DM_GETDEFID: return default_focused_button();
+    case WM_ACTIVATE: return on_activate(wparam, lparam);
     case WM_LBUTTONDOWN:
         SetCapture(window_);
         mouse_pressed_ = true;
         return 0;
-    case WM_LBUTTONUP:
-        return on_mouse_up(lparam);
-    case WM_CAPTURECHANGED:
-        mouse_pressed_ = false;
-        return 0;
-    case WM_CLOSE:
-        events_.on_close_requested(description_.name);
-        return 0;
+    case WM_LBUTTONUP: return on_mouse_up(lparam);
+    case WM_CAPTURECHANGED: mouse_pressed_ = false; return 0;
+    case WM_CLOSE: events_.on_close_requested(description_.name); return 0;
     case kListClosed:
         if (BuiltControl* built = find(static_cast<int>(wparam))) built->list_open = false;
         return 0;
@@ -146,8 +142,7 @@ LRESULT Win32NativeWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
     case kComboPicked:
         if (BuiltControl* built = find(static_cast<int>(wparam))) report_click(ref_of(*built));
         return 0;
-    default:
-        return DefWindowProcW(window_, message, wparam, lparam);
+    default: return DefWindowProcW(window_, message, wparam, lparam);
     }
 }
 
@@ -165,10 +160,10 @@ LRESULT Win32NativeWindow::on_command(int id, int code, HWND control)
         return 0;
     }
     switch (built->planned->kind()) {
-    case ui::ControlKind::CommandButton:
+    case ui::ControlKind::kCommandButton:
         if (code == BN_CLICKED) report_click(ref_of(*built));
         break;
-    case ui::ControlKind::ComboBox:
+    case ui::ControlKind::kComboBox:
         // A pick-only box takes only a pick from the open list as a Click,
         // not typing.
         if (code == CBN_DROPDOWN) {
@@ -183,8 +178,7 @@ LRESULT Win32NativeWindow::on_command(int id, int code, HWND control)
             PostMessageW(window_, kComboPicked, static_cast<WPARAM>(id), 0);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return 0;
 }
@@ -192,7 +186,7 @@ LRESULT Win32NativeWindow::on_command(int id, int code, HWND control)
 LRESULT Win32NativeWindow::on_color_static(HDC target, HWND control)
 {
     const BuiltControl* built = find(control);
-    if (built != nullptr && built->planned->kind() == ui::ControlKind::Label &&
+    if (built != nullptr && built->planned->kind() == ui::ControlKind::kLabel &&
         built->planned->description->transparent) {
         SetBkMode(target, TRANSPARENT);
         SetTextColor(target, GetSysColor(COLOR_WINDOWTEXT));
@@ -207,7 +201,7 @@ LRESULT Win32NativeWindow::default_focused_button() const
 {
     HWND focus = GetFocus();
     const BuiltControl* built = find(focus);
-    if (built != nullptr && built->planned->kind() == ui::ControlKind::CommandButton) {
+    if (built != nullptr && built->planned->kind() == ui::ControlKind::kCommandButton) {
         return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
     }
     return 0;
@@ -229,7 +223,8 @@ LRESULT Win32NativeWindow::on_activate(WPARAM wparam, LPARAM lparam)
         return 0;  // minimised: nothing to focus
     }
     HWND target = last_focus_;
-    if (target == nullptr || !IsChild(window_, target) || !IsWindowVisible(target) || !IsWindowEnabled(target)) {
+    if (target == nullptr || !IsChild(window_, target) || !IsWindowVisible(target) ||
+        !IsWindowEnabled(target)) {
         target = first_in_tab_order();
     }
     SetFocus(target != nullptr ? target : window_);
@@ -249,7 +244,10 @@ LRESULT Win32NativeWindow::on_mouse_up(LPARAM lparam)
     return 0;
 }
 
-void Win32NativeWindow::report_click(app::ControlRef source) { events_.on_click(description_.name, source); }
+void Win32NativeWindow::report_click(app::ControlRef source)
+{
+    events_.on_click(description_.name, source);
+}
 
 // Shown now, activated once the running handler is done: under X, focus
 // requests for several windows in a row can make them take the focus from
@@ -261,9 +259,15 @@ void Win32NativeWindow::show_and_activate()
     PostMessageW(window_, kActivate, 0, 0);
 }
 
-void Win32NativeWindow::hide() { ShowWindow(window_, SW_HIDE); }
+void Win32NativeWindow::hide()
+{
+    ShowWindow(window_, SW_HIDE);
+}
 
-bool Win32NativeWindow::is_visible() const { return IsWindowVisible(window_) != FALSE; }
+bool Win32NativeWindow::is_visible() const
+{
+    return IsWindowVisible(window_) != FALSE;
+}
 
 HWND Win32NativeWindow::first_in_tab_order() const
 {

@@ -19,7 +19,8 @@ inline constexpr wchar_t kFormClass[] = L"RivarozForm";
 // through the frame is reported, not obeyed: the registry decides.
 class Win32NativeWindow final : public app::NativeWindow {
 public:
-    Win32NativeWindow(const ui::WindowDescription& description, app::WindowEvents& events, Toolkit& toolkit);
+    Win32NativeWindow(const ui::WindowDescription& description, app::WindowEvents& events,
+                      Toolkit& toolkit);
     ~Win32NativeWindow() override;
     Win32NativeWindow(const Win32NativeWindow&) = delete;
     Win32NativeWindow& operator=(const Win32NativeWindow&) = delete;

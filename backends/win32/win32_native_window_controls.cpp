@@ -30,12 +30,16 @@ std::string Win32NativeWindow::list_entry(app::ControlRef ref, int row) const
         return {};
     }
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
+    SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(length));
     return to_utf8(text);
 }
 
-std::string Win32NativeWindow::control_text(app::ControlRef ref) const { return to_utf8(window_text(control(ref).window)); }
+std::string Win32NativeWindow::control_text(app::ControlRef ref) const
+{
+    return to_utf8(window_text(control(ref).window));
+}
 
 void Win32NativeWindow::set_control_text(app::ControlRef ref, std::string_view text)
 {
@@ -77,7 +81,8 @@ const BuiltControl* Win32NativeWindow::find(HWND window) const
 BuiltControl* Win32NativeWindow::find(int id)
 {
     for (BuiltControl& built : built_.controls) {
-        if (built.window != nullptr && kFirstControlId + static_cast<int>(built.planned->listed_position) == id) {
+        if (built.window != nullptr &&
+            kFirstControlId + static_cast<int>(built.planned->listed_position) == id) {
             return &built;
         }
     }

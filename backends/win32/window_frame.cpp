@@ -5,8 +5,8 @@ namespace {
 
 void move_to(HWND window, const RECT& outer)
 {
-    SetWindowPos(window, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, outer.left, outer.top, outer.right - outer.left,
+                 outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 RECT client_on_screen(HWND window)
@@ -28,11 +28,11 @@ FrameStyle frame_style_for(const ui::WindowDescription& description)
 {
     FrameStyle frame;
     switch (description.border_style) {
-    case ui::BorderStyle::None: frame.style = WS_POPUP; break;
-    case ui::BorderStyle::FixedSingle: frame.style = WS_OVERLAPPED | WS_CAPTION; break;
-    case ui::BorderStyle::Sizable: frame.style = WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME; break;
+    case ui::BorderStyle::kNone: frame.style = WS_POPUP; break;
+    case ui::BorderStyle::kFixedSingle: frame.style = WS_OVERLAPPED | WS_CAPTION; break;
+    case ui::BorderStyle::kSizable: frame.style = WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME; break;
     }
-    if (description.border_style != ui::BorderStyle::None && description.control_box) {
+    if (description.border_style != ui::BorderStyle::kNone && description.control_box) {
         frame.style |= WS_SYSMENU;
         if (description.min_button) frame.style |= WS_MINIMIZEBOX;
         if (description.max_button) frame.style |= WS_MAXIMIZEBOX;
@@ -60,7 +60,8 @@ void place_client_area(HWND window, const RECT& client, const FrameStyle& style)
     RECT frame{};
     GetWindowRect(window, &frame);
     outer = {client.left - (measured.left - frame.left), client.top - (measured.top - frame.top),
-             client.right + (frame.right - measured.right), client.bottom + (frame.bottom - measured.bottom)};
+             client.right + (frame.right - measured.right),
+             client.bottom + (frame.bottom - measured.bottom)};
     move_to(window, outer);
 }
 

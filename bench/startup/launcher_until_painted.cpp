@@ -7,7 +7,8 @@
 #include "forms/form_table.h"
 #include "paint_watch.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QApplication application(argc, argv);
     PaintWatch watch({QStringLiteral("Form1"), QStringLiteral("Form3")});
     rivaroz::qt::QtBackend backend;

@@ -8,12 +8,14 @@
 
 #include "paint_watch.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QApplication application(argc, argv);
     PaintWatch watch({QStringLiteral("menu"), QStringLiteral("picture")});
     QMainWindow menu_window;
     menu_window.setObjectName(QStringLiteral("menu"));
-    for (const char* title : {"Fractal &E", "Fractal &C", "Fractal &G", "Fractal &P", "&Ayuda", "A&cerda", "&Salida"}) {
+    for (const char* title :
+         {"Fractal &E", "Fractal &C", "Fractal &G", "Fractal &P", "&Ayuda", "A&cerda", "&Salida"}) {
         menu_window.menuBar()->addMenu(QString::fromUtf8(title));
     }
     menu_window.setGeometry(1, 23, 634, 19);

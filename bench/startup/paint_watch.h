@@ -13,22 +13,28 @@
 // runner's CLOCK_MONOTONIC nanoseconds just before it started this program).
 class PaintWatch final : public QObject {
 public:
-    explicit PaintWatch(QSet<QString> windows) : waiting_(std::move(windows)) { qApp->installEventFilter(this); }
+    explicit PaintWatch(QSet<QString> windows) : waiting_(std::move(windows))
+    {
+        qApp->installEventFilter(this);
+    }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
         if (event->type() == QEvent::Paint && watched->isWidgetType()) {
             const QString name = static_cast<QWidget*>(watched)->window()->objectName();
             if (waiting_.remove(name) && waiting_.isEmpty()) {
                 // Let this paint reach the screen before reporting.
-                QMetaObject::invokeMethod(qApp, [] { report_and_exit(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    qApp, [] { report_and_exit(); }, Qt::QueuedConnection);
             }
         }
         return false;
     }
 
 private:
-    static void report_and_exit() {
+    static void report_and_exit()
+    {
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         const char* start = std::getenv("RIVAROZ_BENCH_T0");

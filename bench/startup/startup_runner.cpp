@@ -19,7 +19,8 @@ struct Sample {
     double peak_mib = 0;
 };
 
-bool run_once(const char* program, Sample& sample) {
+bool run_once(const char* program, Sample& sample)
+{
     int out[2];
     if (pipe(out) != 0) return false;
     timespec now{};
@@ -37,7 +38,8 @@ bool run_once(const char* program, Sample& sample) {
     close(out[1]);
     std::string output;
     char buffer[256];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<size_t>(n));
     close(out[0]);
     int status = 0;
     rusage usage{};
@@ -49,14 +51,16 @@ bool run_once(const char* program, Sample& sample) {
     return true;
 }
 
-double median(std::vector<double> values) {
+double median(std::vector<double> values)
+{
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 4) {
         std::fprintf(stderr, "usage: %s <runs> <launcher> <minimal program>\n", argv[0]);
         return 2;
@@ -76,11 +80,15 @@ int main(int argc, char** argv) {
     }
     const double painted_ratio = median(painted[0]) / median(painted[1]);
     const double peak_ratio = median(peak[0]) / median(peak[1]);
-    std::printf("start-up, %d interleaved runs each   exec to both painted (median)   peak memory (median)\n", runs);
-    std::printf("  launcher                           %8.1f ms                    %6.1f MiB\n", median(painted[0]),
-                median(peak[0]));
-    std::printf("  minimal Qt 6 program               %8.1f ms                    %6.1f MiB\n", median(painted[1]),
-                median(peak[1]));
-    std::printf("  ratio (goal: at most 1.15)         %8.2f                       %6.2f\n", painted_ratio, peak_ratio);
+    std::printf(
+        "start-up, %d interleaved runs each   exec to both painted (median)   peak memory "
+        "(median)\n",
+        runs);
+    std::printf("  launcher                           %8.1f ms                    %6.1f MiB\n",
+                median(painted[0]), median(peak[0]));
+    std::printf("  minimal Qt 6 program               %8.1f ms                    %6.1f MiB\n",
+                median(painted[1]), median(peak[1]));
+    std::printf("  ratio (goal: at most 1.15)         %8.2f                       %6.2f\n",
+                painted_ratio, peak_ratio);
     return 0;
 }

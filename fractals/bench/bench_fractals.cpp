@@ -24,14 +24,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double milliseconds_since(Clock::time_point start) {
+double milliseconds_since(Clock::time_point start)
+{
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 struct Image {
     int width, height;
     std::vector<std::uint32_t> pixels;
-    Image(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {}
+    Image(int w, int h)
+        : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
+    {}
     fractals::FrameView view() { return {pixels.data(), width, height, width}; }
 };
 
@@ -41,9 +44,12 @@ struct Timing {
 
 // Frames along the camera's orbit. The best of them shows the cost when no
 // other program competes for the cores; the median is what a viewer sees.
-Timing frame_ms(fractals::Renderer& renderer, int scene, int width, int height, int frames, bool still = false) {
+Timing frame_ms(fractals::Renderer& renderer, int scene, int width, int height, int frames,
+                bool still = false)
+{
     Image image(width, height);
-    renderer.render(scene, 0.0, image.view());  // warm caches and wait for data built in the background
+    renderer.render(scene, 0.0,
+                    image.view());  // warm caches and wait for data built in the background
     std::vector<double> times;
     for (int i = 0; i < frames; ++i) {
         const auto start = Clock::now();
@@ -61,7 +67,8 @@ struct ResizeStep {
 };
 
 double wait_for_frame_ms(fractals::FrameLoop& loop, Clock::time_point since,
-                         const std::function<bool(const fractals::Frame&)>& wanted) {
+                         const std::function<bool(const fractals::Frame&)>& wanted)
+{
     for (;;) {
         bool done = false;
         loop.with_front_frame([&](const fractals::Frame& frame) { done = wanted(frame); });
@@ -71,10 +78,14 @@ double wait_for_frame_ms(fractals::FrameLoop& loop, Clock::time_point since,
     }
 }
 
-void print_resize_latency(unsigned threads) {
-    std::printf("\nresize to first frame of the new size (frame loop, Ulbo, one second at each size):\n");
-    fractals::FrameLoop loop(0, [] {}, threads);
-    const ResizeStep steps[] = {{64, 48}, {4000, 3000}, {640, 480}, {8000, 6000}, {640, 480}, {1920, 1080}, {640, 480}};
+void print_resize_latency(unsigned threads)
+{
+    std::printf(
+        "\nresize to first frame of the new size (frame loop, Ulbo, one second at each size):\n");
+    fractals::FrameLoop loop(
+        0, [] {}, threads);
+    const ResizeStep steps[] = {{64, 48},   {4000, 3000}, {640, 480}, {8000, 6000},
+                                {640, 480}, {1920, 1080}, {640, 480}};
     for (const ResizeStep step : steps) {
         const auto start = Clock::now();
         loop.resize(step.width, step.height);
@@ -92,24 +103,31 @@ void print_resize_latency(unsigned threads) {
             settled_width = frame.width;
             settled_height = frame.height;
         });
-        std::printf("  -> %4dx%-4d %6.1f ms, drawn at %dx%d, after a second %dx%d\n", step.width, step.height, ms,
-                    drawn_width, drawn_height, settled_width, settled_height);
+        std::printf("  -> %4dx%-4d %6.1f ms, drawn at %dx%d, after a second %dx%d\n", step.width,
+                    step.height, ms, drawn_width, drawn_height, settled_width, settled_height);
     }
     const auto start = Clock::now();
     loop.set_scene(1);
     std::printf("  key press at 640x480: %.1f ms\n",
-                wait_for_frame_ms(loop, start, [](const fractals::Frame& frame) { return frame.scene == 1; }));
+                wait_for_frame_ms(loop, start,
+                                  [](const fractals::Frame& frame) { return frame.scene == 1; }));
 }
 
 // Each fractal in the frame loop of a 1920x1080 window for a few seconds:
 // frames a second once settled, and the size the frames settled on.
-void print_automatic_resolution(unsigned threads) {
-    std::printf("\n1920x1080 window, automatic resolution (frame loop, 3 s each, the last 2 s counted), then paused:\n");
-    std::printf("| fractal | fps | drawn at | size changes in the last 2 s | paused: ms to full size | ms to 4 samples |\n"
-                "|---|---|---|---|---|---|\n");
+void print_automatic_resolution(unsigned threads)
+{
+    std::printf(
+        "\n1920x1080 window, automatic resolution (frame loop, 3 s each, the last 2 s counted), "
+        "then paused:\n");
+    std::printf(
+        "| fractal | fps | drawn at | size changes in the last 2 s | paused: ms to full size | ms "
+        "to 4 samples |\n"
+        "|---|---|---|---|---|---|\n");
     for (int scene = 0; scene < fractals::kSceneCount; ++scene) {
         std::atomic<int> frames{0};
-        fractals::FrameLoop loop(scene, [&] { ++frames; }, threads);
+        fractals::FrameLoop loop(
+            scene, [&] { ++frames; }, threads);
         loop.resize(1920, 1080);
         std::this_thread::sleep_for(std::chrono::seconds(1));
         const int counted_from = frames.load();
@@ -137,8 +155,9 @@ void print_automatic_resolution(unsigned threads) {
         const double sharp_ms = wait_for_frame_ms(loop, paused, [](const fractals::Frame& frame) {
             return frame.width == 1920 && frame.samples == 4;
         });
-        std::printf("| %s | %.1f | %dx%d | %d | %.0f | %.0f |\n", std::string(fractals::scene_info(scene).name).c_str(),
-                    fps, drawn_width, drawn_height, changes, full_ms, sharp_ms);
+        std::printf("| %s | %.1f | %dx%d | %d | %.0f | %.0f |\n",
+                    std::string(fractals::scene_info(scene).name).c_str(), fps, drawn_width,
+                    drawn_height, changes, full_ms, sharp_ms);
         std::fflush(stdout);
     }
 }
@@ -146,18 +165,24 @@ void print_automatic_resolution(unsigned threads) {
 // Each marched fractal at 640x480 through every kernel this build and processor
 // have, frame by frame in turn, so that other load on the machine weighs on
 // all kernels alike. The portable kernel is slow: it draws only a few frames.
-void print_kernel_table(unsigned threads, int frames) {
+void print_kernel_table(unsigned threads, int frames)
+{
     struct Kernel {
         const char* name;
         fractals::MarchTileFn march;
         int frames;
     };
     std::vector<Kernel> kernels;
-    if (fractals::march_tile_avx512 && fractals::cpu_has_avx512()) kernels.push_back({"AVX-512", fractals::march_tile_avx512, frames});
-    if (fractals::march_tile_avx2 && fractals::cpu_has_avx2()) kernels.push_back({"AVX2", fractals::march_tile_avx2, frames});
+    if (fractals::march_tile_avx512 && fractals::cpu_has_avx512())
+        kernels.push_back({"AVX-512", fractals::march_tile_avx512, frames});
+    if (fractals::march_tile_avx2 && fractals::cpu_has_avx2())
+        kernels.push_back({"AVX2", fractals::march_tile_avx2, frames});
     kernels.push_back({"portable", &fractals::march_tile_scalar, std::min(frames, 3)});
 
-    std::printf("\nray-marched fractals at 640x480 per kernel, ms/frame (median, best), %u threads:\n| program | fractal |", threads);
+    std::printf(
+        "\nray-marched fractals at 640x480 per kernel, ms/frame (median, best), %u threads:\n| "
+        "program | fractal |",
+        threads);
     for (const Kernel& kernel : kernels) std::printf(" %s |", kernel.name);
     std::printf("\n|---|---|");
     for (std::size_t i = 0; i < kernels.size(); ++i) std::printf("---|");
@@ -172,32 +197,38 @@ void print_kernel_table(unsigned threads, int frames) {
         const fractals::RayScene ray_scene = fractals::ray_scene(scene);
         std::vector<std::vector<double>> times(kernels.size());
         for (const Kernel& kernel : kernels)
-            fractals::render_ray_scene(ray_scene, 0.0, image.view(), pool, kernel.march, buffers);  // warm up
+            fractals::render_ray_scene(ray_scene, 0.0, image.view(), pool, kernel.march,
+                                       buffers);  // warm up
         for (int i = 0; i < frames; ++i) {
             for (std::size_t k = 0; k < kernels.size(); ++k) {
                 if (i >= kernels[k].frames) continue;
                 const auto start = Clock::now();
-                fractals::render_ray_scene(ray_scene, 1.0 + i * 0.7, image.view(), pool, kernels[k].march, buffers);
+                fractals::render_ray_scene(ray_scene, 1.0 + i * 0.7, image.view(), pool,
+                                           kernels[k].march, buffers);
                 times[k].push_back(milliseconds_since(start));
             }
         }
         const auto& info = fractals::scene_info(scene);
-        std::printf("| %s.exe | %s |", std::string(info.program).c_str(), std::string(info.name).c_str());
+        std::printf("| %s.exe | %s |", std::string(info.program).c_str(),
+                    std::string(info.name).c_str());
         for (auto& kernel_times : times) {
             std::sort(kernel_times.begin(), kernel_times.end());
-            std::printf(" %.1f, %.1f |", kernel_times[kernel_times.size() / 2], kernel_times.front());
+            std::printf(" %.1f, %.1f |", kernel_times[kernel_times.size() / 2],
+                        kernel_times.front());
         }
         std::printf("\n");
         std::fflush(stdout);
     }
 }
 
-void write_ppm(const Image& image, const std::string& path) {
+void write_ppm(const Image& image, const std::string& path)
+{
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return;
     std::fprintf(file, "P6\n%d %d\n255\n", image.width, image.height);
     for (std::uint32_t p : image.pixels) {
-        const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+        const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16),
+                                      static_cast<unsigned char>(p >> 8),
                                       static_cast<unsigned char>(p)};
         std::fwrite(rgb, 1, 3, file);
     }
@@ -206,7 +237,8 @@ void write_ppm(const Image& image, const std::string& path) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     unsigned threads = 2;
     int frames = 9;
     std::string write_dir;
@@ -217,17 +249,29 @@ int main(int argc, char** argv) {
     bool automatic_only = false;
     bool kernels_only = false;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--threads") && i + 1 < argc) threads = static_cast<unsigned>(std::atoi(argv[++i]));
-        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--write") && i + 1 < argc) write_dir = argv[++i];
-        else if (!std::strcmp(argv[i], "--time") && i + 1 < argc) write_time = std::atof(argv[++i]);
-        else if (!std::strcmp(argv[i], "--scalar")) scalar_too = true;
-        else if (!std::strcmp(argv[i], "--shared")) shared_scenes = true;
-        else if (!std::strcmp(argv[i], "--resize")) resize_only = true;
-        else if (!std::strcmp(argv[i], "--automatic")) automatic_only = true;
-        else if (!std::strcmp(argv[i], "--kernels")) kernels_only = true;
+        if (!std::strcmp(argv[i], "--threads") && i + 1 < argc)
+            threads = static_cast<unsigned>(std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
+            frames = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--write") && i + 1 < argc)
+            write_dir = argv[++i];
+        else if (!std::strcmp(argv[i], "--time") && i + 1 < argc)
+            write_time = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--scalar"))
+            scalar_too = true;
+        else if (!std::strcmp(argv[i], "--shared"))
+            shared_scenes = true;
+        else if (!std::strcmp(argv[i], "--resize"))
+            resize_only = true;
+        else if (!std::strcmp(argv[i], "--automatic"))
+            automatic_only = true;
+        else if (!std::strcmp(argv[i], "--kernels"))
+            kernels_only = true;
         else {
-            std::fprintf(stderr, "usage: %s [--threads N] [--frames N] [--scalar] [--shared] [--resize] [--automatic] [--kernels] [--write DIR [--time S]]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--threads N] [--frames N] [--scalar] [--shared] [--resize] "
+                         "[--automatic] [--kernels] [--write DIR [--time S]]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -237,7 +281,8 @@ int main(int argc, char** argv) {
         for (int scene = 0; scene < fractals::kSceneCount; ++scene) {
             Image image(640, 480);
             renderer.render(scene, write_time, image.view());
-            write_ppm(image, write_dir + "/" + std::string(fractals::scene_info(scene).program) + ".ppm");
+            write_ppm(image,
+                      write_dir + "/" + std::string(fractals::scene_info(scene).program) + ".ppm");
         }
         return 0;
     }
@@ -248,7 +293,8 @@ int main(int argc, char** argv) {
         fractals::Renderer renderer(threads);
         for (int scene : {0, 1, 4}) {
             const Timing t = frame_ms(renderer, scene, 640, 480, frames, true);
-            std::printf("%s %.2f %.2f\n", std::string(fractals::scene_info(scene).program).c_str(), t.median, t.best);
+            std::printf("%s %.2f %.2f\n", std::string(fractals::scene_info(scene).program).c_str(),
+                        t.median, t.best);
         }
         return 0;
     }
@@ -267,17 +313,21 @@ int main(int argc, char** argv) {
     }
 
     fractals::Renderer renderer(threads);
-    std::printf("threads %u, kernel %s\n\n", renderer.threads(), fractals::march_kernel_name(fractals::march_tile_kernel(true)));
-    std::printf("| program | fractal | ms/frame 320x240 (median, best) | ms/frame 640x480 (median, best) | fps 640x480 |%s\n",
-                scalar_too ? " portable kernel ms 640x480 |" : "");
+    std::printf("threads %u, kernel %s\n\n", renderer.threads(),
+                fractals::march_kernel_name(fractals::march_tile_kernel(true)));
+    std::printf(
+        "| program | fractal | ms/frame 320x240 (median, best) | ms/frame 640x480 (median, best) | "
+        "fps 640x480 |%s\n",
+        scalar_too ? " portable kernel ms 640x480 |" : "");
     std::printf("|---|---|---|---|---|%s\n", scalar_too ? "---|" : "");
     for (int scene = 0; scene < fractals::kSceneCount; ++scene) {
         const auto& info = fractals::scene_info(scene);
         const Timing small = frame_ms(renderer, scene, 320, 240, frames);
         const Timing large = frame_ms(renderer, scene, 640, 480, frames);
-        std::printf("| %s.exe | %s (%s) | %.1f, %.1f | %.1f, %.1f | %.0f |", std::string(info.program).c_str(),
-                    std::string(info.name).c_str(), std::string(info.kind).c_str(), small.median, small.best,
-                    large.median, large.best, 1000.0 / large.median);
+        std::printf("| %s.exe | %s (%s) | %.1f, %.1f | %.1f, %.1f | %.0f |",
+                    std::string(info.program).c_str(), std::string(info.name).c_str(),
+                    std::string(info.kind).c_str(), small.median, small.best, large.median,
+                    large.best, 1000.0 / large.median);
         if (scalar_too) {
             renderer.set_simd_allowed(false);
             std::printf(" %.1f |", frame_ms(renderer, scene, 640, 480, 3).median);
@@ -290,9 +340,10 @@ int main(int argc, char** argv) {
     // Point throughput of the cloud at 640x480.
     {
         const Timing t = frame_ms(renderer, 9, 640, 480, frames);
-        std::printf("\npoint cloud: 2.5 million points per frame, %.1f ms median (%.0f million points/s), "
-                    "%.1f ms best (%.0f million points/s)\n",
-                    t.median, 2.5e6 / (t.median * 1e3), t.best, 2.5e6 / (t.best * 1e3));
+        std::printf(
+            "\npoint cloud: 2.5 million points per frame, %.1f ms median (%.0f million points/s), "
+            "%.1f ms best (%.0f million points/s)\n",
+            t.median, 2.5e6 / (t.median * 1e3), t.best, 2.5e6 / (t.best * 1e3));
     }
 
     // Switching: a fresh renderer, then every fractal's first frame in key order,
@@ -305,7 +356,8 @@ int main(int argc, char** argv) {
         std::printf("\nfirst frame of a fresh renderer: %.1f ms\n", milliseconds_since(cold_start));
         // A viewer looks at the first fractal a moment before pressing a key.
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        std::printf("\nkey press to first frame at 640x480 (each fractal's first visit, in key order):\n");
+        std::printf(
+            "\nkey press to first frame at 640x480 (each fractal's first visit, in key order):\n");
         double worst = 0.0;
         for (int step = 1; step <= fractals::kSceneCount; ++step) {
             const int scene = step % fractals::kSceneCount;
@@ -313,7 +365,8 @@ int main(int argc, char** argv) {
             fresh.render(scene, 0.0, image.view());
             const double ms = milliseconds_since(start);
             worst = std::max(worst, ms);
-            std::printf("  -> %-8s %6.1f ms\n", std::string(fractals::scene_info(scene).name).c_str(), ms);
+            std::printf("  -> %-8s %6.1f ms\n",
+                        std::string(fractals::scene_info(scene).name).c_str(), ms);
         }
         std::printf("  worst %.1f ms\n", worst);
     }

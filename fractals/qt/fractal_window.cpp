@@ -30,16 +30,18 @@ constexpr int kLetGoMs = 4000;
 // A right-button press that moves less than this is a click.
 constexpr qreal kClickSlop = 4.0;
 
-bool is_modifier(int key) {
-    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
-           key == Qt::Key_AltGr || key == Qt::Key_CapsLock || key == Qt::Key_NumLock || key == Qt::Key_Super_L ||
-           key == Qt::Key_Super_R;
+bool is_modifier(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+           key == Qt::Key_Meta || key == Qt::Key_AltGr || key == Qt::Key_CapsLock ||
+           key == Qt::Key_NumLock || key == Qt::Key_Super_L || key == Qt::Key_Super_R;
 }
 
 }  // namespace
 
 FractalWindow::FractalWindow(int scene, QWidget* parent)
-    : QWidget(parent), destroy_watch_(*this, [this] { on_window_destroyed(); }) {
+    : QWidget(parent), destroy_watch_(*this, [this] { on_window_destroyed(); })
+{
     // Every pixel is painted from the frame; no background to flash through.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -52,7 +54,8 @@ FractalWindow::FractalWindow(int scene, QWidget* parent)
     loop_ = std::make_unique<FrameLoop>(scene, [this] {
         // From the render thread: only queue a repaint. A call still queued
         // when the window goes is dropped with it.
-        QMetaObject::invokeMethod(this, [this] { update(on_screen()); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { update(on_screen()); }, Qt::QueuedConnection);
     });
     let_go_timer_.setSingleShot(true);
     let_go_timer_.setInterval(kLetGoMs);
@@ -62,20 +65,22 @@ FractalWindow::FractalWindow(int scene, QWidget* parent)
     build_menu();
 }
 
-void FractalWindow::build_menu() {
+void FractalWindow::build_menu()
+{
     menu_ = new QMenu(this);
     // Text after a tab shows as the item's key or gesture.
     menu_->addAction(QString::fromUtf8("Siguiente fractal\tCualquier tecla"), this, [this] {
         if (loop_) show_scene(next_scene(loop_->scene()));
     });
     pause_action_ = menu_->addAction(QString::fromUtf8("Pausa"), this, [this] { toggle_pause(); });
-    full_screen_action_ =
-        menu_->addAction(QString::fromUtf8("Pantalla completa\tDoble clic"), this, [this] { toggle_full_screen(); });
+    full_screen_action_ = menu_->addAction(QString::fromUtf8("Pantalla completa\tDoble clic"), this,
+                                           [this] { toggle_full_screen(); });
     full_screen_action_->setCheckable(true);
     menu_->addAction(QString::fromUtf8("Restablecer vista"), this, [this] {
         if (loop_) loop_->reset_view();
     });
-    save_action_ = menu_->addAction(QString::fromUtf8("Guardar imagen…"), this, [this] { save_picture(); });
+    save_action_ =
+        menu_->addAction(QString::fromUtf8("Guardar imagen…"), this, [this] { save_picture(); });
     menu_->addSeparator();
     menu_->addAction(QString::fromUtf8("Salir\tEsc"), this, [this] { close(); });
     connect(menu_, &QMenu::aboutToShow, this, [this] {
@@ -86,9 +91,13 @@ void FractalWindow::build_menu() {
     });
 }
 
-QMenu* FractalWindow::context_menu() { return menu_; }
+QMenu* FractalWindow::context_menu()
+{
+    return menu_;
+}
 
-void FractalWindow::toggle_pause() {
+void FractalWindow::toggle_pause()
+{
     if (!loop_) return;
     if (loop_->paused() || loop_->camera_held()) {
         let_go_timer_.stop();
@@ -99,19 +108,27 @@ void FractalWindow::toggle_pause() {
     }
 }
 
-void FractalWindow::toggle_full_screen() {
+void FractalWindow::toggle_full_screen()
+{
     // Full screen on the monitor the window is on, which Qt keeps.
-    if (isFullScreen()) showNormal();
-    else showFullScreen();
+    if (isFullScreen())
+        showNormal();
+    else
+        showFullScreen();
 }
 
-QPointF FractalWindow::device_pixels(QPointF point) const { return point * devicePixelRatioF(); }
+QPointF FractalWindow::device_pixels(QPointF point) const
+{
+    return point * devicePixelRatioF();
+}
 
-void FractalWindow::camera_moved() {
+void FractalWindow::camera_moved()
+{
     if (loop_ && loop_->camera_held()) let_go_timer_.start();
 }
 
-void FractalWindow::mousePressEvent(QMouseEvent* event) {
+void FractalWindow::mousePressEvent(QMouseEvent* event)
+{
     drag_from_ = event->position();
     if (event->button() == Qt::RightButton) {
         right_press_ = event->position();
@@ -119,30 +136,40 @@ void FractalWindow::mousePressEvent(QMouseEvent* event) {
     }
 }
 
-void FractalWindow::mouseMoveEvent(QMouseEvent* event) {
+void FractalWindow::mouseMoveEvent(QMouseEvent* event)
+{
     if (!loop_) return;
     const QPointF delta = device_pixels(event->position() - drag_from_);
     drag_from_ = event->position();
-    const bool pan = (event->buttons() & Qt::RightButton) ||
-                     ((event->buttons() & Qt::LeftButton) && (event->modifiers() & Qt::ShiftModifier));
+    const bool pan =
+        (event->buttons() & Qt::RightButton) ||
+        ((event->buttons() & Qt::LeftButton) && (event->modifiers() & Qt::ShiftModifier));
     if (event->buttons() & Qt::RightButton) {
-        right_dragged_ = right_dragged_ || (event->position() - right_press_).manhattanLength() > kClickSlop;
+        right_dragged_ =
+            right_dragged_ || (event->position() - right_press_).manhattanLength() > kClickSlop;
     }
-    if (pan) loop_->pan(static_cast<float>(delta.x()), static_cast<float>(delta.y()));
-    else if (event->buttons() & Qt::LeftButton) loop_->orbit(static_cast<float>(delta.x()), static_cast<float>(delta.y()));
-    else return;
+    if (pan)
+        loop_->pan(static_cast<float>(delta.x()), static_cast<float>(delta.y()));
+    else if (event->buttons() & Qt::LeftButton)
+        loop_->orbit(static_cast<float>(delta.x()), static_cast<float>(delta.y()));
+    else
+        return;
     camera_moved();
 }
 
-void FractalWindow::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::RightButton && !right_dragged_) menu_->popup(event->globalPosition().toPoint());
+void FractalWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton && !right_dragged_)
+        menu_->popup(event->globalPosition().toPoint());
 }
 
-void FractalWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+void FractalWindow::mouseDoubleClickEvent(QMouseEvent* event)
+{
     if (event->button() == Qt::LeftButton) toggle_full_screen();
 }
 
-void FractalWindow::wheelEvent(QWheelEvent* event) {
+void FractalWindow::wheelEvent(QWheelEvent* event)
+{
     if (!loop_) return;
     const QPointF at = device_pixels(event->position());
     loop_->zoom(static_cast<float>(event->angleDelta().y()) / 120.0f, static_cast<float>(at.x()),
@@ -150,37 +177,46 @@ void FractalWindow::wheelEvent(QWheelEvent* event) {
     camera_moved();
 }
 
-FractalWindow::~FractalWindow() {
+FractalWindow::~FractalWindow()
+{
     abandon_save_ = true;
     if (saver_.joinable()) saver_.join();
     loop_.reset();
 }
 
-void FractalWindow::save_picture() {
+void FractalWindow::save_picture()
+{
     if (!loop_ || saver_.joinable()) return;
     const FrameLoop::Moment moment = loop_->moment();
     const QString title = windowTitle();
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
     const QString path = QFileDialog::getSaveFileName(
-        this, QString::fromUtf8("Guardar imagen"), QDir(folder).filePath(picture_file_name(title, QDateTime::currentDateTime())),
+        this, QString::fromUtf8("Guardar imagen"),
+        QDir(folder).filePath(picture_file_name(title, QDateTime::currentDateTime())),
         QString::fromUtf8("Imagen PNG (*.png)"));
     if (path.isEmpty()) return;
     const int width = std::max(1, static_cast<int>(this->width() * devicePixelRatioF()));
     const int height = std::max(1, static_cast<int>(this->height() * devicePixelRatioF()));
     // Numbers in the C locale, whatever the user's.
-    QList<QPair<QString, QString>> texts{{QStringLiteral("Title"), title},
-                                         {QStringLiteral("Time"), QString::number(moment.seconds, 'f', 3)}};
+    QList<QPair<QString, QString>> texts{
+        {QStringLiteral("Title"), title},
+        {QStringLiteral("Time"), QString::number(moment.seconds, 'f', 3)}};
     std::optional<OrbitView> camera = moment.view;
     if (!camera) {
-        if (const auto scene = marched_scene(moment.scene)) camera = path_view(*scene, moment.seconds);
+        if (const auto scene = marched_scene(moment.scene))
+            camera = path_view(*scene, moment.seconds);
     }
     if (camera) {
         const OrbitView& v = *camera;
         const Vec3 eye = v.eye();
         texts.append({QStringLiteral("Camera"), QStringLiteral("eye %1 %2 %3 target %4 %5 %6")
-                                                    .arg(eye.x).arg(eye.y).arg(eye.z)
-                                                    .arg(v.target.x).arg(v.target.y).arg(v.target.z)});
+                                                    .arg(eye.x)
+                                                    .arg(eye.y)
+                                                    .arg(eye.z)
+                                                    .arg(v.target.x)
+                                                    .arg(v.target.y)
+                                                    .arg(v.target.z)});
     } else {
         texts.append({QStringLiteral("Camera"), QStringLiteral("animation path")});
     }
@@ -189,55 +225,73 @@ void FractalWindow::save_picture() {
     saver_ = std::thread([this, moment, width, height, texts, path, title] {
         Renderer renderer;
         const auto pixels = render_still_picture(
-            renderer, moment.scene, moment.seconds, moment.view ? &*moment.view : nullptr, width, height,
+            renderer, moment.scene, moment.seconds, moment.view ? &*moment.view : nullptr, width,
+            height,
             [this, title](double done) {
-                QMetaObject::invokeMethod(this, [this, title, done] {
-                    setWindowTitle(QString::fromUtf8("%1 — guardando imagen %2 %").arg(title).arg(qRound(done * 100)));
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, title, done] {
+                        setWindowTitle(QString::fromUtf8("%1 — guardando imagen %2 %")
+                                           .arg(title)
+                                           .arg(qRound(done * 100)));
+                    },
+                    Qt::QueuedConnection);
             },
             &abandon_save_);
         if (pixels.empty()) return;  // the window is closing
-        const std::optional<QString> failure = write_picture_png(pixels, width, height, texts, path);
-        QMetaObject::invokeMethod(this, [this, path, failure] { picture_saved(path, failure.value_or(QString())); },
-                                  Qt::QueuedConnection);
+        const std::optional<QString> failure =
+            write_picture_png(pixels, width, height, texts, path);
+        QMetaObject::invokeMethod(
+            this, [this, path, failure] { picture_saved(path, failure.value_or(QString())); },
+            Qt::QueuedConnection);
     });
 }
 
-void FractalWindow::picture_saved(const QString& path, const QString& failure) {
+void FractalWindow::picture_saved(const QString& path, const QString& failure)
+{
     if (saver_.joinable()) saver_.join();
     save_action_->setEnabled(true);
     if (loop_) show_scene_title(loop_->scene());
     if (!failure.isEmpty()) {
         QMessageBox::warning(this, windowTitle(),
-                             QString::fromUtf8("No se pudo guardar la imagen %1: %2").arg(QDir::toNativeSeparators(path), failure));
+                             QString::fromUtf8("No se pudo guardar la imagen %1: %2")
+                                 .arg(QDir::toNativeSeparators(path), failure));
     }
 }
 
-int FractalWindow::scene() const { return loop_ ? loop_->scene() : 0; }
+int FractalWindow::scene() const
+{
+    return loop_ ? loop_->scene() : 0;
+}
 
-void FractalWindow::show_scene_title(int scene) {
+void FractalWindow::show_scene_title(int scene)
+{
     const auto title = scene_info(scene).title;
     setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
 }
 
-void FractalWindow::show_scene(int scene) {
+void FractalWindow::show_scene(int scene)
+{
     show_scene_title(scene);
     loop_->set_scene(scene);
 }
 
-QRect FractalWindow::on_screen() const {
+QRect FractalWindow::on_screen() const
+{
     QRegion screens;
     for (const QScreen* screen : QGuiApplication::screens()) screens += screen->geometry();
     return (screens.translated(-mapToGlobal(QPoint(0, 0))) & rect()).boundingRect();
 }
 
-void FractalWindow::on_window_destroyed() {
+void FractalWindow::on_window_destroyed()
+{
     // Another program took the window away: there is nothing left to draw on.
     loop_.reset();
     QCoreApplication::quit();
 }
 
-void FractalWindow::paintEvent(QPaintEvent* event) {
+void FractalWindow::paintEvent(QPaintEvent* event)
+{
     if (!loop_) return;
     QPainter painter(this);
     painter.setClipRect(event->rect() & on_screen());
@@ -246,22 +300,26 @@ void FractalWindow::paintEvent(QPaintEvent* event) {
             painter.fillRect(rect(), Qt::black);
             return;
         }
-        const QImage image(reinterpret_cast<const uchar*>(frame.pixels.data()), frame.width, frame.height,
-                           static_cast<qsizetype>(frame.width) * 4, QImage::Format_RGB32);
+        const QImage image(reinterpret_cast<const uchar*>(frame.pixels.data()), frame.width,
+                           frame.height, static_cast<qsizetype>(frame.width) * 4,
+                           QImage::Format_RGB32);
         // A frame drawn smaller than the window is smoothed as it is scaled up.
-        painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                              frame.width != frame.target_width || frame.height != frame.target_height);
+        painter.setRenderHint(
+            QPainter::SmoothPixmapTransform,
+            frame.width != frame.target_width || frame.height != frame.target_height);
         painter.drawImage(rect(), image);
     });
 }
 
-void FractalWindow::resizeEvent(QResizeEvent*) {
+void FractalWindow::resizeEvent(QResizeEvent*)
+{
     if (!loop_) return;
     const qreal ratio = devicePixelRatioF();
     loop_->resize(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio));
 }
 
-void FractalWindow::keyPressEvent(QKeyEvent* event) {
+void FractalWindow::keyPressEvent(QKeyEvent* event)
+{
     if (event->key() == Qt::Key_Escape) {
         close();
         return;

@@ -55,7 +55,6 @@ private:
     void save_picture();
     void picture_saved(const QString& path, const QString& failure);
 
-
     std::unique_ptr<FrameLoop> loop_;
     X11DestroyWatch destroy_watch_;
     QTimer let_go_timer_;  // the animation goes on a while after the last gesture

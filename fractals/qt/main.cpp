@@ -9,9 +9,12 @@ namespace {
 rivaroz::qt::ProgramIdentity fractal_identity(int scene)
 {
     const fractals::SceneInfo& info = fractals::scene_info(scene);
-    const auto text = [](std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); };
+    const auto text = [](std::string_view view) {
+        return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
+    };
     return {text(info.program) + QStringLiteral(".exe"),
-            QStringLiteral("Dibuja en 3D el %1, uno de los fractales que abre el menú de RIVAROZ.").arg(text(info.title)),
+            QStringLiteral("Dibuja en 3D el %1, uno de los fractales que abre el menú de RIVAROZ.")
+                .arg(text(info.title)),
             {}};
 }
 
@@ -20,7 +23,7 @@ rivaroz::qt::ProgramIdentity fractal_identity(int scene)
 int main(int argc, char** argv)
 {
     auto start = rivaroz::qt::decide_start(argc, argv, fractal_identity(FRACTALS_START_SCENE),
-                                                 rivaroz::qt::PlatformPolicy::kQtDefault);
+                                           rivaroz::qt::PlatformPolicy::kQtDefault);
     if (start.exit_status) return *start.exit_status;
     rivaroz::qt::QtArguments qt_arguments(argc, argv, start.platform);
     QApplication app(qt_arguments.count(), qt_arguments.values());

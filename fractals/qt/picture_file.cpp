@@ -27,11 +27,12 @@ QString picture_file_name(const QString& title, const QDateTime& when)
     return title + when.toString(QStringLiteral(" yyyy-MM-dd HH.mm.ss")) + QStringLiteral(".png");
 }
 
-std::optional<QString> write_picture_png(const std::vector<std::uint32_t>& pixels, int width, int height,
-                                         const QList<QPair<QString, QString>>& texts, const QString& path)
+std::optional<QString> write_picture_png(const std::vector<std::uint32_t>& pixels, int width,
+                                         int height, const QList<QPair<QString, QString>>& texts,
+                                         const QString& path)
 {
-    QImage image(reinterpret_cast<const uchar*>(pixels.data()), width, height, static_cast<qsizetype>(width) * 4,
-                 QImage::Format_RGB32);
+    QImage image(reinterpret_cast<const uchar*>(pixels.data()), width, height,
+                 static_cast<qsizetype>(width) * 4, QImage::Format_RGB32);
     for (const auto& [key, value] : texts) image.setText(key, value);
     QSaveFile file(path);
     errno = 0;

@@ -15,7 +15,8 @@ X11DestroyWatch::X11DestroyWatch(const QWidget& window, std::function<void()> de
 
 X11DestroyWatch::~X11DestroyWatch()
 {
-    if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->removeNativeEventFilter(this);
+    if (QCoreApplication::instance() != nullptr)
+        QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
 bool X11DestroyWatch::nativeEventFilter(const QByteArray& event_type, void* message, qintptr*)

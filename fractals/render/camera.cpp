@@ -2,7 +2,8 @@
 
 namespace fractals {
 
-Camera look_at(Vec3 eye, Vec3 target, float vertical_fov, int width, int height) {
+Camera look_at(Vec3 eye, Vec3 target, float vertical_fov, int width, int height)
+{
     Camera camera;
     camera.eye = eye;
     camera.forward = normalize(target - eye);
@@ -18,7 +19,8 @@ Camera look_at(Vec3 eye, Vec3 target, float vertical_fov, int width, int height)
 }
 
 Camera orbit(Vec3 target, float distance, float azimuth, float elevation, float vertical_fov,
-             int width, int height) {
+             int width, int height)
+{
     const Vec3 offset{std::cos(azimuth) * std::cos(elevation), std::sin(elevation),
                       std::sin(azimuth) * std::cos(elevation)};
     return look_at(target + offset * distance, target, vertical_fov, width, height);

@@ -15,7 +15,8 @@ struct Camera {
     float center_x = 0, center_y = 0;
     float pixel_angle = 0;  // angle one pixel spans at the centre, radians
 
-    Vec3 ray_direction(float px, float py) const {
+    Vec3 ray_direction(float px, float py) const
+    {
         return forward + right * (px - center_x) + down * (py - center_y);
     }
 };

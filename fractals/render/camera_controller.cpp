@@ -7,14 +7,16 @@ namespace fractals {
 
 namespace {
 
-constexpr float kMaxElevation = 1.5f;        // just short of straight up or down
-constexpr float kShareOfClearance = 0.3f;    // of the way to the surface, per wheel notch
+constexpr float kMaxElevation = 1.5f;      // just short of straight up or down
+constexpr float kShareOfClearance = 0.3f;  // of the way to the surface, per wheel notch
 constexpr float kLeastClearance = 1e-4f;
-constexpr float kLeastDistance = 1e-3f;      // from the eye to the target
+constexpr float kLeastDistance = 1e-3f;  // from the eye to the target
 
 }  // namespace
 
-CameraController::CameraController(std::function<float(Vec3)> clearance) : clearance_(std::move(clearance)) {}
+CameraController::CameraController(std::function<float(Vec3)> clearance)
+    : clearance_(std::move(clearance))
+{}
 
 void CameraController::grab(const OrbitView& from)
 {
@@ -36,7 +38,8 @@ void CameraController::orbit(float dx, float dy)
 {
     OrbitView next = view_;
     next.azimuth += dx * kRadiansPerPixel;
-    next.elevation = std::clamp(next.elevation + dy * kRadiansPerPixel, -kMaxElevation, kMaxElevation);
+    next.elevation =
+        std::clamp(next.elevation + dy * kRadiansPerPixel, -kMaxElevation, kMaxElevation);
     move_to(next);
 }
 
@@ -64,7 +67,8 @@ void CameraController::zoom(float steps, Vec3 towards)
         const Vec3 new_eye = view_.eye() + towards * travel;
         // The camera keeps its direction; the target it circles comes nearer with it.
         const Vec3 forward = view_.forward();
-        const float distance = std::max(kLeastDistance, view_.distance - travel * dot(towards, forward));
+        const float distance =
+            std::max(kLeastDistance, view_.distance - travel * dot(towards, forward));
         OrbitView next = view_;
         next.target = new_eye + forward * distance;
         next.distance = distance;

@@ -13,7 +13,8 @@ constexpr std::string_view name_in(std::string_view title)
 }
 
 constexpr std::array<SceneInfo, kSceneCount> kScenes{{
-#define FRACTAL(item, caption, program, title, scene, shows) {name_in(title), title, #program, shows},
+#define FRACTAL(item, caption, program, title, scene, shows) \
+    {name_in(title), title, #program, shows},
 #include "../catalog.def"
 }};
 

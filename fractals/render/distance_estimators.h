@@ -6,7 +6,8 @@ namespace fractals::FRACTALS_KERNEL_NS {
 
 // One step of z -> z^8 in triplex algebra written as polynomials: the same as
 // the spherical-coordinate power (y is the pole) without any trig call.
-inline V3 triplex_power8(V3 w) {
+inline V3 triplex_power8(V3 w)
+{
     const Pack x = w.x, y = w.y, z = w.z;
     const Pack x2 = x * x, y2 = y * y, z2 = z * z;
     const Pack x4 = x2 * x2, y4 = y2 * y2, z4 = z2 * z2;
@@ -30,7 +31,8 @@ inline V3 triplex_power8(V3 w) {
 struct Power8 {
     int iterations;
 
-    Pack operator()(V3 p, Pack& trap) const {
+    Pack operator()(V3 p, Pack& trap) const
+    {
         constexpr float bailout2 = 16.0f;
         V3 w = p;
         Pack m = dot(w, w);
@@ -58,7 +60,8 @@ struct BoxFold {
     int iterations;
     float scale, min_radius2, fixed_radius2;
 
-    Pack operator()(V3 p, Pack& trap) const {
+    Pack operator()(V3 p, Pack& trap) const
+    {
         V3 w = p;
         Pack dr = 1.0f;
         trap = 1e9f;
@@ -68,7 +71,8 @@ struct BoxFold {
                  clamp(w.z, minus_one, one) * 2.0f - w.z};
             const Pack r2 = dot(w, w);
             // Sphere fold: inversion between the two radii, linear inside the inner one.
-            const Pack factor = clamp(Pack(fixed_radius2) * reciprocal(r2), one, Pack(fixed_radius2 / min_radius2));
+            const Pack factor =
+                clamp(Pack(fixed_radius2) * reciprocal(r2), one, Pack(fixed_radius2 / min_radius2));
             trap = min(trap, r2);
             w = w * (factor * scale) + p;
             dr = fmadd(dr * factor, Pack(std::fabs(scale)), one);
@@ -84,7 +88,8 @@ struct QuaternionJulia {
     bool cubic;
     float c[4];
 
-    Pack operator()(V3 p, Pack& trap) const {
+    Pack operator()(V3 p, Pack& trap) const
+    {
         constexpr float bailout2 = 64.0f;
         // The cubic set turns round its real axis; stand that axis upright.
         Pack a = cubic ? p.y : p.x, b = cubic ? p.x : p.y, cc = p.z, d = 0.0f;
@@ -93,7 +98,8 @@ struct QuaternionJulia {
         trap = m;
         Mask alive = m < bailout2;
         for (int i = 0; i < iterations && any(alive); ++i) {
-            // With q = (a, v): q^2 = (a^2 - |v|^2, 2 a v), q^3 = (a^3 - 3 a |v|^2, (3 a^2 - |v|^2) v).
+            // With q = (a, v): q^2 = (a^2 - |v|^2, 2 a v), q^3 = (a^3 - 3 a |v|^2, (3 a^2 - |v|^2)
+            // v).
             const Pack v2 = fmadd(b, b, fmadd(cc, cc, d * d));
             const Pack a2 = a * a;
             const Pack next_md2 = cubic ? 9.0f * m * m * md2 : 4.0f * m * md2;
@@ -120,7 +126,8 @@ struct QuaternionJulia {
 struct Sponge {
     int iterations;
 
-    Pack operator()(V3 p, Pack& trap) const {
+    Pack operator()(V3 p, Pack& trap) const
+    {
         const V3 q = abs(p) - splat(1, 1, 1);
         const Pack outside = length({max(q.x, 0.0f), max(q.y, 0.0f), max(q.z, 0.0f)});
         Pack d = outside + min(max(q.x, max(q.y, q.z)), 0.0f);
@@ -129,15 +136,18 @@ struct Sponge {
         for (int i = 0; i < iterations; ++i) {
             // Position inside the current sub-cube, in [-1, 1).
             const V3 ps = p * s;
-            const V3 a = {ps.x - 2.0f * floor(ps.x * 0.5f) - 1.0f, ps.y - 2.0f * floor(ps.y * 0.5f) - 1.0f,
+            const V3 a = {ps.x - 2.0f * floor(ps.x * 0.5f) - 1.0f,
+                          ps.y - 2.0f * floor(ps.y * 0.5f) - 1.0f,
                           ps.z - 2.0f * floor(ps.z * 0.5f) - 1.0f};
             s *= 3.0f;
-            const V3 r = {abs(1.0f - 3.0f * abs(a.x)), abs(1.0f - 3.0f * abs(a.y)), abs(1.0f - 3.0f * abs(a.z))};
+            const V3 r = {abs(1.0f - 3.0f * abs(a.x)), abs(1.0f - 3.0f * abs(a.y)),
+                          abs(1.0f - 3.0f * abs(a.z))};
             const Pack da = max(r.x, r.y), db = max(r.y, r.z), dc = max(r.z, r.x);
             const Pack cut = (min(da, min(db, dc)) - 1.0f) / s;
             const Mask deeper = cut > d;
             d = select(deeper, cut, d);
-            trap = select(deeper, Pack(static_cast<float>(i + 1) / static_cast<float>(iterations)), trap);
+            trap = select(deeper, Pack(static_cast<float>(i + 1) / static_cast<float>(iterations)),
+                          trap);
         }
         return d;
     }
@@ -147,11 +157,12 @@ struct Sponge {
 struct Tetrahedron {
     int iterations;
 
-    Pack operator()(V3 p, Pack& trap) const {
+    Pack operator()(V3 p, Pack& trap) const
+    {
         // Stand the tetrahedron on a face: the vertex (1, 1, 1) points up.
         constexpr float r2 = 0.70710678f, r3 = 0.57735027f, r6 = 0.40824829f;
-        V3 w = {fmadd(p.x, r2, fmadd(p.y, r3, -p.z * r6)), fmadd(p.x, -r2, fmadd(p.y, r3, -p.z * r6)),
-                fmadd(p.y, r3, p.z * (2.0f * r6))};
+        V3 w = {fmadd(p.x, r2, fmadd(p.y, r3, -p.z * r6)),
+                fmadd(p.x, -r2, fmadd(p.y, r3, -p.z * r6)), fmadd(p.y, r3, p.z * (2.0f * r6))};
         trap = 1e9f;
         for (int i = 0; i < iterations; ++i) {
             Mask m = (w.x + w.y) < 0.0f;
@@ -171,7 +182,8 @@ struct Tetrahedron {
             w = w * 2.0f - splat(1, 1, 1);
             trap = min(trap, dot(w, w));
         }
-        const Pack planes = max(max(-w.x - w.y - w.z, -w.x + w.y + w.z), max(w.x - w.y + w.z, w.x + w.y - w.z));
+        const Pack planes =
+            max(max(-w.x - w.y - w.z, -w.x + w.y + w.z), max(w.x - w.y + w.z, w.x + w.y - w.z));
         trap = sqrt(trap) * 0.25f;
         return (planes - 1.0f) * (0.57735027f / static_cast<float>(1 << iterations));
     }
@@ -181,7 +193,8 @@ struct Tetrahedron {
 struct Octahedron {
     int iterations;
 
-    Pack operator()(V3 p, Pack& trap) const {
+    Pack operator()(V3 p, Pack& trap) const
+    {
         V3 w = abs(p);
         trap = 1e9f;
         for (int i = 0; i < iterations; ++i) {
@@ -210,12 +223,14 @@ struct Inversion {
     int iterations;
     float strength, clip_radius;
 
-    Pack operator()(V3 p, Pack& trap) const {
+    Pack operator()(V3 p, Pack& trap) const
+    {
         V3 w = p;
         Pack scale = 1.0f;
         trap = 1e9f;
         for (int i = 0; i < iterations; ++i) {
-            w = {fmadd(floor(fmadd(w.x, 0.5f, 0.5f)), -2.0f, w.x), fmadd(floor(fmadd(w.y, 0.5f, 0.5f)), -2.0f, w.y),
+            w = {fmadd(floor(fmadd(w.x, 0.5f, 0.5f)), -2.0f, w.x),
+                 fmadd(floor(fmadd(w.y, 0.5f, 0.5f)), -2.0f, w.y),
                  fmadd(floor(fmadd(w.z, 0.5f, 0.5f)), -2.0f, w.z)};
             const Pack r2 = dot(w, w);
             trap = min(trap, r2);
@@ -235,7 +250,8 @@ struct Tree {
     int levels;
     float ratio, branch_angle, twist, radius, taper;
 
-    Pack operator()(V3 p, Pack& trap) const {
+    Pack operator()(V3 p, Pack& trap) const
+    {
         const float cos_b = std::cos(branch_angle), sin_b = std::sin(branch_angle);
         const float cos_t = std::cos(twist), sin_t = std::sin(twist);
         V3 w = p;
@@ -246,7 +262,8 @@ struct Tree {
             // Segment from the origin up to (0, 1, 0), thinner at the top.
             const Pack h = clamp(w.y, 0.0f, 1.0f);
             const Pack dy = w.y - h;
-            const Pack seg = (sqrt(fmadd(w.x, w.x, fmadd(dy, dy, w.z * w.z))) - r * (1.0f - 0.3f * h)) * scale;
+            const Pack seg =
+                (sqrt(fmadd(w.x, w.x, fmadd(dy, dy, w.z * w.z))) - r * (1.0f - 0.3f * h)) * scale;
             const Mask closer = seg < d;
             d = select(closer, seg, d);
             trap = select(closer, Pack(static_cast<float>(i) / static_cast<float>(levels)), trap);

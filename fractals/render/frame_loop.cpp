@@ -34,10 +34,15 @@ void give_back_free_memory()
 }  // namespace
 
 FrameLoop::FrameLoop(int scene, std::function<void()> frame_ready, unsigned threads)
-    : renderer_(threads), frame_ready_(std::move(frame_ready)), scene_(scene), scene_start_(Clock::now()),
-      thread_([this] { run(); }) {}
+    : renderer_(threads),
+      frame_ready_(std::move(frame_ready)),
+      scene_(scene),
+      scene_start_(Clock::now()),
+      thread_([this] { run(); })
+{}
 
-FrameLoop::~FrameLoop() {
+FrameLoop::~FrameLoop()
+{
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -47,7 +52,8 @@ FrameLoop::~FrameLoop() {
     thread_.join();
 }
 
-void FrameLoop::set_scene(int scene) {
+void FrameLoop::set_scene(int scene)
+{
     {
         std::lock_guard lock(mutex_);
         scene_ = scene;
@@ -61,12 +67,14 @@ void FrameLoop::set_scene(int scene) {
     wake_.notify_all();
 }
 
-int FrameLoop::scene() const {
+int FrameLoop::scene() const
+{
     std::lock_guard lock(mutex_);
     return scene_;
 }
 
-void FrameLoop::resize(int width, int height) {
+void FrameLoop::resize(int width, int height)
+{
     {
         std::lock_guard lock(mutex_);
         width = std::max(1, width);
@@ -80,23 +88,29 @@ void FrameLoop::resize(int width, int height) {
     wake_.notify_all();
 }
 
-double FrameLoop::seconds_locked() const {
-    return paused_ || held_ ? paused_at_ : std::chrono::duration<double>(Clock::now() - scene_start_).count();
+double FrameLoop::seconds_locked() const
+{
+    return paused_ || held_ ? paused_at_
+                            : std::chrono::duration<double>(Clock::now() - scene_start_).count();
 }
 
-void FrameLoop::freeze_locked(bool paused, bool held) {
+void FrameLoop::freeze_locked(bool paused, bool held)
+{
     const bool was_frozen = paused_ || held_, frozen = paused || held;
     const auto now = Clock::now();
-    if (frozen && !was_frozen) paused_at_ = std::chrono::duration<double>(now - scene_start_).count();
+    if (frozen && !was_frozen)
+        paused_at_ = std::chrono::duration<double>(now - scene_start_).count();
     if (!frozen && was_frozen) {
-        scene_start_ = now - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(paused_at_));
+        scene_start_ = now - std::chrono::duration_cast<Clock::duration>(
+                                 std::chrono::duration<double>(paused_at_));
     }
     paused_ = paused;
     held_ = held;
     restart_ = true;
 }
 
-void FrameLoop::set_paused(bool paused) {
+void FrameLoop::set_paused(bool paused)
+{
     {
         std::lock_guard lock(mutex_);
         if (paused == paused_) return;
@@ -105,12 +119,14 @@ void FrameLoop::set_paused(bool paused) {
     wake_.notify_all();
 }
 
-bool FrameLoop::paused() const {
+bool FrameLoop::paused() const
+{
     std::lock_guard lock(mutex_);
     return paused_;
 }
 
-FrameLoop::UserCamera* FrameLoop::grab_locked() {
+FrameLoop::UserCamera* FrameLoop::grab_locked()
+{
     const double now = seconds_locked();
     if (!user_camera_) {
         std::optional<ExplorableScene> scene = explorable_scene(scene_);
@@ -125,20 +141,23 @@ FrameLoop::UserCamera* FrameLoop::grab_locked() {
     return &*user_camera_;
 }
 
-OrbitView FrameLoop::view_at_locked(double seconds) const {
+OrbitView FrameLoop::view_at_locked(double seconds) const
+{
     const UserCamera& user = *user_camera_;
     OrbitView view = user.controller.view();
     view.azimuth += static_cast<float>(seconds - user.seconds) * user.path.speed;
     return view;
 }
 
-void FrameLoop::camera_moved_locked() {
+void FrameLoop::camera_moved_locked()
+{
     user_camera_->seconds = seconds_locked();
     restart_ = true;
     abandon_ = true;
 }
 
-void FrameLoop::orbit(float dx, float dy) {
+void FrameLoop::orbit(float dx, float dy)
+{
     {
         std::lock_guard lock(mutex_);
         UserCamera* user = grab_locked();
@@ -149,47 +168,54 @@ void FrameLoop::orbit(float dx, float dy) {
     wake_.notify_all();
 }
 
-void FrameLoop::pan(float dx, float dy) {
+void FrameLoop::pan(float dx, float dy)
+{
     {
         std::lock_guard lock(mutex_);
         UserCamera* user = grab_locked();
         if (user == nullptr) return;
         const OrbitView& view = user->controller.view();
-        const Camera camera = fractals::orbit(view.target, view.distance, view.azimuth, view.elevation,
-                                              user->path.field_of_view, width_, height_);
+        const Camera camera =
+            fractals::orbit(view.target, view.distance, view.azimuth, view.elevation,
+                            user->path.field_of_view, width_, height_);
         user->controller.pan(dx, dy, camera.pixel_angle);
         camera_moved_locked();
     }
     wake_.notify_all();
 }
 
-void FrameLoop::zoom(float steps, float x, float y) {
+void FrameLoop::zoom(float steps, float x, float y)
+{
     {
         std::lock_guard lock(mutex_);
         UserCamera* user = grab_locked();
         if (user == nullptr) return;
         const OrbitView& view = user->controller.view();
-        const Camera camera = fractals::orbit(view.target, view.distance, view.azimuth, view.elevation,
-                                              user->path.field_of_view, width_, height_);
+        const Camera camera =
+            fractals::orbit(view.target, view.distance, view.azimuth, view.elevation,
+                            user->path.field_of_view, width_, height_);
         user->controller.zoom(steps, normalize(camera.ray_direction(x, y)));
         camera_moved_locked();
     }
     wake_.notify_all();
 }
 
-FrameLoop::Moment FrameLoop::moment() const {
+FrameLoop::Moment FrameLoop::moment() const
+{
     std::lock_guard lock(mutex_);
     Moment moment{scene_, seconds_locked(), std::nullopt};
     if (user_camera_) moment.view = view_at_locked(moment.seconds);
     return moment;
 }
 
-bool FrameLoop::camera_held() const {
+bool FrameLoop::camera_held() const
+{
     std::lock_guard lock(mutex_);
     return held_;
 }
 
-void FrameLoop::let_go() {
+void FrameLoop::let_go()
+{
     {
         std::lock_guard lock(mutex_);
         if (!held_) return;
@@ -199,7 +225,8 @@ void FrameLoop::let_go() {
     wake_.notify_all();
 }
 
-void FrameLoop::reset_view() {
+void FrameLoop::reset_view()
+{
     {
         std::lock_guard lock(mutex_);
         user_camera_.reset();
@@ -209,12 +236,14 @@ void FrameLoop::reset_view() {
     wake_.notify_all();
 }
 
-void FrameLoop::with_front_frame(const std::function<void(const Frame&)>& paint) {
+void FrameLoop::with_front_frame(const std::function<void(const Frame&)>& paint)
+{
     std::lock_guard lock(mutex_);
     paint(front_);
 }
 
-void FrameLoop::run() {
+void FrameLoop::run()
+{
     Frame back;
     ResolutionController resolution(kFrameBudgetMs);
     StillRefinement refinement;
@@ -254,10 +283,12 @@ void FrameLoop::run() {
         }
         was_still = still;
         if (still && refinement.done()) {
-            next_frame = Clock::now() + std::chrono::hours(1);  // nothing to draw until something changes
+            next_frame =
+                Clock::now() + std::chrono::hours(1);  // nothing to draw until something changes
             continue;
         }
-        const FrameSize size = still ? resolution.frame_size_at(refinement.level()) : resolution.frame_size();
+        const FrameSize size =
+            still ? resolution.frame_size_at(refinement.level()) : resolution.frame_size();
         const auto started = Clock::now();
         back.width = size.width;
         back.height = size.height;
@@ -273,7 +304,8 @@ void FrameLoop::run() {
         if (!renderer_.render(scene, seconds, frame_view, &abandon_, view ? &*view : nullptr)) {
             continue;  // a new scene or size is waiting
         }
-        const double took = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+        const double took =
+            std::chrono::duration<double, std::milli>(Clock::now() - started).count();
         back.samples = still ? std::max(1, refinement.add(back.pixels)) : 1;
         {
             std::lock_guard lock(mutex_);

@@ -107,10 +107,11 @@ private:
     int scene_;
     int width_ = 640, height_ = 480;
     bool restart_ = true;  // a new scene or size wants its first frame now
-    std::atomic<bool> abandon_{false};  // the frame being drawn is of a scene or size no longer wanted
+    std::atomic<bool> abandon_{
+        false};  // the frame being drawn is of a scene or size no longer wanted
     bool stopping_ = false;
     bool paused_ = false;
-    bool held_ = false;        // the user holds the camera
+    bool held_ = false;       // the user holds the camera
     double paused_at_ = 0.0;  // seconds into the animation, while paused or held
     std::optional<UserCamera> user_camera_;
     std::chrono::steady_clock::time_point scene_start_;

@@ -12,15 +12,18 @@ namespace {
 
 constexpr Vec3 kSunDirection{0.8f, 0.45f, 0.0f};  // the sun stands low over +x
 
-float lattice_value(int x, int y) {
-    auto h = static_cast<std::uint32_t>(x) * 0x8da6b343u ^ static_cast<std::uint32_t>(y) * 0xd8163841u;
+float lattice_value(int x, int y)
+{
+    auto h =
+        static_cast<std::uint32_t>(x) * 0x8da6b343u ^ static_cast<std::uint32_t>(y) * 0xd8163841u;
     h = (h ^ (h >> 13)) * 0x5bd1e995u;
     h ^= h >> 15;
     return static_cast<float>(h & 0xffffu) * (2.0f / 65535.0f) - 1.0f;
 }
 
 // Value noise with its gradient: x is the value, y and z the derivatives.
-Vec3 noise_with_gradient(float px, float py) {
+Vec3 noise_with_gradient(float px, float py)
+{
     const float fx = std::floor(px), fy = std::floor(py);
     const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
     const float ux0 = px - fx, uy0 = py - fy;
@@ -29,11 +32,13 @@ Vec3 noise_with_gradient(float px, float py) {
     const float a = lattice_value(ix, iy), b = lattice_value(ix + 1, iy);
     const float c = lattice_value(ix, iy + 1), d = lattice_value(ix + 1, iy + 1);
     const float k = a - b - c + d;
-    return {a + (b - a) * ux + (c - a) * uy + k * ux * uy, dux * ((b - a) + k * uy), duy * ((c - a) + k * ux)};
+    return {a + (b - a) * ux + (c - a) * uy + k * ux * uy, dux * ((b - a) + k * uy),
+            duy * ((c - a) + k * ux)};
 }
 
 // Sum of octaves where steep slopes damp the finer ones: smooth valleys, sharp ridges.
-float eroded_noise(float px, float py) {
+float eroded_noise(float px, float py)
+{
     float sum = 0.0f, amplitude = 1.0f, gx = 0.0f, gy = 0.0f;
     for (int octave = 0; octave < 8; ++octave) {
         const Vec3 n = noise_with_gradient(px, py);
@@ -49,18 +54,23 @@ float eroded_noise(float px, float py) {
     return sum;
 }
 
-std::uint32_t pack_color(Vec3 c) {
-    const auto channel = [](float v) { return static_cast<std::uint32_t>(std::min(v, 1.0f) * 255.0f + 0.5f); };
+std::uint32_t pack_color(Vec3 c)
+{
+    const auto channel = [](float v) {
+        return static_cast<std::uint32_t>(std::min(v, 1.0f) * 255.0f + 0.5f);
+    };
     return (channel(c.x) << 16) | (channel(c.y) << 8) | channel(c.z);
 }
 
-Vec3 unpack_color(std::uint32_t c) {
+Vec3 unpack_color(std::uint32_t c)
+{
     constexpr float scale = 1.0f / 255.0f;
-    return {static_cast<float>((c >> 16) & 0xff) * scale, static_cast<float>((c >> 8) & 0xff) * scale,
-            static_cast<float>(c & 0xff) * scale};
+    return {static_cast<float>((c >> 16) & 0xff) * scale,
+            static_cast<float>((c >> 8) & 0xff) * scale, static_cast<float>(c & 0xff) * scale};
 }
 
-Look landscape_look() {
+Look landscape_look()
+{
     Look look;
     look.sky_top = {0.05f, 0.16f, 0.5f};
     look.sky_horizon = {0.55f, 0.66f, 0.82f};
@@ -68,7 +78,8 @@ Look landscape_look() {
     return look;
 }
 
-Vec3 ground_albedo(float height, float slope, float sea_level) {
+Vec3 ground_albedo(float height, float slope, float sea_level)
+{
     const Vec3 sand{0.55f, 0.48f, 0.33f}, grass{0.13f, 0.28f, 0.07f}, forest{0.06f, 0.15f, 0.05f};
     const Vec3 rock{0.3f, 0.26f, 0.22f}, snow{0.9f, 0.92f, 0.95f};
     const float above = height - sea_level;
@@ -81,19 +92,23 @@ Vec3 ground_albedo(float height, float slope, float sea_level) {
 
 }  // namespace
 
-float Landscape::height_at(float x, float z) const {
-    if (!(x >= 0.0f && z >= 0.0f && x < static_cast<float>(size - 1) && z < static_cast<float>(size - 1))) {
+float Landscape::height_at(float x, float z) const
+{
+    if (!(x >= 0.0f && z >= 0.0f && x < static_cast<float>(size - 1) &&
+          z < static_cast<float>(size - 1))) {
         return sea_level - 10.0f;
     }
     const int ix = static_cast<int>(x), iz = static_cast<int>(z);
     const float fx = x - static_cast<float>(ix), fz = z - static_cast<float>(iz);
-    const float* row = height.data() + static_cast<std::size_t>(iz) * static_cast<std::size_t>(size) + ix;
+    const float* row =
+        height.data() + static_cast<std::size_t>(iz) * static_cast<std::size_t>(size) + ix;
     const float top = row[0] + (row[1] - row[0]) * fx;
     const float bottom = row[size] + (row[size + 1] - row[size]) * fx;
     return top + (bottom - top) * fz;
 }
 
-Landscape make_landscape(int size, ThreadPool& pool) {
+Landscape make_landscape(int size, ThreadPool& pool)
+{
     Landscape land;
     land.size = size;
     land.sea_level = 0.0f;
@@ -104,13 +119,17 @@ Landscape make_landscape(int size, ThreadPool& pool) {
     const float frequency = 6.0f / static_cast<float>(size);
     pool.parallel_for(size, [&](int z, unsigned) {
         for (int x = 0; x < size; ++x) {
-            const float dx = (static_cast<float>(x) - half) / half, dz = (static_cast<float>(z) - half) / half;
+            const float dx = (static_cast<float>(x) - half) / half,
+                        dz = (static_cast<float>(z) - half) / half;
             const float r2 = dx * dx + dz * dz;
             const float island = 1.0f - r2 * 1.3f;
             const float peak = std::exp(-r2 * 12.0f);  // the mountain the camera circles
-            const float n = eroded_noise(static_cast<float>(x) * frequency + 3.1f, static_cast<float>(z) * frequency - 7.7f);
-            land.height[static_cast<std::size_t>(z) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)] =
-                (n * 0.55f + 0.35f) * 60.0f * std::max(island, 0.0f) + 60.0f * peak + 25.0f * island - 18.0f;
+            const float n = eroded_noise(static_cast<float>(x) * frequency + 3.1f,
+                                         static_cast<float>(z) * frequency - 7.7f);
+            land.height[static_cast<std::size_t>(z) * static_cast<std::size_t>(size) +
+                        static_cast<std::size_t>(x)] =
+                (n * 0.55f + 0.35f) * 60.0f * std::max(island, 0.0f) + 60.0f * peak +
+                25.0f * island - 18.0f;
         }
     });
 
@@ -119,8 +138,10 @@ Landscape make_landscape(int size, ThreadPool& pool) {
     const float sun_slope = kSunDirection.y / kSunDirection.x;
     std::vector<float> shade(cells, 1.0f);
     pool.parallel_for(size, [&](int z, unsigned) {
-        const float* row = land.height.data() + static_cast<std::size_t>(z) * static_cast<std::size_t>(size);
-        float* shade_row = shade.data() + static_cast<std::size_t>(z) * static_cast<std::size_t>(size);
+        const float* row =
+            land.height.data() + static_cast<std::size_t>(z) * static_cast<std::size_t>(size);
+        float* shade_row =
+            shade.data() + static_cast<std::size_t>(z) * static_cast<std::size_t>(size);
         float horizon = -1e9f;
         for (int x = size - 1; x >= 0; --x) {
             horizon -= sun_slope;
@@ -134,7 +155,8 @@ Landscape make_landscape(int size, ThreadPool& pool) {
     const Vec3 sun = normalize(kSunDirection);
     pool.parallel_for(size, [&](int z, unsigned) {
         for (int x = 0; x < size; ++x) {
-            const std::size_t at = static_cast<std::size_t>(z) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x);
+            const std::size_t at = static_cast<std::size_t>(z) * static_cast<std::size_t>(size) +
+                                   static_cast<std::size_t>(x);
             const auto xf = static_cast<float>(x), zf = static_cast<float>(z);
             const float h = land.height[at];
             Vec3 color;
@@ -151,12 +173,14 @@ Landscape make_landscape(int size, ThreadPool& pool) {
                 float ring = 0.0f;
                 for (int k = 0; k < 8; ++k) {
                     const float angle = static_cast<float>(k) * 0.785398f;
-                    ring += land.height_at(xf + 6.0f * std::cos(angle), zf + 6.0f * std::sin(angle));
+                    ring +=
+                        land.height_at(xf + 6.0f * std::cos(angle), zf + 6.0f * std::sin(angle));
                 }
                 const float occlusion = clamp01(1.0f - (ring / 8.0f - h) * 0.08f);
                 const float diffuse = std::max(dot(n, sun), 0.0f) * shade[at];
                 const Vec3 albedo = ground_albedo(h, slope * 2.2f, land.sea_level);
-                color = albedo * (look.light * (1.6f * diffuse) + look.sky_top * (0.9f * occlusion * (0.5f + 0.5f * n.y)));
+                color = albedo * (look.light * (1.6f * diffuse) +
+                                  look.sky_top * (0.9f * occlusion * (0.5f + 0.5f * n.y)));
             }
             land.color[at] = pack_color(color);
         }
@@ -164,12 +188,14 @@ Landscape make_landscape(int size, ThreadPool& pool) {
     return land;
 }
 
-void render_landscape(const Landscape& land, double seconds, FrameView frame, ThreadPool& pool) {
+void render_landscape(const Landscape& land, double seconds, FrameView frame, ThreadPool& pool)
+{
     const Look look = landscape_look();
     const float center = static_cast<float>(land.size) * 0.5f;
     const float angle = static_cast<float>(seconds) * 0.06f + 2.2f;
     const float orbit_radius = static_cast<float>(land.size) * 0.36f;
-    const float cam_x = center + std::cos(angle) * orbit_radius, cam_z = center + std::sin(angle) * orbit_radius;
+    const float cam_x = center + std::cos(angle) * orbit_radius,
+                cam_z = center + std::sin(angle) * orbit_radius;
     // Look past the peak a little, so the camera glides round it.
     const float yaw = angle + 3.14159265f + 0.35f;
     const float dir_x = std::cos(yaw), dir_z = std::sin(yaw);
@@ -206,10 +232,14 @@ void render_landscape(const Landscape& land, double seconds, FrameView frame, Th
                     if (x >= 0.0f && z >= 0.0f && x < static_cast<float>(land.size - 1) &&
                         z < static_cast<float>(land.size - 1)) {
                         const int ix = static_cast<int>(x), iz = static_cast<int>(z);
-                        const float fx = x - static_cast<float>(ix), fz = z - static_cast<float>(iz);
-                        const std::uint32_t* c = land.color.data() + static_cast<std::size_t>(iz) * static_cast<std::size_t>(land.size) + ix;
+                        const float fx = x - static_cast<float>(ix),
+                                    fz = z - static_cast<float>(iz);
+                        const std::uint32_t* c =
+                            land.color.data() +
+                            static_cast<std::size_t>(iz) * static_cast<std::size_t>(land.size) + ix;
                         const Vec3 c0 = mix(unpack_color(c[0]), unpack_color(c[1]), fx);
-                        const Vec3 c1 = mix(unpack_color(c[land.size]), unpack_color(c[land.size + 1]), fx);
+                        const Vec3 c1 =
+                            mix(unpack_color(c[land.size]), unpack_color(c[land.size + 1]), fx);
                         color = mix(c0, c1, fz);
                     } else {
                         color = Vec3{0.01f, 0.05f, 0.14f};

@@ -17,14 +17,14 @@ struct Palette {
 // Colours and light of one scene.
 struct Look {
     Palette palette;
-    float trap_scale = 1.0f;   // palette position = trap * scale + offset
+    float trap_scale = 1.0f;  // palette position = trap * scale + offset
     float trap_offset = 0.0f;
     Vec3 sky_top, sky_horizon;
-    Vec3 glow;                 // halo round the silhouette; black for none
+    Vec3 glow;  // halo round the silhouette; black for none
     Vec3 light{1.0f, 0.95f, 0.85f};
     Vec3 fill{0.35f, 0.4f, 0.5f};
     Vec3 floor_color{0.5f, 0.5f, 0.5f};
-    float fog = 0.0f;          // per scene unit
+    float fog = 0.0f;  // per scene unit
     float specular = 0.4f;
 };
 

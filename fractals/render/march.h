@@ -8,19 +8,19 @@
 namespace fractals {
 
 enum class Formula {
-    bulb,              // z -> z^8 + p, triplex algebra
-    box,               // box fold, sphere fold, scale, + p
-    quaternion_julia,  // q -> q^2 + c
-    quaternion_cubic,  // q -> q^3 + c
-    sponge,            // cube with crosses cut out, level by level
-    tetrahedron,       // four half-size copies
-    octahedron,        // six half-size copies
-    inversion,         // folds into a cell, then a sphere inversion
-    tree,              // a trunk and two rotated, shrunken copies of itself
+    kBulb,             // z -> z^8 + p, triplex algebra
+    kBox,              // box fold, sphere fold, scale, + p
+    kQuaternionJulia,  // q -> q^2 + c
+    kQuaternionCubic,  // q -> q^3 + c
+    kSponge,           // cube with crosses cut out, level by level
+    kTetrahedron,      // four half-size copies
+    kOctahedron,       // six half-size copies
+    kInversion,        // folds into a cell, then a sphere inversion
+    kTree,             // a trunk and two rotated, shrunken copies of itself
 };
 
 struct FormulaParams {
-    Formula formula = Formula::bulb;
+    Formula formula = Formula::kBulb;
     int iterations = 8;
     float scale = 2.0f;  // box, inversion: the scale factor; tree: child / parent length
     float min_radius2 = 0.25f;
@@ -39,23 +39,23 @@ struct MarchSettings {
     float floor_y = 0.0f;
     float floor_extent = 0.0f;  // rays beyond this distance see no floor
     int max_steps = 128;
-    float step_factor = 1.0f;      // < 1 for estimates that may overshoot
-    float hit_pixels = 1.5f;       // a hit is closer than this many pixel footprints
+    float step_factor = 1.0f;       // < 1 for estimates that may overshoot
+    float hit_pixels = 1.5f;        // a hit is closer than this many pixel footprints
     Vec3 light_direction{0, 1, 0};  // unit, towards the light
-    int shadow_steps = 0;          // 0: no cast shadows
+    int shadow_steps = 0;           // 0: no cast shadows
     float shadow_sharpness = 8.0f;
-    float ao_distance = 0.1f;      // 0: no ambient occlusion
+    float ao_distance = 0.1f;  // 0: no ambient occlusion
 };
 
 // What a ray found; lit and coloured later, one pixel at a time.
 struct SurfaceSample {
-    enum Kind : std::uint8_t { sky = 0, fractal = 1, floor = 2 };
-    float t = 0;             // distance along the normalised ray
+    enum Kind : std::uint8_t { kSky = 0, kFractal = 1, kFloor = 2 };
+    float t = 0;  // distance along the normalised ray
     float nx = 0, ny = 0, nz = 0;
-    float occlusion = 1;     // 1 open, 0 fully occluded
-    float shadow = 1;        // 1 lit, 0 in shadow
-    float trap = 0;          // orbit trap value for colouring
-    std::uint8_t kind = sky;
+    float occlusion = 1;  // 1 open, 0 fully occluded
+    float shadow = 1;     // 1 lit, 0 in shadow
+    float trap = 0;       // orbit trap value for colouring
+    std::uint8_t kind = kSky;
 };
 
 inline constexpr int kTileSize = 8;

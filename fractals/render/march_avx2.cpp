@@ -14,7 +14,8 @@ namespace fractals {
 
 namespace {
 
-void march_tile_eight_lanes(const MarchSettings& settings, int x0, int y0, SurfaceSample* out) {
+void march_tile_eight_lanes(const MarchSettings& settings, int x0, int y0, SurfaceSample* out)
+{
     kernel_avx2::march_tile(settings, x0, y0, out);
 }
 
@@ -22,7 +23,8 @@ void march_tile_eight_lanes(const MarchSettings& settings, int x0, int y0, Surfa
 
 const MarchTileFn march_tile_avx2 = &march_tile_eight_lanes;
 
-void estimate_distance_avx2(const FormulaParams& params, const Vec3* points, float* distances) {
+void estimate_distance_avx2(const FormulaParams& params, const Vec3* points, float* distances)
+{
     kernel_avx2::with_estimator(params, [&](const auto& estimator) {
         constexpr int lanes = kernel_avx2::Pack::lanes;
         alignas(32) float x[lanes], y[lanes], z[lanes], d[lanes];
@@ -32,7 +34,8 @@ void estimate_distance_avx2(const FormulaParams& params, const Vec3* points, flo
             z[i] = points[i % 8].z;
         }
         kernel_avx2::Pack trap;
-        const kernel_avx2::V3 p = {kernel_avx2::Pack::load(x), kernel_avx2::Pack::load(y), kernel_avx2::Pack::load(z)};
+        const kernel_avx2::V3 p = {kernel_avx2::Pack::load(x), kernel_avx2::Pack::load(y),
+                                   kernel_avx2::Pack::load(z)};
         estimator(p, trap).store(d);
         for (int i = 0; i < 8; ++i) distances[i] = d[i];
     });

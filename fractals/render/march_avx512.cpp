@@ -14,7 +14,8 @@ namespace fractals {
 
 namespace {
 
-void march_tile_thirty_two_lanes(const MarchSettings& settings, int x0, int y0, SurfaceSample* out) {
+void march_tile_thirty_two_lanes(const MarchSettings& settings, int x0, int y0, SurfaceSample* out)
+{
     kernel_avx512::march_tile(settings, x0, y0, out);
 }
 
@@ -22,7 +23,8 @@ void march_tile_thirty_two_lanes(const MarchSettings& settings, int x0, int y0, 
 
 const MarchTileFn march_tile_avx512 = &march_tile_thirty_two_lanes;
 
-void estimate_distance_avx512(const FormulaParams& params, const Vec3* points, float* distances) {
+void estimate_distance_avx512(const FormulaParams& params, const Vec3* points, float* distances)
+{
     kernel_avx512::with_estimator(params, [&](const auto& estimator) {
         constexpr int lanes = kernel_avx512::Pack::lanes;
         alignas(64) float x[lanes], y[lanes], z[lanes], d[lanes];

@@ -6,7 +6,8 @@
 
 namespace fractals {
 
-bool cpu_has_avx2() {
+bool cpu_has_avx2()
+{
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
@@ -26,11 +27,13 @@ bool cpu_has_avx2() {
 
 // F for the arithmetic, DQ/BW/VL for the mask and integer forms the compiler
 // may pick; the operating system must save the mask and upper registers.
-bool cpu_has_avx512() {
+bool cpu_has_avx512()
+{
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
     __builtin_cpu_init();
-    return cpu_has_avx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
-           __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+    return cpu_has_avx2() && __builtin_cpu_supports("avx512f") &&
+           __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl");
 #elif defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
     if (!cpu_has_avx2()) return false;
     int regs[4] = {};
@@ -43,7 +46,8 @@ bool cpu_has_avx512() {
 #endif
 }
 
-MarchTileFn march_tile_kernel(bool allow_simd) {
+MarchTileFn march_tile_kernel(bool allow_simd)
+{
     static const bool has_avx512 = cpu_has_avx512();
     static const bool has_avx2 = cpu_has_avx2();
     if (allow_simd && has_avx512 && march_tile_avx512) return march_tile_avx512;
@@ -51,7 +55,8 @@ MarchTileFn march_tile_kernel(bool allow_simd) {
     return &march_tile_scalar;
 }
 
-const char* march_kernel_name(MarchTileFn kernel) {
+const char* march_kernel_name(MarchTileFn kernel)
+{
     if (kernel && kernel == march_tile_avx512) return "AVX-512";
     if (kernel && kernel == march_tile_avx2) return "AVX2";
     return "portable";

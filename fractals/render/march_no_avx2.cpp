@@ -5,7 +5,8 @@ namespace fractals {
 
 const MarchTileFn march_tile_avx2 = nullptr;
 
-void estimate_distance_avx2(const FormulaParams& params, const Vec3* points, float* distances) {
+void estimate_distance_avx2(const FormulaParams& params, const Vec3* points, float* distances)
+{
     for (int i = 0; i < 8; ++i) distances[i] = estimate_distance(params, points[i]);
 }
 

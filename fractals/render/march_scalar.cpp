@@ -11,14 +11,17 @@
 
 namespace fractals {
 
-void march_tile_scalar(const MarchSettings& settings, int x0, int y0, SurfaceSample* out) {
+void march_tile_scalar(const MarchSettings& settings, int x0, int y0, SurfaceSample* out)
+{
     kernel_scalar::march_tile(settings, x0, y0, out);
 }
 
-float estimate_distance(const FormulaParams& params, Vec3 point, float* trap) {
+float estimate_distance(const FormulaParams& params, Vec3 point, float* trap)
+{
     return kernel_scalar::with_estimator(params, [&](const auto& estimator) {
         kernel_scalar::Pack orbit_trap;
-        const kernel_scalar::Pack d = estimator(kernel_scalar::splat(point.x, point.y, point.z), orbit_trap);
+        const kernel_scalar::Pack d =
+            estimator(kernel_scalar::splat(point.x, point.y, point.z), orbit_trap);
         if (trap) *trap = orbit_trap.v;
         return d.v;
     });

@@ -6,27 +6,45 @@
 namespace fractals::FRACTALS_KERNEL_NS {
 
 // Lanes of a packet cover a small rectangle of pixels.
-inline constexpr int kPacketWidth = Pack::lanes >= 32 ? 8 : Pack::lanes >= 4 ? 4 : 1;  // 4x4 for sixteen, 8x4 for 32
+inline constexpr int kPacketWidth = Pack::lanes >= 32  ? 8
+                                    : Pack::lanes >= 4 ? 4
+                                                       : 1;  // 4x4 for sixteen, 8x4 for 32
 inline constexpr int kPacketHeight = Pack::lanes / kPacketWidth;
 
 // Plain-float helpers of this kernel's own: shared inline functions compiled
 // with AVX2 could otherwise be picked by the linker for the portable path.
-inline float smaller(float a, float b) { return a < b ? a : b; }
-inline float larger(float a, float b) { return a > b ? a : b; }
-inline float dot3(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline Vec3 sub3(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vec3 along(Vec3 origin, Vec3 dir, float t) {
+inline float smaller(float a, float b)
+{
+    return a < b ? a : b;
+}
+inline float larger(float a, float b)
+{
+    return a > b ? a : b;
+}
+inline float dot3(Vec3 a, Vec3 b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline Vec3 sub3(Vec3 a, Vec3 b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Vec3 along(Vec3 origin, Vec3 dir, float t)
+{
     return {origin.x + dir.x * t, origin.y + dir.y * t, origin.z + dir.z * t};
 }
-inline Vec3 unit_ray(const Camera& cam, float px, float py) {
+inline Vec3 unit_ray(const Camera& cam, float px, float py)
+{
     const float u = px - cam.center_x, v = py - cam.center_y;
-    const Vec3 d = {cam.forward.x + cam.right.x * u + cam.down.x * v, cam.forward.y + cam.right.y * u + cam.down.y * v,
+    const Vec3 d = {cam.forward.x + cam.right.x * u + cam.down.x * v,
+                    cam.forward.y + cam.right.y * u + cam.down.y * v,
                     cam.forward.z + cam.right.z * u + cam.down.z * v};
     const float inv = 1.0f / std::sqrt(dot3(d, d));
     return {d.x * inv, d.y * inv, d.z * inv};
 }
 
-inline float sphere_entry(Vec3 origin, Vec3 dir, Vec3 center, float radius, float* exit) {
+inline float sphere_entry(Vec3 origin, Vec3 dir, Vec3 center, float radius, float* exit)
+{
     const Vec3 oc = sub3(origin, center);
     const float b = dot3(oc, dir);
     const float c = dot3(oc, oc) - radius * radius;
@@ -51,9 +69,11 @@ template <class Estimator>
 class TileMarcher {
 public:
     TileMarcher(const MarchSettings& settings, const Estimator& estimator)
-        : s_(settings), de_(estimator) {}
+        : s_(settings), de_(estimator)
+    {}
 
-    void march(int x0, int y0, SurfaceSample* out) const {
+    void march(int x0, int y0, SurfaceSample* out) const
+    {
         const float start = beam_start(x0, y0);
         for (int py = 0; py < kTileSize; py += kPacketHeight) {
             for (int px = 0; px < kTileSize; px += kPacketWidth) {
@@ -64,15 +84,18 @@ public:
     }
 
 private:
-    Pack distance(V3 p) const {
+    Pack distance(V3 p) const
+    {
         Pack trap;
         return de_(p, trap);
     }
 
     // Distance along every ray of the tile that is certainly empty.
-    float beam_start(int x0, int y0) const {
+    float beam_start(int x0, int y0) const
+    {
         const Camera& cam = s_.camera;
-        const Vec3 dir = unit_ray(cam, static_cast<float>(x0) + kTileSize * 0.5f, static_cast<float>(y0) + kTileSize * 0.5f);
+        const Vec3 dir = unit_ray(cam, static_cast<float>(x0) + kTileSize * 0.5f,
+                                  static_cast<float>(y0) + kTileSize * 0.5f);
         float exit = 0.0f;
         float t = sphere_entry(cam.eye, dir, s_.bound_center, s_.bound_radius, &exit);
         if (exit < 0.0f) return 0.0f;
@@ -92,13 +115,14 @@ private:
         return t;
     }
 
-    void march_packet(int x, int y, float beam, SurfaceSample* out) const {
+    void march_packet(int x, int y, float beam, SurfaceSample* out) const
+    {
         const Camera& cam = s_.camera;
         alignas(32) float dx[Pack::lanes], dy[Pack::lanes], dz[Pack::lanes];
         alignas(32) float t_start[Pack::lanes], t_end[Pack::lanes], t_floor[Pack::lanes];
         for (int lane = 0; lane < Pack::lanes; ++lane) {
             const Vec3 d = unit_ray(cam, static_cast<float>(x + lane % kPacketWidth) + 0.5f,
-                                   static_cast<float>(y + lane / kPacketWidth) + 0.5f);
+                                    static_cast<float>(y + lane / kPacketWidth) + 0.5f);
             dx[lane] = d.x;
             dy[lane] = d.y;
             dz[lane] = d.z;
@@ -127,7 +151,7 @@ private:
         // sphere around the ray, as long as that sphere and the next one
         // overlap; when they do not, the ray steps back to the safe distance
         // and marches on plainly.
-        Mask plain = no_lanes();  // rays that fell back to plain steps
+        Mask plain = no_lanes();         // rays that fell back to plain steps
         Pack safe = 0.0f, taken = 0.0f;  // the last step's safe radius and actual length
         for (int step = 0; step < s_.max_steps && any(active); ++step) {
             Pack step_trap;
@@ -139,7 +163,8 @@ private:
             const Mask fresh = and_not(active, overshot);
             hit_d = select(fresh, d, hit_d);
             trap = select(fresh, step_trap, trap);
-            const Mask arrived = fresh & (d < t * pixel * (1.0f + static_cast<float>(step) * kCrawlLoosening));
+            const Mask arrived =
+                fresh & (d < t * pixel * (1.0f + static_cast<float>(step) * kCrawlLoosening));
             hit = hit | arrived;
             active = and_not(active, arrived);
             const Mask marching = and_not(fresh, arrived);
@@ -165,7 +190,8 @@ private:
         if (any(hit)) n = select(hit, normal(p, hit_d, t * cam.pixel_angle), n);
         Pack occlusion = 1.0f;
         const Pack shadow = 1.0f;  // cast shadows come later, for the whole tile
-        if (any(lit) && s_.ao_distance > 0.0f) occlusion = select(lit, ambient_occlusion(p, n, hit), occlusion);
+        if (any(lit) && s_.ao_distance > 0.0f)
+            occlusion = select(lit, ambient_occlusion(p, n, hit), occlusion);
 
         alignas(32) float ot[Pack::lanes], onx[Pack::lanes], ony[Pack::lanes], onz[Pack::lanes];
         alignas(32) float oao[Pack::lanes], osh[Pack::lanes], otrap[Pack::lanes];
@@ -179,9 +205,9 @@ private:
         const auto hit_bits = lane_bits(hit), floor_bits = lane_bits(on_floor);
         for (int lane = 0; lane < Pack::lanes; ++lane) {
             SurfaceSample& sample = out[(lane / kPacketWidth) * kTileSize + lane % kPacketWidth];
-            sample.kind = (hit_bits >> lane) & 1   ? SurfaceSample::fractal
-                          : (floor_bits >> lane) & 1 ? SurfaceSample::floor
-                                                     : SurfaceSample::sky;
+            sample.kind = (hit_bits >> lane) & 1     ? SurfaceSample::kFractal
+                          : (floor_bits >> lane) & 1 ? SurfaceSample::kFloor
+                                                     : SurfaceSample::kSky;
             sample.t = ot[lane];
             sample.nx = onx[lane];
             sample.ny = ony[lane];
@@ -194,7 +220,8 @@ private:
 
     // Gradient of the estimate by forward differences from the value at p,
     // which the march already has.
-    V3 normal(V3 p, Pack d, Pack h) const {
+    V3 normal(V3 p, Pack d, Pack h) const
+    {
         const V3 g = {distance({p.x + h, p.y, p.z}) - d, distance({p.x, p.y + h, p.z}) - d,
                       distance({p.x, p.y, p.z + h}) - d};
         return normalize({g.x + 1e-20f, g.y, g.z});
@@ -202,7 +229,8 @@ private:
 
     // How much the surroundings fall short of open space along the normal. The
     // floor looks further out, so objects leave a soft pool of shade on it.
-    Pack ambient_occlusion(V3 p, V3 n, Mask on_fractal) const {
+    Pack ambient_occlusion(V3 p, V3 n, Mask on_fractal) const
+    {
         const Pack reach = select(on_fractal, Pack(s_.ao_distance), Pack(s_.ao_distance * 4.0f));
         Pack shade = 0.0f;
         float weight = 1.0f, total = 0.0f;
@@ -221,7 +249,8 @@ private:
     // nearby; the others, at edges, get rays of their own. Which pixels share
     // a ray is known from the geometry alone, so all rays go in one batch
     // and fill the packets.
-    void cast_shadows(int x0, int y0, SurfaceSample* out) const {
+    void cast_shadows(int x0, int y0, SurfaceSample* out) const
+    {
         constexpr int kQuads = (kTileSize / 2) * (kTileSize / 2);
         constexpr int kPixels = kTileSize * kTileSize;
         int shared_from[kPixels];  // the pixel whose shadow ray serves this one, or -1
@@ -233,17 +262,20 @@ private:
                 const int at = (qy + k / 2) * kTileSize + qx + k % 2;
                 shared_from[at] = -1;
                 const SurfaceSample& sample = out[at];
-                if (sample.kind == SurfaceSample::sky) continue;
+                if (sample.kind == SurfaceSample::kSky) continue;
                 if (representative < 0) {
                     representative = at;
                     batch.add(shadow_origin(x0, y0, at, sample), at);
                     continue;
                 }
                 const SurfaceSample& rep = out[representative];
-                const bool same_surface = sample.kind == rep.kind && std::fabs(sample.t - rep.t) < 0.02f * rep.t &&
-                                          sample.nx * rep.nx + sample.ny * rep.ny + sample.nz * rep.nz > 0.9f;
-                if (same_surface) shared_from[at] = representative;
-                else batch.add(shadow_origin(x0, y0, at, sample), at);
+                const bool same_surface =
+                    sample.kind == rep.kind && std::fabs(sample.t - rep.t) < 0.02f * rep.t &&
+                    sample.nx * rep.nx + sample.ny * rep.ny + sample.nz * rep.nz > 0.9f;
+                if (same_surface)
+                    shared_from[at] = representative;
+                else
+                    batch.add(shadow_origin(x0, y0, at, sample), at);
             }
         }
         run_shadows(batch, out);
@@ -257,7 +289,8 @@ private:
         float x[kCapacity], y[kCapacity], z[kCapacity];
         int pixel[kCapacity];
         int count = 0;
-        void add(Vec3 origin, int at) {
+        void add(Vec3 origin, int at)
+        {
             x[count] = origin.x;
             y[count] = origin.y;
             z[count] = origin.z;
@@ -265,7 +298,8 @@ private:
         }
     };
 
-    Vec3 shadow_origin(int x0, int y0, int at, const SurfaceSample& sample) const {
+    Vec3 shadow_origin(int x0, int y0, int at, const SurfaceSample& sample) const
+    {
         const Camera& cam = s_.camera;
         const Vec3 dir = unit_ray(cam, static_cast<float>(x0 + at % kTileSize) + 0.5f,
                                   static_cast<float>(y0 + at / kTileSize) + 0.5f);
@@ -274,9 +308,11 @@ private:
         return {p.x + sample.nx * lift, p.y + sample.ny * lift, p.z + sample.nz * lift};
     }
 
-    void run_shadows(const ShadowBatch& batch, SurfaceSample* out) const {
+    void run_shadows(const ShadowBatch& batch, SurfaceSample* out) const
+    {
         for (int first = 0; first < batch.count; first += Pack::lanes) {
-            alignas(32) float x[Pack::lanes], y[Pack::lanes], z[Pack::lanes], wanted[Pack::lanes], light[Pack::lanes];
+            alignas(32) float x[Pack::lanes], y[Pack::lanes], z[Pack::lanes], wanted[Pack::lanes],
+                light[Pack::lanes];
             for (int lane = 0; lane < Pack::lanes; ++lane) {
                 const int i = first + lane < batch.count ? first + lane : first;
                 x[lane] = batch.x[i];
@@ -293,7 +329,8 @@ private:
     }
 
     // Penumbra estimate from the closest approach of a ray towards the light.
-    Pack soft_shadow(V3 origin, Mask wanted) const {
+    Pack soft_shadow(V3 origin, Mask wanted) const
+    {
         const Vec3 l = s_.light_direction;
         const V3 dir = splat(l.x, l.y, l.z);
         const V3 oc = origin - splat(s_.bound_center.x, s_.bound_center.y, s_.bound_center.z);
@@ -321,38 +358,36 @@ private:
 };
 
 template <class Estimator>
-void march_with(const MarchSettings& settings, const Estimator& estimator, int x0, int y0, SurfaceSample* out) {
+void march_with(const MarchSettings& settings, const Estimator& estimator, int x0, int y0,
+                SurfaceSample* out)
+{
     TileMarcher<Estimator>(settings, estimator).march(x0, y0, out);
 }
 
 // Calls fn with the estimator the parameters describe.
 template <class Fn>
-decltype(auto) with_estimator(const FormulaParams& f, Fn&& fn) {
+decltype(auto) with_estimator(const FormulaParams& f, Fn&& fn)
+{
     switch (f.formula) {
-    case Formula::bulb:
-        return fn(Power8{f.iterations});
-    case Formula::quaternion_cubic:
+    case Formula::kBulb: return fn(Power8{f.iterations});
+    case Formula::kQuaternionCubic:
         return fn(QuaternionJulia{f.iterations, true, {f.c[0], f.c[1], f.c[2], f.c[3]}});
-    case Formula::box:
-        return fn(BoxFold{f.iterations, f.scale, f.min_radius2, f.fixed_radius2});
-    case Formula::quaternion_julia:
+    case Formula::kBox: return fn(BoxFold{f.iterations, f.scale, f.min_radius2, f.fixed_radius2});
+    case Formula::kQuaternionJulia:
         return fn(QuaternionJulia{f.iterations, false, {f.c[0], f.c[1], f.c[2], f.c[3]}});
-    case Formula::sponge:
-        return fn(Sponge{f.iterations});
-    case Formula::tetrahedron:
-        return fn(Tetrahedron{f.iterations});
-    case Formula::octahedron:
-        return fn(Octahedron{f.iterations});
-    case Formula::inversion:
-        return fn(Inversion{f.iterations, f.scale, f.clip_radius});
-    case Formula::tree:
-        break;
+    case Formula::kSponge: return fn(Sponge{f.iterations});
+    case Formula::kTetrahedron: return fn(Tetrahedron{f.iterations});
+    case Formula::kOctahedron: return fn(Octahedron{f.iterations});
+    case Formula::kInversion: return fn(Inversion{f.iterations, f.scale, f.clip_radius});
+    case Formula::kTree: break;
     }
     return fn(Tree{f.iterations, f.scale, f.c[0], f.c[1], f.c[2], f.c[3]});
 }
 
-inline void march_tile(const MarchSettings& settings, int x0, int y0, SurfaceSample* out) {
-    with_estimator(settings.formula, [&](const auto& estimator) { march_with(settings, estimator, x0, y0, out); });
+inline void march_tile(const MarchSettings& settings, int x0, int y0, SurfaceSample* out)
+{
+    with_estimator(settings.formula,
+                   [&](const auto& estimator) { march_with(settings, estimator, x0, y0, out); });
 }
 
 }  // namespace fractals::FRACTALS_KERNEL_NS

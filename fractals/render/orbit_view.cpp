@@ -16,7 +16,10 @@ Vec3 OrbitView::eye() const
     return target + offset * distance;
 }
 
-Vec3 OrbitView::forward() const { return normalize(target - eye()); }
+Vec3 OrbitView::forward() const
+{
+    return normalize(target - eye());
+}
 
 OrbitView OrbitPath::at(double seconds) const
 {
@@ -28,13 +31,18 @@ OrbitView OrbitPath::at(double seconds) const
 std::optional<ExplorableScene> explorable_scene(int scene)
 {
     if (auto marched = marched_scene(scene)) {
-        const OrbitPath path{path_view(*marched, 0.0), marched->orbit_speed, marched->field_of_view};
-        return ExplorableScene{path, [surfaces = std::move(*marched)](Vec3 point) { return clearance(surfaces, point); }};
+        const OrbitPath path{path_view(*marched, 0.0), marched->orbit_speed,
+                             marched->field_of_view};
+        return ExplorableScene{path, [surfaces = std::move(*marched)](Vec3 point) {
+                                   return clearance(surfaces, point);
+                               }};
     }
     if (scene == scene_number(Scene::kAttractor)) {
         const OrbitPath path = cloud_orbit();
         // Dust the camera may fly through, slowing down towards its middle.
-        return ExplorableScene{path, [centre = path.start.target](Vec3 point) { return length(point - centre) - 0.05f; }};
+        return ExplorableScene{path, [centre = path.start.target](Vec3 point) {
+                                   return length(point - centre) - 0.05f;
+                               }};
     }
     return std::nullopt;
 }
@@ -50,8 +58,8 @@ std::optional<RayScene> marched_scene(int scene)
 
 OrbitView path_view(const RayScene& scene, double seconds)
 {
-    return {scene.target, scene.distance, scene.azimuth + static_cast<float>(seconds) * scene.orbit_speed,
-            scene.elevation};
+    return {scene.target, scene.distance,
+            scene.azimuth + static_cast<float>(seconds) * scene.orbit_speed, scene.elevation};
 }
 
 RayScene with_view(RayScene scene, const OrbitView& view, double seconds)

@@ -15,16 +15,22 @@ namespace {
 constexpr int kTrajectories = 32;
 
 // Lorenz's system with the classic sigma 10, rho 28, beta 8/3.
-Vec3 lorenz(Vec3 p) { return {10.0f * (p.y - p.x), p.x * (28.0f - p.z) - p.y, p.x * p.y - (8.0f / 3.0f) * p.z}; }
+Vec3 lorenz(Vec3 p)
+{
+    return {10.0f * (p.y - p.x), p.x * (28.0f - p.z) - p.y, p.x * p.y - (8.0f / 3.0f) * p.z};
+}
 
-Vec3 midpoint_step(Vec3 p, float dt) {
+Vec3 midpoint_step(Vec3 p, float dt)
+{
     const Vec3 half = p + lorenz(p) * (0.5f * dt);
     return p + lorenz(half) * dt;
 }
 
-Look attractor_look() {
+Look attractor_look()
+{
     Look look;
-    look.palette = Palette{{Vec3{0.02f, 0.15f, 0.6f}, Vec3{0.1f, 0.6f, 0.9f}, Vec3{1.0f, 0.55f, 0.15f}, Vec3{1.0f, 0.95f, 0.8f}}};
+    look.palette = Palette{{Vec3{0.02f, 0.15f, 0.6f}, Vec3{0.1f, 0.6f, 0.9f},
+                            Vec3{1.0f, 0.55f, 0.15f}, Vec3{1.0f, 0.95f, 0.8f}}};
     look.sky_top = {0.0f, 0.0f, 0.01f};
     look.sky_horizon = {0.015f, 0.01f, 0.04f};
     return look;
@@ -32,13 +38,16 @@ Look attractor_look() {
 
 }  // namespace
 
-PointCloud make_attractor(std::size_t count, ThreadPool& pool) {
+PointCloud make_attractor(std::size_t count, ThreadPool& pool)
+{
     PointCloud cloud;
     cloud.x.resize(count);
     cloud.y.resize(count);
     cloud.z.resize(count);
     cloud.hue.resize(count);
-    const auto fixed = [](float v) { return static_cast<std::int16_t>(std::clamp(v / PointCloud::kUnit, -32767.0f, 32767.0f)); };
+    const auto fixed = [](float v) {
+        return static_cast<std::int16_t>(std::clamp(v / PointCloud::kUnit, -32767.0f, 32767.0f));
+    };
     const std::size_t per_track = (count + kTrajectories - 1) / kTrajectories;
     pool.parallel_for(kTrajectories, [&](int track, unsigned) {
         const std::size_t begin = static_cast<std::size_t>(track) * per_track;
@@ -60,18 +69,23 @@ PointCloud make_attractor(std::size_t count, ThreadPool& pool) {
     return cloud;
 }
 
-OrbitPath cloud_orbit() {
+OrbitPath cloud_orbit()
+{
     // Start facing the two wings, then circle round them.
     return {{{0, 0.05f, 0}, 3.3f, 1.45f, 0.2f}, 0.12f, 0.75f};
 }
 
-std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameView frame, ThreadPool& pool) {
+std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameView frame,
+                               ThreadPool& pool)
+{
     SplatBuffers buffers;
     return render_point_cloud(cloud, seconds, frame, pool, buffers);
 }
 
-std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameView frame, ThreadPool& pool,
-                               SplatBuffers& buffers, bool allow_simd, const OrbitView* view) {
+std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameView frame,
+                               ThreadPool& pool, SplatBuffers& buffers, bool allow_simd,
+                               const OrbitView* view)
+{
     const int width = frame.width, height = frame.height;
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     const unsigned threads = pool.size();
@@ -80,7 +94,8 @@ std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameVie
 
     const OrbitPath path = cloud_orbit();
     const OrbitView seen = view != nullptr ? *view : path.at(seconds);
-    const Camera cam = orbit(seen.target, seen.distance, seen.azimuth, seen.elevation, path.field_of_view, width, height);
+    const Camera cam = orbit(seen.target, seen.distance, seen.azimuth, seen.elevation,
+                             path.field_of_view, width, height);
     const Vec3 fwd = cam.forward;
     const float pixel = cam.pixel_angle;
     const Vec3 right = cam.right * (1.0f / (pixel * pixel));  // dot with it gives pixels at depth 1
@@ -92,10 +107,10 @@ std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameVie
     const std::size_t count = cloud.size();
     const std::size_t share = (count + threads - 1) / threads;
     const float unit = PointCloud::kUnit;
-    const Projection projection{fwd.x * unit,   fwd.y * unit,   fwd.z * unit,   eye_f,         right.x * unit,
-                                right.y * unit, right.z * unit, eye_r,          down.x * unit, down.y * unit,
-                                down.z * unit,  eye_d,          cam.center_x,   cam.center_y,  width,
-                                height};
+    const Projection projection{fwd.x * unit,   fwd.y * unit,   fwd.z * unit,   eye_f,
+                                right.x * unit, right.y * unit, right.z * unit, eye_r,
+                                down.x * unit,  down.y * unit,  down.z * unit,  eye_d,
+                                cam.center_x,   cam.center_y,   width,          height};
     const ProjectFn project = project_points_kernel(allow_simd);
     pool.run_on_all([&](unsigned thread) {
         auto& density = buffers.density[thread];
@@ -104,14 +119,15 @@ std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameVie
         fit_scratch(hue_sum, pixels);
         std::fill(density.begin(), density.end(), 0.0f);
         std::fill(hue_sum.begin(), hue_sum.end(), 0.0f);
-        const std::size_t begin = std::min(count, thread * share), end = std::min(count, begin + share);
+        const std::size_t begin = std::min(count, thread * share),
+                          end = std::min(count, begin + share);
         constexpr int kBatch = 512;
         std::int32_t index[kBatch];
         float weight[kBatch], hue[kBatch];
         for (std::size_t first = begin; first < end; first += kBatch) {
             const int n = static_cast<int>(std::min<std::size_t>(kBatch, end - first));
-            project(projection, cloud.x.data() + first, cloud.y.data() + first, cloud.z.data() + first,
-                    cloud.hue.data() + first, n, index, weight, hue);
+            project(projection, cloud.x.data() + first, cloud.y.data() + first,
+                    cloud.z.data() + first, cloud.hue.data() + first, n, index, weight, hue);
             for (int k = 0; k < n; ++k) {
                 if (index[k] < 0) continue;
                 density[static_cast<std::size_t>(index[k])] += weight[k];
@@ -122,13 +138,15 @@ std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameVie
 
     const Look look = attractor_look();
     // Exposure so that a frame of any size looks alike for the same cloud.
-    const float exposure = 0.25f * static_cast<float>(pixels) / static_cast<float>(std::max<std::size_t>(count, 1));
+    const float exposure =
+        0.25f * static_cast<float>(pixels) / static_cast<float>(std::max<std::size_t>(count, 1));
     pool.parallel_for(height, [&](int y, unsigned) {
         std::uint32_t* out = frame.row(y);
         const float fy = static_cast<float>(y) / static_cast<float>(height);
         const Vec3 background = mix(look.sky_top, look.sky_horizon, fy);
         for (int x = 0; x < width; ++x) {
-            const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+            const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                   static_cast<std::size_t>(x);
             float d = 0.0f, hue = 0.0f;
             for (unsigned t = 0; t < threads; ++t) {
                 d += buffers.density[t][at];

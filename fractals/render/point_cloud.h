@@ -17,7 +17,7 @@ namespace fractals {
 struct PointCloud {
     static constexpr float kUnit = 1.0f / 16384.0f;  // coordinate of one step of x, y, z
     std::vector<std::int16_t> x, y, z;
-    std::vector<std::uint16_t> hue;                  // 0..65535 for 0..1
+    std::vector<std::uint16_t> hue;  // 0..65535 for 0..1
     std::size_t size() const { return x.size(); }
 };
 
@@ -26,7 +26,8 @@ PointCloud make_attractor(std::size_t count, ThreadPool& pool);
 
 // Splats the cloud as glowing dust seen `seconds` into the camera's orbit.
 // Returns the number of points projected.
-std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameView frame, ThreadPool& pool);
+std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameView frame,
+                               ThreadPool& pool);
 
 // Density buffers reused across frames.
 struct SplatBuffers {
@@ -34,8 +35,9 @@ struct SplatBuffers {
 };
 
 // From `view` instead of the path when the user has moved the camera.
-std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameView frame, ThreadPool& pool,
-                               SplatBuffers& buffers, bool allow_simd = true, const OrbitView* view = nullptr);
+std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameView frame,
+                               ThreadPool& pool, SplatBuffers& buffers, bool allow_simd = true,
+                               const OrbitView* view = nullptr);
 
 // The camera's path round the cloud.
 OrbitPath cloud_orbit();

@@ -11,7 +11,8 @@ namespace fractals {
 
 namespace {
 
-float power32(float x) {
+float power32(float x)
+{
     x *= x;
     x *= x;
     x *= x;
@@ -21,20 +22,27 @@ float power32(float x) {
 
 }  // namespace
 
-Vec3 shade_sample(const SurfaceSample& sample, Vec3 dir, const MarchSettings& settings, const Look& look) {
+Vec3 shade_sample(const SurfaceSample& sample, Vec3 dir, const MarchSettings& settings,
+                  const Look& look)
+{
     const Vec3 light_dir = settings.light_direction;
     const Vec3 sky = sky_color(look, dir, light_dir);
-    if (sample.kind == SurfaceSample::sky) return sky;
+    if (sample.kind == SurfaceSample::kSky) return sky;
     const Vec3 n{sample.nx, sample.ny, sample.nz};
-    const bool on_floor = sample.kind == SurfaceSample::floor;
-    const Vec3 albedo = on_floor ? look.floor_color : look.palette.at(sample.trap * look.trap_scale + look.trap_offset);
+    const bool on_floor = sample.kind == SurfaceSample::kFloor;
+    const Vec3 albedo = on_floor
+                            ? look.floor_color
+                            : look.palette.at(sample.trap * look.trap_scale + look.trap_offset);
     const float diffuse = std::max(dot(n, light_dir), 0.0f) * sample.shadow;
     const float sky_light = (0.55f + 0.45f * n.y) * sample.occlusion;
     const float bounce = std::max(-n.y, 0.0f) * 0.15f * sample.occlusion;
     const Vec3 half_way = normalize(light_dir - dir);
-    const float specular = on_floor ? 0.0f : power32(std::max(dot(n, half_way), 0.0f)) * sample.shadow * look.specular;
-    const float rim = on_floor ? 0.0f : power32(1.0f - std::abs(dot(n, dir))) * 8.0f * sample.occlusion;
-    Vec3 color = albedo * (look.light * (diffuse * 1.1f) + look.fill * sky_light + look.floor_color * bounce);
+    const float specular =
+        on_floor ? 0.0f : power32(std::max(dot(n, half_way), 0.0f)) * sample.shadow * look.specular;
+    const float rim =
+        on_floor ? 0.0f : power32(1.0f - std::abs(dot(n, dir))) * 8.0f * sample.occlusion;
+    Vec3 color = albedo * (look.light * (diffuse * 1.1f) + look.fill * sky_light +
+                           look.floor_color * bounce);
     color = color + look.light * specular + look.fill * (rim * 0.25f);
     const float haze = 1.0f - std::exp(-sample.t * look.fog);
     return mix(color, sky, haze);
@@ -43,7 +51,8 @@ Vec3 shade_sample(const SurfaceSample& sample, Vec3 dir, const MarchSettings& se
 namespace {
 
 // Running box blur along a row.
-void blur_row(const float* in, float* out, int n, int radius) {
+void blur_row(const float* in, float* out, int n, int radius)
+{
     float sum = 0.0f;
     for (int i = -radius; i <= radius; ++i) sum += in[std::clamp(i, 0, n - 1)];
     const float scale = 1.0f / static_cast<float>(2 * radius + 1);
@@ -55,9 +64,12 @@ void blur_row(const float* in, float* out, int n, int radius) {
 
 // Running box blur down the columns [x0, x1), a whole row at a time so that
 // memory is read in order.
-void blur_columns(const float* in, float* out, int w, int h, int x0, int x1, int radius) {
+void blur_columns(const float* in, float* out, int w, int h, int x0, int x1, int radius)
+{
     std::vector<float> sum(static_cast<std::size_t>(x1 - x0), 0.0f);
-    const auto row = [&](int y) { return in + static_cast<std::ptrdiff_t>(std::clamp(y, 0, h - 1)) * w; };
+    const auto row = [&](int y) {
+        return in + static_cast<std::ptrdiff_t>(std::clamp(y, 0, h - 1)) * w;
+    };
     for (int y = -radius; y <= radius; ++y) {
         const float* r = row(y);
         for (int x = x0; x < x1; ++x) sum[static_cast<std::size_t>(x - x0)] += r[x];
@@ -74,17 +86,19 @@ void blur_columns(const float* in, float* out, int w, int h, int x0, int x1, int
     }
 }
 
-std::uint32_t add_light(std::uint32_t pixel, Vec3 light) {
+std::uint32_t add_light(std::uint32_t pixel, Vec3 light)
+{
     const auto channel = [](std::uint32_t base, float add) {
         return std::min<std::uint32_t>(255u, base + static_cast<std::uint32_t>(add * 255.0f));
     };
-    return 0xff000000u | (channel((pixel >> 16) & 0xff, light.x) << 16) | (channel((pixel >> 8) & 0xff, light.y) << 8) |
-           channel(pixel & 0xff, light.z);
+    return 0xff000000u | (channel((pixel >> 16) & 0xff, light.x) << 16) |
+           (channel((pixel >> 8) & 0xff, light.y) << 8) | channel(pixel & 0xff, light.z);
 }
 
 // A soft halo round the fractal's silhouette: its coverage, blurred twice,
 // brightens the sky pixels near it.
-void add_halo(FrameView frame, RayFrameBuffers& buffers, ThreadPool& pool, Vec3 color) {
+void add_halo(FrameView frame, RayFrameBuffers& buffers, ThreadPool& pool, Vec3 color)
+{
     const int w = frame.width, h = frame.height;
     const int radius = std::max(2, h / 40);
     std::vector<float>& coverage = buffers.coverage;
@@ -97,14 +111,16 @@ void add_halo(FrameView frame, RayFrameBuffers& buffers, ThreadPool& pool, Vec3 
             blur_row(coverage.data() + row, scratch.data() + row, w, radius);
         });
         pool.parallel_for(bands, [&](int band, unsigned) {
-            blur_columns(scratch.data(), coverage.data(), w, h, w * band / bands, w * (band + 1) / bands, radius);
+            blur_columns(scratch.data(), coverage.data(), w, h, w * band / bands,
+                         w * (band + 1) / bands, radius);
         });
     }
     pool.parallel_for(h, [&](int y, unsigned) {
         std::uint32_t* out = frame.row(y);
         const float* glow = coverage.data() + static_cast<std::ptrdiff_t>(y) * w;
         for (int x = 0; x < w; ++x) {
-            if (glow[x] > 0.004f && (out[x] >> 24) == 0xfe) out[x] = add_light(out[x], color * glow[x]);
+            if (glow[x] > 0.004f && (out[x] >> 24) == 0xfe)
+                out[x] = add_light(out[x], color * glow[x]);
             out[x] |= 0xff000000u;
         }
     });
@@ -112,13 +128,17 @@ void add_halo(FrameView frame, RayFrameBuffers& buffers, ThreadPool& pool, Vec3 
 
 }  // namespace
 
-void render_ray_scene(const RayScene& scene, double seconds, FrameView frame, ThreadPool& pool, MarchTileFn kernel) {
+void render_ray_scene(const RayScene& scene, double seconds, FrameView frame, ThreadPool& pool,
+                      MarchTileFn kernel)
+{
     RayFrameBuffers buffers;
     render_ray_scene(scene, seconds, frame, pool, kernel, buffers);
 }
 
-bool render_ray_scene(const RayScene& scene, double seconds, FrameView frame, ThreadPool& pool, MarchTileFn kernel,
-                      RayFrameBuffers& buffers, const std::atomic<bool>* abandon) {
+bool render_ray_scene(const RayScene& scene, double seconds, FrameView frame, ThreadPool& pool,
+                      MarchTileFn kernel, RayFrameBuffers& buffers,
+                      const std::atomic<bool>* abandon)
+{
     MarchSettings settings = settings_at(scene, seconds, frame.width, frame.height);
     settings.camera.center_x -= frame.sample_x;
     settings.camera.center_y -= frame.sample_y;
@@ -126,24 +146,28 @@ bool render_ray_scene(const RayScene& scene, double seconds, FrameView frame, Th
     const int tiles_y = (frame.height + kTileSize - 1) / kTileSize;
     const bool halo = scene.look.glow.x + scene.look.glow.y + scene.look.glow.z > 0.0f;
     std::vector<float>& coverage = buffers.coverage;
-    fit_scratch(coverage, halo ? static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) : 0);
+    fit_scratch(
+        coverage,
+        halo ? static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) : 0);
     pool.parallel_for(tiles_x * tiles_y, [&](int tile, unsigned) {
         if (abandon && abandon->load(std::memory_order_relaxed)) return;
         const int x0 = (tile % tiles_x) * kTileSize, y0 = (tile / tiles_x) * kTileSize;
         std::array<SurfaceSample, kTileSize * kTileSize> samples;
         kernel(settings, x0, y0, samples.data());
-        const int width = std::min(kTileSize, frame.width - x0), height = std::min(kTileSize, frame.height - y0);
+        const int width = std::min(kTileSize, frame.width - x0),
+                  height = std::min(kTileSize, frame.height - y0);
         for (int y = 0; y < height; ++y) {
             std::uint32_t* out = frame.row(y0 + y) + x0;
             for (int x = 0; x < width; ++x) {
-                const Vec3 dir = normalize(settings.camera.ray_direction(static_cast<float>(x0 + x) + 0.5f,
-                                                                         static_cast<float>(y0 + y) + 0.5f));
+                const Vec3 dir = normalize(settings.camera.ray_direction(
+                    static_cast<float>(x0 + x) + 0.5f, static_cast<float>(y0 + y) + 0.5f));
                 const SurfaceSample& sample = samples[static_cast<std::size_t>(y * kTileSize + x)];
                 out[x] = to_pixel(shade_sample(sample, dir, settings, scene.look));
                 if (halo) {
                     // Sky pixels are marked in the alpha byte until the halo is added.
-                    const bool covered = sample.kind == SurfaceSample::fractal;
-                    coverage[static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(frame.width) +
+                    const bool covered = sample.kind == SurfaceSample::kFractal;
+                    coverage[static_cast<std::size_t>(y0 + y) *
+                                 static_cast<std::size_t>(frame.width) +
                              static_cast<std::size_t>(x0 + x)] = covered ? 1.0f : 0.0f;
                     if (!covered) out[x] &= 0xfeffffffu;
                 }

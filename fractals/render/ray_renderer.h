@@ -10,7 +10,8 @@
 namespace fractals {
 
 // Lights one marched sample; `dir` is the unit ray direction.
-Vec3 shade_sample(const SurfaceSample& sample, Vec3 dir, const MarchSettings& settings, const Look& look);
+Vec3 shade_sample(const SurfaceSample& sample, Vec3 dir, const MarchSettings& settings,
+                  const Look& look);
 
 // Scratch memory of a frame, kept from one frame to the next.
 struct RayFrameBuffers {
@@ -19,8 +20,10 @@ struct RayFrameBuffers {
 
 // Marches and shades a whole frame, tile by tile on all threads of the pool.
 // Stops early and returns false once `abandon` is set.
-bool render_ray_scene(const RayScene& scene, double seconds, FrameView frame, ThreadPool& pool, MarchTileFn kernel,
-                      RayFrameBuffers& buffers, const std::atomic<bool>* abandon = nullptr);
-void render_ray_scene(const RayScene& scene, double seconds, FrameView frame, ThreadPool& pool, MarchTileFn kernel);
+bool render_ray_scene(const RayScene& scene, double seconds, FrameView frame, ThreadPool& pool,
+                      MarchTileFn kernel, RayFrameBuffers& buffers,
+                      const std::atomic<bool>* abandon = nullptr);
+void render_ray_scene(const RayScene& scene, double seconds, FrameView frame, ThreadPool& pool,
+                      MarchTileFn kernel);
 
 }  // namespace fractals

@@ -9,7 +9,8 @@ namespace fractals {
 
 namespace {
 
-Vec3 rgb(int hex) {
+Vec3 rgb(int hex)
+{
     const auto channel = [&](int shift) {
         const float v = static_cast<float>((hex >> shift) & 0xff) / 255.0f;
         return v * v;  // authored in display space, lit in linear space
@@ -17,9 +18,10 @@ Vec3 rgb(int hex) {
     return {channel(16), channel(8), channel(0)};
 }
 
-RayScene bulb() {
+RayScene bulb()
+{
     RayScene s;
-    s.march.formula = {Formula::bulb, 7};
+    s.march.formula = {Formula::kBulb, 7};
     s.march.bound_radius = 1.2f;
     s.march.step_factor = 0.9f;
     s.march.light_direction = normalize(Vec3{0.5f, 0.8f, -0.3f});
@@ -37,9 +39,10 @@ RayScene bulb() {
     return s;
 }
 
-RayScene box() {
+RayScene box()
+{
     RayScene s;
-    s.march.formula = {Formula::box, 8, 3.0f, 0.25f, 1.0f};
+    s.march.formula = {Formula::kBox, 8, 3.0f, 0.25f, 1.0f};
     s.march.bound_radius = 7.0f;
     s.march.hit_pixels = 2.0f;
     s.march.step_factor = 0.9f;
@@ -58,9 +61,10 @@ RayScene box() {
     return s;
 }
 
-RayScene quaternion_julia() {
+RayScene quaternion_julia()
+{
     RayScene s;
-    s.march.formula = {Formula::quaternion_julia, 10};
+    s.march.formula = {Formula::kQuaternionJulia, 10};
     s.march.formula.c[0] = -0.2f;
     s.march.formula.c[1] = 0.4f;
     s.march.formula.c[2] = -0.4f;
@@ -82,9 +86,10 @@ RayScene quaternion_julia() {
     return s;
 }
 
-RayScene cubic_julia() {
+RayScene cubic_julia()
+{
     RayScene s;
-    s.march.formula = {Formula::quaternion_cubic, 9};
+    s.march.formula = {Formula::kQuaternionCubic, 9};
     s.march.formula.c[0] = -0.3f;
     s.march.formula.c[1] = -0.5f;
     s.march.formula.c[2] = 0.4f;
@@ -106,9 +111,10 @@ RayScene cubic_julia() {
     return s;
 }
 
-RayScene sponge() {
+RayScene sponge()
+{
     RayScene s;
-    s.march.formula = {Formula::sponge, 5};
+    s.march.formula = {Formula::kSponge, 5};
     s.march.bound_radius = 1.75f;
     s.march.has_floor = true;
     s.march.floor_y = -1.0f;
@@ -130,9 +136,10 @@ RayScene sponge() {
     return s;
 }
 
-RayScene tetrahedron() {
+RayScene tetrahedron()
+{
     RayScene s;
-    s.march.formula = {Formula::tetrahedron, 9};
+    s.march.formula = {Formula::kTetrahedron, 9};
     s.march.bound_radius = 2.05f;
     s.march.bound_center = {0, 0.58f, 0};
     s.march.has_floor = true;
@@ -155,9 +162,10 @@ RayScene tetrahedron() {
     return s;
 }
 
-RayScene octahedron() {
+RayScene octahedron()
+{
     RayScene s;
-    s.march.formula = {Formula::octahedron, 8};
+    s.march.formula = {Formula::kOctahedron, 8};
     s.march.bound_radius = 1.05f;
     s.march.has_floor = true;
     s.march.floor_y = -1.0f;
@@ -179,9 +187,10 @@ RayScene octahedron() {
     return s;
 }
 
-RayScene inversion() {
+RayScene inversion()
+{
     RayScene s;
-    s.march.formula = {Formula::inversion, 8, 1.2f};
+    s.march.formula = {Formula::kInversion, 8, 1.2f};
     s.march.formula.clip_radius = 1.6f;
     s.march.bound_radius = 1.62f;  // just outside the clipping ball
     s.march.step_factor = 0.9f;
@@ -199,10 +208,11 @@ RayScene inversion() {
     return s;
 }
 
-RayScene tree() {
+RayScene tree()
+{
     RayScene s;
     // levels, length ratio; c: branch angle, twist per level, trunk radius, taper
-    s.march.formula = {Formula::tree, 10, 0.72f};
+    s.march.formula = {Formula::kTree, 10, 0.72f};
     s.march.formula.c[0] = 0.55f;
     s.march.formula.c[1] = 1.75f;
     s.march.formula.c[2] = 0.12f;
@@ -232,7 +242,8 @@ RayScene tree() {
 
 }  // namespace
 
-RayScene ray_scene(int scene) {
+RayScene ray_scene(int scene)
+{
     switch (static_cast<Scene>(scene)) {
     case Scene::kBulb: return bulb();
     case Scene::kBoxFold: return box();
@@ -249,10 +260,12 @@ RayScene ray_scene(int scene) {
     throw std::out_of_range("not a ray-marched scene");
 }
 
-MarchSettings settings_at(const RayScene& scene, double seconds, int width, int height) {
+MarchSettings settings_at(const RayScene& scene, double seconds, int width, int height)
+{
     MarchSettings settings = scene.march;
     const float azimuth = scene.azimuth + static_cast<float>(seconds) * scene.orbit_speed;
-    settings.camera = orbit(scene.target, scene.distance, azimuth, scene.elevation, scene.field_of_view, width, height);
+    settings.camera = orbit(scene.target, scene.distance, azimuth, scene.elevation,
+                            scene.field_of_view, width, height);
     return settings;
 }
 

@@ -11,10 +11,10 @@ struct RayScene {
     Look look;
     Vec3 target;
     float distance = 3.0f;
-    float elevation = 0.3f;       // radians above the horizon
-    float azimuth = 0.0f;         // at time zero
-    float orbit_speed = 0.12f;    // radians per second
-    float field_of_view = 0.8f;   // vertical, radians
+    float elevation = 0.3f;      // radians above the horizon
+    float azimuth = 0.0f;        // at time zero
+    float orbit_speed = 0.12f;   // radians per second
+    float field_of_view = 0.8f;  // vertical, radians
 };
 
 RayScene ray_scene(int scene);

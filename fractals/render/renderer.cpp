@@ -25,7 +25,8 @@ constexpr int kLandscapeSize = 512;
 // that needs it does not have to. The thread is detached: closing the program
 // never waits for it, and the shared state outlives whichever side ends first.
 template <class T, class Build>
-std::shared_future<T> build_in_background(Build build) {
+std::shared_future<T> build_in_background(Build build)
+{
     std::packaged_task<T()> task(std::move(build));
     std::shared_future<T> result = task.get_future().share();
     std::thread(std::move(task)).detach();
@@ -35,7 +36,8 @@ std::shared_future<T> build_in_background(Build build) {
 }  // namespace
 
 struct Renderer::State {
-    explicit State(unsigned threads) : pool(threads) {
+    explicit State(unsigned threads) : pool(threads)
+    {
         // One helper thread each, beside the pool: a key press that reaches
         // these scenes finds their data ready.
         attractor = build_in_background<PointCloud>([] {
@@ -63,28 +65,40 @@ Renderer::Renderer(unsigned threads) : state_(std::make_unique<State>(threads)) 
 Renderer::~Renderer() = default;
 
 bool Renderer::render(int scene, double seconds, FrameView frame, const std::atomic<bool>* abandon,
-                      const OrbitView* view) {
+                      const OrbitView* view)
+{
     if (scene < 0 || scene >= kSceneCount) throw std::out_of_range("no such fractal");
     if (frame.width <= 0 || frame.height <= 0) return true;
     State& s = *state_;
     if (scene == kAttractorScene) {
-        render_point_cloud(s.attractor.get(), seconds, frame, s.pool, s.splat_buffers, s.simd_allowed, view);
+        render_point_cloud(s.attractor.get(), seconds, frame, s.pool, s.splat_buffers,
+                           s.simd_allowed, view);
     } else if (scene == kLandscapeScene) {
         render_landscape(s.landscape.get(), seconds, frame, s.pool);
     } else {
         auto& cached = s.ray_scenes[static_cast<std::size_t>(scene)];
         if (!cached) cached = ray_scene(scene);
-        const RayScene& seen = view != nullptr ? (s.moved_scene = with_view(*cached, *view, seconds)) : *cached;
-        return render_ray_scene(seen, seconds, frame, s.pool, march_tile_kernel(s.simd_allowed), s.ray_buffers,
-                                abandon);
+        const RayScene& seen =
+            view != nullptr ? (s.moved_scene = with_view(*cached, *view, seconds)) : *cached;
+        return render_ray_scene(seen, seconds, frame, s.pool, march_tile_kernel(s.simd_allowed),
+                                s.ray_buffers, abandon);
     }
     return true;
 }
 
-void Renderer::set_simd_allowed(bool allowed) { state_->simd_allowed = allowed; }
+void Renderer::set_simd_allowed(bool allowed)
+{
+    state_->simd_allowed = allowed;
+}
 
-bool Renderer::simd_active() const { return march_tile_kernel(state_->simd_allowed) != &march_tile_scalar; }
+bool Renderer::simd_active() const
+{
+    return march_tile_kernel(state_->simd_allowed) != &march_tile_scalar;
+}
 
-unsigned Renderer::threads() const { return state_->pool.size(); }
+unsigned Renderer::threads() const
+{
+    return state_->pool.size();
+}
 
 }  // namespace fractals

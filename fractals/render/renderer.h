@@ -23,8 +23,8 @@ public:
     // into its animation, from `view` when the user has moved the camera (of
     // a marched fractal or the point cloud). Gives up early, returning false
     // with the frame half drawn, once `abandon` is set.
-    bool render(int scene, double seconds, FrameView frame, const std::atomic<bool>* abandon = nullptr,
-                const OrbitView* view = nullptr);
+    bool render(int scene, double seconds, FrameView frame,
+                const std::atomic<bool>* abandon = nullptr, const OrbitView* view = nullptr);
 
     // Forces the portable kernels even on a processor with AVX2.
     void set_simd_allowed(bool allowed);

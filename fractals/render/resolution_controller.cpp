@@ -13,11 +13,11 @@ constexpr int kMaxLevel = 16;  // a sixteenth of the window's width
 constexpr double kAssumedCostPerPixel = 32.0 / (640.0 * 480.0);
 // Frames this small are mostly fixed costs and say little about larger ones.
 constexpr std::int64_t kLeastPixelsToMeasure = 160 * 120;
-constexpr double kSlow = 1.2;        // times the budget: a step down after
-constexpr int kSlowFrames = 3;       // this many such frames in a row
-constexpr double kVerySlow = 2.0;    // times the budget: down at once
-constexpr double kQuick = 0.8;       // the next larger size would take at most this much of the budget
-constexpr int kQuickFrames = 15;     // for this many frames in a row
+constexpr double kSlow = 1.2;      // times the budget: a step down after
+constexpr int kSlowFrames = 3;     // this many such frames in a row
+constexpr double kVerySlow = 2.0;  // times the budget: down at once
+constexpr double kQuick = 0.8;    // the next larger size would take at most this much of the budget
+constexpr int kQuickFrames = 15;  // for this many frames in a row
 const double kStepPixels = std::sqrt(2.0);
 
 int steps_for(double pixel_ratio)
@@ -33,18 +33,20 @@ FrameSize capped_size(int width, int height, std::int64_t max_pixels)
     height = std::max(1, height);
     const FrameSize whole{width, height};
     if (whole.pixels() <= max_pixels) return whole;
-    const double scale = std::sqrt(static_cast<double>(max_pixels) / static_cast<double>(whole.pixels()));
-    FrameSize capped{std::max(1, static_cast<int>(width * scale)), std::max(1, static_cast<int>(height * scale))};
+    const double scale =
+        std::sqrt(static_cast<double>(max_pixels) / static_cast<double>(whole.pixels()));
+    FrameSize capped{std::max(1, static_cast<int>(width * scale)),
+                     std::max(1, static_cast<int>(height * scale))};
     // Rounding may leave a row too many; a line one pixel thin gets shorter.
     while (capped.pixels() > max_pixels && capped.height > 1) --capped.height;
-    if (capped.pixels() > max_pixels) capped.width = static_cast<int>(std::max<std::int64_t>(1, max_pixels));
+    if (capped.pixels() > max_pixels)
+        capped.width = static_cast<int>(std::max<std::int64_t>(1, max_pixels));
     return capped;
 }
 
 ResolutionController::ResolutionController(double budget_ms, std::int64_t max_pixels)
     : budget_ms_(budget_ms), max_pixels_(max_pixels)
-{
-}
+{}
 
 FrameSize ResolutionController::frame_size_at(int level) const
 {
@@ -54,18 +56,24 @@ FrameSize ResolutionController::frame_size_at(int level) const
             std::max(1, static_cast<int>(std::lround(base.height * scale)))};
 }
 
-FrameSize ResolutionController::frame_size() const { return frame_size_at(level_); }
+FrameSize ResolutionController::frame_size() const
+{
+    return frame_size_at(level_);
+}
 
 double& ResolutionController::cost_of_scene()
 {
-    if (cost_per_pixel_.size() <= static_cast<std::size_t>(scene_)) cost_per_pixel_.resize(scene_ + 1, 0.0);
+    if (cost_per_pixel_.size() <= static_cast<std::size_t>(scene_))
+        cost_per_pixel_.resize(scene_ + 1, 0.0);
     return cost_per_pixel_[static_cast<std::size_t>(scene_)];
 }
 
 int ResolutionController::level_for_budget(double cost_per_pixel) const
 {
     int level = 0;
-    while (level < kMaxLevel && static_cast<double>(frame_size_at(level).pixels()) * cost_per_pixel > budget_ms_) ++level;
+    while (level<kMaxLevel&& static_cast<double>(frame_size_at(level).pixels()) * cost_per_pixel>
+               budget_ms_)
+        ++level;
     return level;
 }
 
@@ -89,7 +97,8 @@ void ResolutionController::frame_done(double ms)
     }
     // A frame this small is not made smaller: it costs little whatever the load.
     const bool can_shrink = level_ < kMaxLevel && pixels > kLeastPixelsToMeasure;
-    if (can_shrink && (ms > budget_ms_ * kVerySlow || (ms > budget_ms_ * kSlow && ++slow_frames_ >= kSlowFrames))) {
+    if (can_shrink && (ms > budget_ms_ * kVerySlow ||
+                       (ms > budget_ms_ * kSlow && ++slow_frames_ >= kSlowFrames))) {
         level_ = std::min(kMaxLevel, level_ + steps_for(ms / budget_ms_));
         slow_frames_ = quick_frames_ = 0;
         return;

@@ -30,7 +30,8 @@ FrameSize capped_size(int width, int height, std::int64_t max_pixels = kMaxFrame
 // chosen so that neither step lands in the range that triggers the other.
 class ResolutionController {
 public:
-    explicit ResolutionController(double budget_ms = 28.0, std::int64_t max_pixels = kMaxFramePixels);
+    explicit ResolutionController(double budget_ms = 28.0,
+                                  std::int64_t max_pixels = kMaxFramePixels);
 
     // A new window size or scene: the first frame gets the size predicted to
     // meet the budget from what this scene's frames cost before.

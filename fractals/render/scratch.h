@@ -12,7 +12,8 @@ template <class T>
 bool fit_scratch(std::vector<T>& buffer, std::size_t count)
 {
     constexpr std::size_t kSlackBytes = std::size_t{4} << 20;  // not worth giving back
-    const bool release = buffer.capacity() > 2 * count && (buffer.capacity() - count) * sizeof(T) > kSlackBytes;
+    const bool release =
+        buffer.capacity() > 2 * count && (buffer.capacity() - count) * sizeof(T) > kSlackBytes;
     if (release) std::vector<T>().swap(buffer);
     buffer.resize(count);
     return release;

@@ -4,18 +4,22 @@
 
 namespace fractals {
 
-std::vector<std::uint32_t> render_still_picture(Renderer& renderer, int scene, double seconds, const OrbitView* view,
-                                                int width, int height, const std::function<void(double)>& progress,
+std::vector<std::uint32_t> render_still_picture(Renderer& renderer, int scene, double seconds,
+                                                const OrbitView* view, int width, int height,
+                                                const std::function<void(double)>& progress,
                                                 const std::atomic<bool>* abandon)
 {
     StillRefinement samples;
     samples.restart(0);
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
+                                      static_cast<std::size_t>(height));
     while (!samples.done()) {
         FrameView frame{pixels.data(), width, height, width};
         frame.sample_x = samples.sample_x();
         frame.sample_y = samples.sample_y();
-        if (!renderer.render(scene, seconds, frame, abandon, view) || (abandon != nullptr && abandon->load())) return {};
+        if (!renderer.render(scene, seconds, frame, abandon, view) ||
+            (abandon != nullptr && abandon->load()))
+            return {};
         const int done = samples.add(pixels);
         progress(static_cast<double>(done) / StillRefinement::kSamples);
     }

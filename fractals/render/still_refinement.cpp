@@ -24,9 +24,15 @@ void StillRefinement::restart(int level)
     samples_ = 0;
 }
 
-float StillRefinement::sample_x() const { return level_ == 0 ? kPattern[static_cast<std::size_t>(samples_ % kSamples)].x : 0.0f; }
+float StillRefinement::sample_x() const
+{
+    return level_ == 0 ? kPattern[static_cast<std::size_t>(samples_ % kSamples)].x : 0.0f;
+}
 
-float StillRefinement::sample_y() const { return level_ == 0 ? kPattern[static_cast<std::size_t>(samples_ % kSamples)].y : 0.0f; }
+float StillRefinement::sample_y() const
+{
+    return level_ == 0 ? kPattern[static_cast<std::size_t>(samples_ % kSamples)].y : 0.0f;
+}
 
 int StillRefinement::add(std::vector<std::uint32_t>& pixels)
 {

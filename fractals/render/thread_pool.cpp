@@ -5,12 +5,15 @@
 
 namespace fractals {
 
-ThreadPool::ThreadPool(unsigned thread_count) {
+ThreadPool::ThreadPool(unsigned thread_count)
+{
     if (thread_count == 0) thread_count = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned i = 1; i < thread_count; ++i) workers_.emplace_back([this, i] { worker_loop(i); });
+    for (unsigned i = 1; i < thread_count; ++i)
+        workers_.emplace_back([this, i] { worker_loop(i); });
 }
 
-ThreadPool::~ThreadPool() {
+ThreadPool::~ThreadPool()
+{
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -19,7 +22,8 @@ ThreadPool::~ThreadPool() {
     for (auto& worker : workers_) worker.join();
 }
 
-void ThreadPool::worker_loop(unsigned index) {
+void ThreadPool::worker_loop(unsigned index)
+{
     std::uint64_t seen = 0;
     for (;;) {
         const std::function<void(unsigned)>* job = nullptr;
@@ -39,7 +43,8 @@ void ThreadPool::worker_loop(unsigned index) {
     }
 }
 
-void ThreadPool::run_on_all(const std::function<void(unsigned)>& job) {
+void ThreadPool::run_on_all(const std::function<void(unsigned)>& job)
+{
     {
         std::lock_guard lock(mutex_);
         job_ = &job;
@@ -52,10 +57,12 @@ void ThreadPool::run_on_all(const std::function<void(unsigned)>& job) {
     done_.wait(lock, [&] { return running_ == 0; });
 }
 
-void ThreadPool::parallel_for(int count, const std::function<void(int, unsigned)>& body) {
+void ThreadPool::parallel_for(int count, const std::function<void(int, unsigned)>& body)
+{
     std::atomic<int> next{0};
     run_on_all([&](unsigned thread) {
-        for (int item = next.fetch_add(1); item < count; item = next.fetch_add(1)) body(item, thread);
+        for (int item = next.fetch_add(1); item < count; item = next.fetch_add(1))
+            body(item, thread);
     });
 }
 

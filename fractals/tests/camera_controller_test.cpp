@@ -14,7 +14,10 @@ using fractals::OrbitView;
 using fractals::Vec3;
 
 // A unit ball at the origin and a floor at y = -1.
-float clearance(Vec3 p) { return std::min(fractals::length(p) - 1.0f, p.y + 1.0f); }
+float clearance(Vec3 p)
+{
+    return std::min(fractals::length(p) - 1.0f, p.y + 1.0f);
+}
 
 class CameraControllerTest : public testing::Test {
 protected:
@@ -22,7 +25,8 @@ protected:
     CameraController controller{clearance};
 };
 
-TEST_F(CameraControllerTest, OrbitCirclesTheTargetAndStopsShortOfThePoles) {
+TEST_F(CameraControllerTest, OrbitCirclesTheTargetAndStopsShortOfThePoles)
+{
     const OrbitView start = controller.view();
     const float full_turn = 2.0f * 3.14159265f / CameraController::kRadiansPerPixel;
     for (int i = 0; i < 100; ++i) controller.orbit(full_turn / 100.0f, 0.0f);
@@ -34,7 +38,8 @@ TEST_F(CameraControllerTest, OrbitCirclesTheTargetAndStopsShortOfThePoles) {
     EXPECT_GT(controller.view().eye().y, 3.9f);  // nearly overhead, not over the top
 }
 
-TEST_F(CameraControllerTest, ZoomGoesTowardsTheCursorAndSlowsDownWithoutEverReachingTheSurface) {
+TEST_F(CameraControllerTest, ZoomGoesTowardsTheCursorAndSlowsDownWithoutEverReachingTheSurface)
+{
     const Vec3 start = controller.view().eye();
     // The ray under a cursor off the centre that meets the ball.
     const Vec3 towards = fractals::normalize(Vec3{0.2f, 0.1f, 0.0f} - start);
@@ -61,7 +66,8 @@ TEST_F(CameraControllerTest, ZoomGoesTowardsTheCursorAndSlowsDownWithoutEverReac
     EXPECT_LT(fractals::length(fractals::cross(back, towards)), 1e-3f * fractals::length(back));
 }
 
-TEST_F(CameraControllerTest, PanMovesEyeAndTargetTogetherAcrossThePicture) {
+TEST_F(CameraControllerTest, PanMovesEyeAndTargetTogetherAcrossThePicture)
+{
     const OrbitView start = controller.view();
     controller.pan(100.0f, 0.0f, 0.002f);
     const Vec3 moved = controller.view().target - start.target;
@@ -71,7 +77,8 @@ TEST_F(CameraControllerTest, PanMovesEyeAndTargetTogetherAcrossThePicture) {
     EXPECT_NEAR(fractals::length(controller.view().eye() - start.eye() - moved), 0.0f, 1e-4f);
 }
 
-TEST_F(CameraControllerTest, NoGestureTakesTheEyeThroughASurface) {
+TEST_F(CameraControllerTest, NoGestureTakesTheEyeThroughASurface)
+{
     // Just above the floor, the ball between the eye and the far side.
     controller.grab(OrbitView{{0, 0, 0}, 1.3f, 0.0f, -0.6f});
     ASSERT_GT(clearance(controller.view().eye()), 0.0f);
@@ -83,14 +90,17 @@ TEST_F(CameraControllerTest, NoGestureTakesTheEyeThroughASurface) {
     }
 }
 
-TEST(OrbitView, ThePathViewAndAViewGivenBackAreTheSameCamera) {
+TEST(OrbitView, ThePathViewAndAViewGivenBackAreTheSameCamera)
+{
     const auto scene = fractals::marched_scene(0);
     ASSERT_TRUE(scene.has_value());
     EXPECT_FALSE(fractals::marched_scene(9).has_value());  // the point cloud
     for (double seconds : {0.0, 7.5}) {
         const OrbitView view = fractals::path_view(*scene, seconds);
         const auto path = fractals::settings_at(*scene, seconds, 64, 48).camera;
-        const auto given = fractals::settings_at(fractals::with_view(*scene, view, seconds), seconds, 64, 48).camera;
+        const auto given =
+            fractals::settings_at(fractals::with_view(*scene, view, seconds), seconds, 64, 48)
+                .camera;
         EXPECT_NEAR(fractals::length(path.eye - view.eye()), 0.0f, 1e-4f);
         EXPECT_NEAR(fractals::length(given.eye - path.eye), 0.0f, 1e-4f);
         EXPECT_NEAR(fractals::length(given.forward - path.forward), 0.0f, 1e-5f);

@@ -13,11 +13,15 @@
 
 namespace {
 
-QString title_of(int scene) { return QString::fromUtf8(fractals::scene_info(scene).title.data()); }
+QString title_of(int scene)
+{
+    return QString::fromUtf8(fractals::scene_info(scene).title.data());
+}
 
 class FractalWindowKeys : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         window_ = std::make_unique<fractals::FractalWindow>(5);  // Kortiva
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
@@ -25,12 +29,14 @@ protected:
     std::unique_ptr<fractals::FractalWindow> window_;
 };
 
-TEST_F(FractalWindowKeys, OpensAtNormalSizeWithItsTitle) {
+TEST_F(FractalWindowKeys, OpensAtNormalSizeWithItsTitle)
+{
     EXPECT_EQ(window_->windowTitle(), QString("Fractal Kortiva"));
     EXPECT_EQ(window_->size(), QSize(640, 480));
 }
 
-TEST_F(FractalWindowKeys, AnyKeyMovesToTheNextFractal) {
+TEST_F(FractalWindowKeys, AnyKeyMovesToTheNextFractal)
+{
     QTest::keyClick(window_.get(), Qt::Key_A);
     EXPECT_EQ(window_->windowTitle(), QString("Fractal Nubrel"));
     EXPECT_EQ(window_->scene(), 6);
@@ -39,7 +45,8 @@ TEST_F(FractalWindowKeys, AnyKeyMovesToTheNextFractal) {
     EXPECT_EQ(window_->windowTitle(), title_of(8));
 }
 
-TEST_F(FractalWindowKeys, ElevenKeysComeBackToTheFirst) {
+TEST_F(FractalWindowKeys, ElevenKeysComeBackToTheFirst)
+{
     QStringList seen;
     for (int i = 0; i < fractals::kSceneCount; ++i) {
         QTest::keyClick(window_.get(), Qt::Key_Return);
@@ -50,7 +57,8 @@ TEST_F(FractalWindowKeys, ElevenKeysComeBackToTheFirst) {
     EXPECT_EQ(seen.size(), fractals::kSceneCount);
 }
 
-TEST_F(FractalWindowKeys, ModifiersAloneAndHeldKeysDoNotSwitch) {
+TEST_F(FractalWindowKeys, ModifiersAloneAndHeldKeysDoNotSwitch)
+{
     QTest::keyClick(window_.get(), Qt::Key_Shift);
     QTest::keyClick(window_.get(), Qt::Key_Control);
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b", true);
@@ -58,13 +66,15 @@ TEST_F(FractalWindowKeys, ModifiersAloneAndHeldKeysDoNotSwitch) {
     EXPECT_EQ(window_->windowTitle(), QString("Fractal Kortiva"));
 }
 
-TEST_F(FractalWindowKeys, TheContextMenuSaysWhatItDoesInSpanish) {
+TEST_F(FractalWindowKeys, TheContextMenuSaysWhatItDoesInSpanish)
+{
     QStringList items;
     for (const QAction* action : window_->context_menu()->actions()) {
         if (!action->isSeparator()) items << action->text();
     }
-    EXPECT_EQ(items, (QStringList{"Siguiente fractal\tCualquier tecla", "Pausa", "Pantalla completa\tDoble clic",
-                                  "Restablecer vista", QString::fromUtf8("Guardar imagen…"), "Salir\tEsc"}));
+    EXPECT_EQ(items, (QStringList{"Siguiente fractal\tCualquier tecla", "Pausa",
+                                  "Pantalla completa\tDoble clic", "Restablecer vista",
+                                  QString::fromUtf8("Guardar imagen…"), "Salir\tEsc"}));
 
     window_->context_menu()->actions().at(0)->trigger();
     EXPECT_EQ(window_->windowTitle(), QString("Fractal Nubrel"));
@@ -76,14 +86,16 @@ TEST_F(FractalWindowKeys, TheContextMenuSaysWhatItDoesInSpanish) {
     EXPECT_EQ(window_->context_menu()->actions().at(1)->text(), QString("Pausa"));
 }
 
-TEST_F(FractalWindowKeys, EscapeClosesTheWindow) {
+TEST_F(FractalWindowKeys, EscapeClosesTheWindow)
+{
     QTest::keyClick(window_.get(), Qt::Key_Escape);
     EXPECT_FALSE(window_->isVisible());
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     testing::InitGoogleTest(&argc, argv);
     // No display is needed; listing the tests must work without one too.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

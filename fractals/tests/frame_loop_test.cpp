@@ -11,7 +11,9 @@
 namespace {
 
 // Waits until `done` holds for the front frame, or gives up after a while.
-bool wait_for_frame(fractals::FrameLoop& loop, const std::function<bool(const fractals::Frame&)>& done) {
+bool wait_for_frame(fractals::FrameLoop& loop,
+                    const std::function<bool(const fractals::Frame&)>& done)
+{
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < give_up) {
         bool ok = false;
@@ -22,9 +24,11 @@ bool wait_for_frame(fractals::FrameLoop& loop, const std::function<bool(const fr
     return false;
 }
 
-TEST(FrameLoop, FramesFollowTheSceneAndTheSize) {
+TEST(FrameLoop, FramesFollowTheSceneAndTheSize)
+{
     std::atomic<int> ready{0};
-    fractals::FrameLoop loop(5, [&] { ++ready; }, 2);
+    fractals::FrameLoop loop(
+        5, [&] { ++ready; }, 2);
     loop.resize(120, 90);
     EXPECT_TRUE(wait_for_frame(loop, [](const fractals::Frame& f) {
         return f.scene == 5 && f.width == 120 && f.height == 90 && f.pixels.size() == 120u * 90u;
@@ -36,11 +40,14 @@ TEST(FrameLoop, FramesFollowTheSceneAndTheSize) {
     EXPECT_TRUE(wait_for_frame(loop, [](const fractals::Frame& f) { return f.scene == 6; }));
 
     loop.resize(64, 200);
-    EXPECT_TRUE(wait_for_frame(loop, [](const fractals::Frame& f) { return f.width == 64 && f.height == 200; }));
+    EXPECT_TRUE(wait_for_frame(
+        loop, [](const fractals::Frame& f) { return f.width == 64 && f.height == 200; }));
 }
 
-TEST(FrameLoop, AWindowLargerThanTheCapIsDrawnSmallerInItsShape) {
-    fractals::FrameLoop loop(0, [] {}, 2);
+TEST(FrameLoop, AWindowLargerThanTheCapIsDrawnSmallerInItsShape)
+{
+    fractals::FrameLoop loop(
+        0, [] {}, 2);
     loop.resize(8000, 6000);
     fractals::Frame seen;
     EXPECT_TRUE(wait_for_frame(loop, [&](const fractals::Frame& f) {
@@ -48,19 +55,24 @@ TEST(FrameLoop, AWindowLargerThanTheCapIsDrawnSmallerInItsShape) {
         return f.target_width == 8000 && f.target_height == 6000;
     }));
     EXPECT_LE(static_cast<std::int64_t>(seen.pixels.size()), fractals::kMaxFramePixels);
-    EXPECT_EQ(seen.pixels.size(), static_cast<std::size_t>(seen.width) * static_cast<std::size_t>(seen.height));
+    EXPECT_EQ(seen.pixels.size(),
+              static_cast<std::size_t>(seen.width) * static_cast<std::size_t>(seen.height));
     EXPECT_NEAR(seen.width * 3, seen.height * 4, 4);
 
     // Shrinking asks for the small frame at once, not after the large one.
     loop.resize(64, 48);
-    EXPECT_TRUE(wait_for_frame(loop, [](const fractals::Frame& f) { return f.width == 64 && f.height == 48; }));
+    EXPECT_TRUE(wait_for_frame(
+        loop, [](const fractals::Frame& f) { return f.width == 64 && f.height == 48; }));
 }
 
-TEST(FrameLoop, APausedPictureIsSharpenedToFullSizeAndFourSamplesThenLeftAlone) {
+TEST(FrameLoop, APausedPictureIsSharpenedToFullSizeAndFourSamplesThenLeftAlone)
+{
     std::atomic<int> ready{0};
-    fractals::FrameLoop loop(5, [&] { ++ready; }, 2);
+    fractals::FrameLoop loop(
+        5, [&] { ++ready; }, 2);
     loop.resize(400, 300);
-    ASSERT_TRUE(wait_for_frame(loop, [](const fractals::Frame& f) { return f.target_width == 400; }));
+    ASSERT_TRUE(
+        wait_for_frame(loop, [](const fractals::Frame& f) { return f.target_width == 400; }));
     loop.set_paused(true);
     EXPECT_TRUE(loop.paused());
     std::vector<std::uint32_t> sharp;
@@ -78,18 +90,22 @@ TEST(FrameLoop, APausedPictureIsSharpenedToFullSizeAndFourSamplesThenLeftAlone) 
 
     // A new size starts the sharpening again, from the same moment.
     loop.resize(200, 150);
-    EXPECT_TRUE(wait_for_frame(loop, [](const fractals::Frame& f) { return f.samples == 4 && f.width == 200; }));
+    EXPECT_TRUE(wait_for_frame(
+        loop, [](const fractals::Frame& f) { return f.samples == 4 && f.width == 200; }));
 
     loop.set_paused(false);
     EXPECT_FALSE(loop.paused());
     EXPECT_TRUE(wait_for_frame(loop, [](const fractals::Frame& f) { return f.samples == 1; }));
     const int moving = ready.load();
-    EXPECT_TRUE(wait_for_frame(loop, [&](const fractals::Frame&) { return ready.load() > moving + 3; }));
+    EXPECT_TRUE(
+        wait_for_frame(loop, [&](const fractals::Frame&) { return ready.load() > moving + 3; }));
 }
 
-TEST(FrameLoop, GesturesHoldTheCameraUntilLetGoAndResetReturnsThePath) {
+TEST(FrameLoop, GesturesHoldTheCameraUntilLetGoAndResetReturnsThePath)
+{
     std::atomic<int> ready{0};
-    fractals::FrameLoop loop(0, [&] { ++ready; }, 2);
+    fractals::FrameLoop loop(
+        0, [&] { ++ready; }, 2);
     loop.resize(96, 72);
     loop.set_paused(true);
     std::vector<std::uint32_t> path;
@@ -109,7 +125,8 @@ TEST(FrameLoop, GesturesHoldTheCameraUntilLetGoAndResetReturnsThePath) {
 
     loop.reset_view();
     EXPECT_FALSE(loop.camera_held());
-    EXPECT_TRUE(wait_for_frame(loop, [&](const fractals::Frame& f) { return f.samples == 4 && f.pixels == path; }));
+    EXPECT_TRUE(wait_for_frame(
+        loop, [&](const fractals::Frame& f) { return f.samples == 4 && f.pixels == path; }));
 
     // Held, then let go: the animation goes on.
     loop.set_paused(false);
@@ -118,11 +135,15 @@ TEST(FrameLoop, GesturesHoldTheCameraUntilLetGoAndResetReturnsThePath) {
     loop.let_go();
     EXPECT_FALSE(loop.camera_held());
     const int frames = ready.load();
-    EXPECT_TRUE(wait_for_frame(loop, [&](const fractals::Frame& f) { return f.samples == 1 && ready.load() > frames + 3; }));
+    EXPECT_TRUE(wait_for_frame(loop, [&](const fractals::Frame& f) {
+        return f.samples == 1 && ready.load() > frames + 3;
+    }));
 }
 
-TEST(FrameLoop, ThePointCloudTurnsWithTheMouseAndTheIslandIgnoresIt) {
-    fractals::FrameLoop cloud(9, [] {}, 2);
+TEST(FrameLoop, ThePointCloudTurnsWithTheMouseAndTheIslandIgnoresIt)
+{
+    fractals::FrameLoop cloud(
+        9, [] {}, 2);
     cloud.resize(96, 72);
     cloud.set_paused(true);
     std::vector<std::uint32_t> path;
@@ -132,20 +153,25 @@ TEST(FrameLoop, ThePointCloudTurnsWithTheMouseAndTheIslandIgnoresIt) {
     }));
     for (int move = 0; move < 10; ++move) cloud.orbit(15.0f, 2.0f);  // a drag, as mouse moves come
     EXPECT_TRUE(cloud.camera_held());
-    EXPECT_TRUE(wait_for_frame(cloud, [&](const fractals::Frame& f) { return f.samples == 4 && f.pixels != path; }));
+    EXPECT_TRUE(wait_for_frame(
+        cloud, [&](const fractals::Frame& f) { return f.samples == 4 && f.pixels != path; }));
 
-    fractals::FrameLoop island(10, [] {}, 2);
+    fractals::FrameLoop island(
+        10, [] {}, 2);
     island.orbit(50.0f, 0.0f);
     island.zoom(1.0f, 0.0f, 0.0f);
     EXPECT_FALSE(island.camera_held());
 }
 
-TEST(FrameLoop, KeepsAnimating) {
+TEST(FrameLoop, KeepsAnimating)
+{
     std::atomic<int> ready{0};
-    fractals::FrameLoop loop(0, [&] { ++ready; }, 2);
+    fractals::FrameLoop loop(
+        0, [&] { ++ready; }, 2);
     loop.resize(32, 24);
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (ready.load() < 5 && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (ready.load() < 5 && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_GE(ready.load(), 5);
 }
 

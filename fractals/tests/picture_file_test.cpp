@@ -15,20 +15,25 @@
 
 namespace {
 
-std::vector<std::uint32_t> gradient(int width, int height) {
+std::vector<std::uint32_t> gradient(int width, int height)
+{
     std::vector<std::uint32_t> pixels;
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) pixels.push_back(0xff000000u | static_cast<std::uint32_t>(x * 7 << 16 | y * 5 << 8 | (x ^ y)));
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(0xff000000u |
+                             static_cast<std::uint32_t>(x * 7 << 16 | y * 5 << 8 | (x ^ y)));
     }
     return pixels;
 }
 
-TEST(PictureFile, DecodesToThePictureWithItsTextChunks) {
+TEST(PictureFile, DecodesToThePictureWithItsTextChunks)
+{
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("Fractal Kortiva 2026-12-13 18.04.12.png"));
     const auto pixels = gradient(37, 21);
-    const QList<QPair<QString, QString>> texts{{"Title", "Fractal Kortiva"}, {"Time", "12.500"},
+    const QList<QPair<QString, QString>> texts{{"Title", "Fractal Kortiva"},
+                                               {"Time", "12.500"},
                                                {"Camera", "eye 1.5 -0.25 3 target 0 0 0"}};
     EXPECT_FALSE(fractals::write_picture_png(pixels, 37, 21, texts, path).has_value());
 
@@ -37,13 +42,15 @@ TEST(PictureFile, DecodesToThePictureWithItsTextChunks) {
     EXPECT_EQ(image.size(), QSize(37, 21));
     image = image.convertToFormat(QImage::Format_RGB32);
     for (int y : {0, 10, 20}) {
-        for (int x : {0, 18, 36}) EXPECT_EQ(image.pixel(x, y), pixels[static_cast<std::size_t>(y * 37 + x)]);
+        for (int x : {0, 18, 36})
+            EXPECT_EQ(image.pixel(x, y), pixels[static_cast<std::size_t>(y * 37 + x)]);
     }
     for (const auto& [key, value] : texts) EXPECT_EQ(image.text(key), value) << key.toStdString();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
 }
 
-TEST(PictureFile, AFolderThatCannotBeWrittenIsReportedAndLeftEmpty) {
+TEST(PictureFile, AFolderThatCannotBeWrittenIsReportedAndLeftEmpty)
+{
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QByteArray folder_path = folder.path().toLocal8Bit();
@@ -65,7 +72,8 @@ TEST(PictureFile, AFolderThatCannotBeWrittenIsReportedAndLeftEmpty) {
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
 }
 
-TEST(PictureFile, APathThatLeadsNowhereIsReported) {
+TEST(PictureFile, APathThatLeadsNowhereIsReported)
+{
     QTemporaryDir folder;
     QFile file(folder.filePath(QStringLiteral("a file")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -76,13 +84,15 @@ TEST(PictureFile, APathThatLeadsNowhereIsReported) {
     } cases[] = {{"missing/picture.png", "la carpeta no existe."},
                  {"a file/picture.png", "una parte de la ruta no es una carpeta."}};
     for (const auto& c : cases) {
-        const auto failure = fractals::write_picture_png(gradient(4, 4), 4, 4, {}, folder.filePath(QString::fromUtf8(c.path)));
+        const auto failure = fractals::write_picture_png(
+            gradient(4, 4), 4, 4, {}, folder.filePath(QString::fromUtf8(c.path)));
         ASSERT_TRUE(failure.has_value()) << c.path;
         EXPECT_EQ(*failure, QString::fromUtf8(c.reason)) << c.path;
     }
 }
 
-TEST(PictureFile, NamedAfterTheWindowAndTheMoment) {
+TEST(PictureFile, NamedAfterTheWindowAndTheMoment)
+{
     const QDateTime when(QDate(2026, 12, 13), QTime(18, 4, 12));
     EXPECT_EQ(fractals::picture_file_name(QStringLiteral("Fractal Kortiva"), when),
               QStringLiteral("Fractal Kortiva 2026-12-13 18.04.12.png"));

@@ -13,7 +13,8 @@
 
 namespace {
 
-TEST(Attractor, PointsFillBothWingsWithinTheirBox) {
+TEST(Attractor, PointsFillBothWingsWithinTheirBox)
+{
     fractals::ThreadPool pool(2);
     const auto cloud = fractals::make_attractor(20000, pool);
     ASSERT_EQ(cloud.size(), 20000u);
@@ -31,33 +32,41 @@ TEST(Attractor, PointsFillBothWingsWithinTheirBox) {
     EXPECT_EQ(make_attractor(20000, pool).x, cloud.x) << "the same count gives the same cloud";
 }
 
-TEST(PointProjection, Avx2AndPortableAgree) {
+TEST(PointProjection, Avx2AndPortableAgree)
+{
     if (!fractals::project_points_avx2 || !fractals::cpu_has_avx2()) GTEST_SKIP() << "no AVX2 here";
     fractals::ThreadPool pool(2);
-    const auto cloud = fractals::make_attractor(4099, pool);  // not a multiple of eight: the tail too
+    const auto cloud =
+        fractals::make_attractor(4099, pool);  // not a multiple of eight: the tail too
     const float u = fractals::PointCloud::kUnit;
     // Looking along -z from z = 3 at a 200x150 frame.
-    const fractals::Projection p{0, 0, -u, -3.0f, 100 * u, 0, 0, 0, 0, -100 * u, 0, 0, 100, 75, 200, 150};
+    const fractals::Projection p{0, 0,        -u, -3.0f, 100 * u, 0,  0,   0,
+                                 0, -100 * u, 0,  0,     100,     75, 200, 150};
     const int n = static_cast<int>(cloud.size());
     std::vector<std::int32_t> index_a(cloud.size()), index_b(cloud.size());
-    std::vector<float> weight_a(cloud.size()), weight_b(cloud.size()), hue_a(cloud.size()), hue_b(cloud.size());
-    fractals::project_points_scalar(p, cloud.x.data(), cloud.y.data(), cloud.z.data(), cloud.hue.data(), n,
-                                    index_a.data(), weight_a.data(), hue_a.data());
-    fractals::project_points_avx2(p, cloud.x.data(), cloud.y.data(), cloud.z.data(), cloud.hue.data(), n,
-                                  index_b.data(), weight_b.data(), hue_b.data());
+    std::vector<float> weight_a(cloud.size()), weight_b(cloud.size()), hue_a(cloud.size()),
+        hue_b(cloud.size());
+    fractals::project_points_scalar(p, cloud.x.data(), cloud.y.data(), cloud.z.data(),
+                                    cloud.hue.data(), n, index_a.data(), weight_a.data(),
+                                    hue_a.data());
+    fractals::project_points_avx2(p, cloud.x.data(), cloud.y.data(), cloud.z.data(),
+                                  cloud.hue.data(), n, index_b.data(), weight_b.data(),
+                                  hue_b.data());
     int visible = 0, differ = 0;
     for (int i = 0; i < n; ++i) {
         visible += index_a[static_cast<std::size_t>(i)] >= 0;
         // A point right on a pixel border may round either way.
         differ += index_a[static_cast<std::size_t>(i)] != index_b[static_cast<std::size_t>(i)];
-        ASSERT_NEAR(weight_a[static_cast<std::size_t>(i)], weight_b[static_cast<std::size_t>(i)], 1e-5f);
+        ASSERT_NEAR(weight_a[static_cast<std::size_t>(i)], weight_b[static_cast<std::size_t>(i)],
+                    1e-5f);
         ASSERT_NEAR(hue_a[static_cast<std::size_t>(i)], hue_b[static_cast<std::size_t>(i)], 1e-5f);
     }
     EXPECT_GT(visible, n / 2);
     EXPECT_LE(differ, n / 500);
 }
 
-TEST(Landscape, AnIslandWithAPeakInTheMiddle) {
+TEST(Landscape, AnIslandWithAPeakInTheMiddle)
+{
     fractals::ThreadPool pool(2);
     const auto land = fractals::make_landscape(128, pool);
     const float middle = land.height_at(64, 64);

@@ -6,7 +6,8 @@
 
 namespace reference {
 
-bool power8_bounded(Point p, Point c, bool julia, int iterations) {
+bool power8_bounded(Point p, Point c, bool julia, int iterations)
+{
     Point w = p;
     const Point add = julia ? c : p;
     for (int i = 0; i < iterations; ++i) {
@@ -27,16 +28,23 @@ struct Quaternion {
     double r, i, j, k;
 };
 
-Quaternion multiply(Quaternion a, Quaternion b) {
-    return {a.r * b.r - a.i * b.i - a.j * b.j - a.k * b.k, a.r * b.i + a.i * b.r + a.j * b.k - a.k * b.j,
-            a.r * b.j - a.i * b.k + a.j * b.r + a.k * b.i, a.r * b.k + a.i * b.j - a.j * b.i + a.k * b.r};
+Quaternion multiply(Quaternion a, Quaternion b)
+{
+    return {a.r * b.r - a.i * b.i - a.j * b.j - a.k * b.k,
+            a.r * b.i + a.i * b.r + a.j * b.k - a.k * b.j,
+            a.r * b.j - a.i * b.k + a.j * b.r + a.k * b.i,
+            a.r * b.k + a.i * b.j - a.j * b.i + a.k * b.r};
 }
 
-double norm2(Quaternion q) { return q.r * q.r + q.i * q.i + q.j * q.j + q.k * q.k; }
+double norm2(Quaternion q)
+{
+    return q.r * q.r + q.i * q.i + q.j * q.j + q.k * q.k;
+}
 
 }  // namespace
 
-bool quaternion_bounded(Point p, const double c[4], int iterations, int power) {
+bool quaternion_bounded(Point p, const double c[4], int iterations, int power)
+{
     Quaternion q{p.x, p.y, p.z, 0.0};
     for (int n = 0; n < iterations; ++n) {
         if (norm2(q) > 64.0) return false;
@@ -47,12 +55,15 @@ bool quaternion_bounded(Point p, const double c[4], int iterations, int power) {
     return norm2(q) <= 64.0;
 }
 
-double box_orbit_radius(Point p, double scale, int iterations) {
+double box_orbit_radius(Point p, double scale, int iterations)
+{
     Point w = p;
     for (int i = 0; i < iterations; ++i) {
         for (double* v : {&w.x, &w.y, &w.z}) {
-            if (*v > 1) *v = 2 - *v;
-            else if (*v < -1) *v = -2 - *v;
+            if (*v > 1)
+                *v = 2 - *v;
+            else if (*v < -1)
+                *v = -2 - *v;
         }
         const double r2 = w.x * w.x + w.y * w.y + w.z * w.z;
         const double k = r2 < 0.25 ? 4.0 : (r2 < 1.0 ? 1.0 / r2 : 1.0);
@@ -61,7 +72,8 @@ double box_orbit_radius(Point p, double scale, int iterations) {
     return std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
 }
 
-bool in_sponge(Point p, int levels) {
+bool in_sponge(Point p, int levels)
+{
     const std::array<double, 3> v{p.x, p.y, p.z};
     for (double c : v) {
         if (c < -1 || c > 1) return false;
@@ -82,12 +94,15 @@ bool in_sponge(Point p, int levels) {
 namespace {
 
 // Regular tetrahedron with vertices (1,1,1), (-1,-1,1), (1,-1,-1), (-1,1,-1).
-bool in_tetra(Point p) {
-    const double m = std::max({-p.x - p.y - p.z, -p.x + p.y + p.z, p.x - p.y + p.z, p.x + p.y - p.z});
+bool in_tetra(Point p)
+{
+    const double m =
+        std::max({-p.x - p.y - p.z, -p.x + p.y + p.z, p.x - p.y + p.z, p.x + p.y - p.z});
     return m <= 1.0 + 1e-9;
 }
 
-bool tetra_set(Point p, int levels) {
+bool tetra_set(Point p, int levels)
+{
     if (!in_tetra(p)) return false;
     if (levels == 0) return true;
     constexpr Point vertices[4] = {{1, 1, 1}, {-1, -1, 1}, {1, -1, -1}, {-1, 1, -1}};
@@ -97,10 +112,12 @@ bool tetra_set(Point p, int levels) {
     return false;
 }
 
-bool octa_set(Point p, int levels) {
+bool octa_set(Point p, int levels)
+{
     if (std::abs(p.x) + std::abs(p.y) + std::abs(p.z) > 1.0 + 1e-9) return false;
     if (levels == 0) return true;
-    constexpr Point vertices[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    constexpr Point vertices[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                   {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
     for (const Point& v : vertices) {
         if (octa_set({2 * p.x - v.x, 2 * p.y - v.y, 2 * p.z - v.z}, levels - 1)) return true;
     }
@@ -109,7 +126,8 @@ bool octa_set(Point p, int levels) {
 
 }  // namespace
 
-bool in_tetrahedron_set(Point p, int levels) {
+bool in_tetrahedron_set(Point p, int levels)
+{
     // Axes of the upright frame in the tetrahedron's own coordinates: up is
     // the direction of the vertex (1, 1, 1).
     const double s2 = std::sqrt(2.0), s3 = std::sqrt(3.0), s6 = std::sqrt(6.0);
@@ -119,6 +137,9 @@ bool in_tetrahedron_set(Point p, int levels) {
     return tetra_set(local, levels);
 }
 
-bool in_octahedron_set(Point p, int levels) { return octa_set(p, levels); }
+bool in_octahedron_set(Point p, int levels)
+{
+    return octa_set(p, levels);
+}
 
 }  // namespace reference

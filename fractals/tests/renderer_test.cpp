@@ -19,13 +19,19 @@ constexpr std::uint32_t kUnwritten = 0x12345678u;
 struct Picture {
     int width, height, stride;
     std::vector<std::uint32_t> pixels;
-    Picture(int w, int h, int s) : width(w), height(h), stride(s), pixels(static_cast<std::size_t>(s * h), kUnwritten) {}
+    Picture(int w, int h, int s)
+        : width(w), height(h), stride(s), pixels(static_cast<std::size_t>(s * h), kUnwritten)
+    {}
     fractals::FrameView view() { return {pixels.data(), width, height, stride}; }
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * stride + x)]; }
+    std::uint32_t at(int x, int y) const
+    {
+        return pixels[static_cast<std::size_t>(y * stride + x)];
+    }
 };
 
 // Share of pixels that differ from the most common colour.
-double detail(const Picture& p) {
+double detail(const Picture& p)
+{
     std::map<std::uint32_t, int> counts;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) ++counts[p.at(x, y)];
@@ -36,13 +42,15 @@ double detail(const Picture& p) {
 
 class EveryScene : public testing::TestWithParam<int> {
 protected:
-    static fractals::Renderer& renderer() {
+    static fractals::Renderer& renderer()
+    {
         static fractals::Renderer shared(2);
         return shared;
     }
 };
 
-TEST_P(EveryScene, DrawsEveryPixelAndNothingOutsideTheFrame) {
+TEST_P(EveryScene, DrawsEveryPixelAndNothingOutsideTheFrame)
+{
     // An awkward size: not a multiple of the tile, rows longer than the frame.
     Picture picture(77, 53, 80);
     renderer().render(GetParam(), 1.0, picture.view());
@@ -52,14 +60,16 @@ TEST_P(EveryScene, DrawsEveryPixelAndNothingOutsideTheFrame) {
                 ASSERT_NE(picture.at(x, y), kUnwritten) << x << "," << y;
                 ASSERT_EQ(picture.at(x, y) >> 24, 0xffu) << "opaque";
             } else {
-                ASSERT_EQ(picture.at(x, y), kUnwritten) << "wrote past the row at " << x << "," << y;
+                ASSERT_EQ(picture.at(x, y), kUnwritten)
+                    << "wrote past the row at " << x << "," << y;
             }
         }
     }
     EXPECT_GT(detail(picture), 0.2) << "a flat picture";
 }
 
-TEST_P(EveryScene, SameMomentSamePictureAndTheCameraMoves) {
+TEST_P(EveryScene, SameMomentSamePictureAndTheCameraMoves)
+{
     Picture first(64, 48, 64), again(64, 48, 64), later(64, 48, 64);
     renderer().render(GetParam(), 2.0, first.view());
     renderer().render(GetParam(), 2.0, again.view());
@@ -73,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, EveryScene, testing::Range(0, fractals::kSceneC
                              return std::string(fractals::scene_info(param_info.param).name);
                          });
 
-TEST(Scenes, AllElevenLookDifferent) {
+TEST(Scenes, AllElevenLookDifferent)
+{
     fractals::Renderer renderer(2);
     std::vector<std::vector<std::uint32_t>> pictures;
     for (int scene = 0; scene < fractals::kSceneCount; ++scene) {
@@ -84,7 +95,8 @@ TEST(Scenes, AllElevenLookDifferent) {
     }
 }
 
-TEST(Renderer, AnAbandonedFrameStopsEarly) {
+TEST(Renderer, AnAbandonedFrameStopsEarly)
+{
     fractals::Renderer renderer(2);
     Picture picture(160, 120, 160);
     const std::atomic<bool> abandon{true};
@@ -99,7 +111,8 @@ TEST(Renderer, AnAbandonedFrameStopsEarly) {
 // frame: neither missed nor swallowing the camera.
 class Framing : public testing::TestWithParam<int> {};
 
-TEST_P(Framing, CoverageWithinRange) {
+TEST_P(Framing, CoverageWithinRange)
+{
     const int w = 160, h = 120;
     const auto settings = fractals::settings_at(fractals::ray_scene(GetParam()), 0.0, w, h);
     const auto kernel = fractals::march_tile_kernel(true);
@@ -108,7 +121,7 @@ TEST_P(Framing, CoverageWithinRange) {
     for (int y0 = 0; y0 < h; y0 += fractals::kTileSize)
         for (int x0 = 0; x0 < w; x0 += fractals::kTileSize) {
             kernel(settings, x0, y0, tile);
-            for (const auto& s : tile) covered += s.kind == fractals::SurfaceSample::fractal;
+            for (const auto& s : tile) covered += s.kind == fractals::SurfaceSample::kFractal;
         }
     const double share = static_cast<double>(covered) / (w * h);
     EXPECT_GT(share, 0.04);

@@ -11,13 +11,18 @@ using fractals::capped_size;
 using fractals::FrameSize;
 using fractals::ResolutionController;
 
-TEST(CappedSize, KeepsSmallSizesAndShrinksLargeOnesToTheCapInShape) {
+TEST(CappedSize, KeepsSmallSizesAndShrinksLargeOnesToTheCapInShape)
+{
     struct Case {
         int width, height;
         std::int64_t cap;
     };
-    const Case cases[] = {{640, 480, 1920 * 1080}, {1920, 1080, 1920 * 1080}, {4000, 3000, 1920 * 1080},
-                          {8000, 6000, 1920 * 1080}, {32767, 1, 1000},        {3, 100000, 5000},
+    const Case cases[] = {{640, 480, 1920 * 1080},
+                          {1920, 1080, 1920 * 1080},
+                          {4000, 3000, 1920 * 1080},
+                          {8000, 6000, 1920 * 1080},
+                          {32767, 1, 1000},
+                          {3, 100000, 5000},
                           {0, -5, 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " cap " << c.cap);
@@ -32,7 +37,8 @@ TEST(CappedSize, KeepsSmallSizesAndShrinksLargeOnesToTheCapInShape) {
         EXPECT_LE(size.pixels(), c.cap);
         EXPECT_GT(size.pixels(), c.cap * 9 / 10);  // not needlessly small
         // Same shape, to within the rounding of one pixel.
-        EXPECT_NEAR(static_cast<double>(size.width) / whole.width, static_cast<double>(size.height) / whole.height,
+        EXPECT_NEAR(static_cast<double>(size.width) / whole.width,
+                    static_cast<double>(size.height) / whole.height,
                     1.0 / std::min(size.width, size.height) + 1e-9);
     }
 }
@@ -43,7 +49,8 @@ struct SimulatedRenderer {
     double ms_per_pixel;
     unsigned state = 12345;
 
-    double frame_ms(FrameSize size) {
+    double frame_ms(FrameSize size)
+    {
         state = state * 1103515245u + 12345u;
         const double jitter = 0.9 + 0.2 * static_cast<double>((state >> 16) & 0x7fff) / 32767.0;
         return static_cast<double>(size.pixels()) * ms_per_pixel * jitter;
@@ -52,20 +59,24 @@ struct SimulatedRenderer {
 
 constexpr double kBudget = 28.0;
 
-TEST(ResolutionController, SettlesOnTheLargestSizeWithinTheBudgetAndStaysThere) {
+TEST(ResolutionController, SettlesOnTheLargestSizeWithinTheBudgetAndStaysThere)
+{
     struct Case {
         int width, height;
         double ms_per_pixel;
     };
     // From a machine where 1920x1080 is easy to one where 640x480 is too much.
-    const Case cases[] = {{640, 480, 2e-5}, {640, 480, 3e-4}, {1920, 1080, 1e-5}, {1920, 1080, 1e-4},
-                          {1920, 1080, 8e-4}, {8000, 6000, 1e-5}, {4000, 3000, 5e-5}};
+    const Case cases[] = {{640, 480, 2e-5},   {640, 480, 3e-4},   {1920, 1080, 1e-5},
+                          {1920, 1080, 1e-4}, {1920, 1080, 8e-4}, {8000, 6000, 1e-5},
+                          {4000, 3000, 5e-5}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.ms_per_pixel << " ms/pixel");
+        SCOPED_TRACE(testing::Message()
+                     << c.width << "x" << c.height << " at " << c.ms_per_pixel << " ms/pixel");
         ResolutionController controller(kBudget);
         SimulatedRenderer renderer{c.ms_per_pixel};
         controller.set_target(c.width, c.height, 0);
-        for (int frame = 0; frame < 300; ++frame) controller.frame_done(renderer.frame_ms(controller.frame_size()));
+        for (int frame = 0; frame < 300; ++frame)
+            controller.frame_done(renderer.frame_ms(controller.frame_size()));
         const int settled = controller.level();
         int changes = 0, level = settled;
         for (int frame = 0; frame < 600; ++frame) {
@@ -74,7 +85,8 @@ TEST(ResolutionController, SettlesOnTheLargestSizeWithinTheBudgetAndStaysThere) 
             level = controller.level();
         }
         EXPECT_EQ(changes, 0) << "the size pumps";
-        const double settled_ms = static_cast<double>(controller.frame_size().pixels()) * c.ms_per_pixel;
+        const double settled_ms =
+            static_cast<double>(controller.frame_size().pixels()) * c.ms_per_pixel;
         EXPECT_LE(settled_ms, kBudget * 1.1);
         EXPECT_LE(controller.frame_size().pixels(), fractals::kMaxFramePixels);
         if (controller.frame_size() != capped_size(c.width, c.height)) {
@@ -84,13 +96,16 @@ TEST(ResolutionController, SettlesOnTheLargestSizeWithinTheBudgetAndStaysThere) 
     }
 }
 
-TEST(ResolutionController, FirstFrameOfANewSizeOrSceneIsPredictedFromEarlierFrames) {
+TEST(ResolutionController, FirstFrameOfANewSizeOrSceneIsPredictedFromEarlierFrames)
+{
     ResolutionController controller(kBudget);
     SimulatedRenderer scene0{1e-4}, scene1{1e-5};
     controller.set_target(640, 480, 0);
-    for (int frame = 0; frame < 60; ++frame) controller.frame_done(scene0.frame_ms(controller.frame_size()));
+    for (int frame = 0; frame < 60; ++frame)
+        controller.frame_done(scene0.frame_ms(controller.frame_size()));
     controller.set_target(640, 480, 1);
-    for (int frame = 0; frame < 60; ++frame) controller.frame_done(scene1.frame_ms(controller.frame_size()));
+    for (int frame = 0; frame < 60; ++frame)
+        controller.frame_done(scene1.frame_ms(controller.frame_size()));
 
     // Straight to a size that meets the budget, with no slow frame first.
     controller.set_target(4000, 3000, 0);
@@ -102,30 +117,38 @@ TEST(ResolutionController, FirstFrameOfANewSizeOrSceneIsPredictedFromEarlierFram
     EXPECT_GT(controller.frame_size().pixels(), slow_scene_pixels * 4);
 }
 
-TEST(ResolutionController, FollowsTheLoadDownQuicklyAndUpSlowly) {
+TEST(ResolutionController, FollowsTheLoadDownQuicklyAndUpSlowly)
+{
     ResolutionController controller(kBudget);
     SimulatedRenderer renderer{2.5e-5};
     controller.set_target(1920, 1080, 0);
-    for (int frame = 0; frame < 300; ++frame) controller.frame_done(renderer.frame_ms(controller.frame_size()));
+    for (int frame = 0; frame < 300; ++frame)
+        controller.frame_done(renderer.frame_ms(controller.frame_size()));
     const int quiet_level = controller.level();
 
     renderer.ms_per_pixel *= 3.0;  // another program takes the cores
-    for (int frame = 0; frame < 5; ++frame) controller.frame_done(renderer.frame_ms(controller.frame_size()));
+    for (int frame = 0; frame < 5; ++frame)
+        controller.frame_done(renderer.frame_ms(controller.frame_size()));
     EXPECT_GE(controller.level(), quiet_level + 2);
-    EXPECT_LE(static_cast<double>(controller.frame_size().pixels()) * renderer.ms_per_pixel, kBudget * 1.2);
+    EXPECT_LE(static_cast<double>(controller.frame_size().pixels()) * renderer.ms_per_pixel,
+              kBudget * 1.2);
 
     renderer.ms_per_pixel /= 3.0;
     const int loaded_level = controller.level();
-    for (int frame = 0; frame < 10; ++frame) controller.frame_done(renderer.frame_ms(controller.frame_size()));
+    for (int frame = 0; frame < 10; ++frame)
+        controller.frame_done(renderer.frame_ms(controller.frame_size()));
     EXPECT_EQ(controller.level(), loaded_level) << "one quick moment is not a trend";
-    for (int frame = 0; frame < 300; ++frame) controller.frame_done(renderer.frame_ms(controller.frame_size()));
+    for (int frame = 0; frame < 300; ++frame)
+        controller.frame_done(renderer.frame_ms(controller.frame_size()));
     EXPECT_EQ(controller.level(), quiet_level);
 }
 
-TEST(ResolutionController, TinyFramesAreNeverReduced) {
+TEST(ResolutionController, TinyFramesAreNeverReduced)
+{
     ResolutionController controller(kBudget);
     controller.set_target(120, 90, 0);
-    for (int frame = 0; frame < 20; ++frame) controller.frame_done(500.0);  // a machine under heavy load
+    for (int frame = 0; frame < 20; ++frame)
+        controller.frame_done(500.0);  // a machine under heavy load
     EXPECT_EQ(controller.frame_size(), (FrameSize{120, 90}));
 }
 

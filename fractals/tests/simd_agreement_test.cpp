@@ -15,8 +15,9 @@ namespace {
 
 using fractals::SurfaceSample;
 
-std::vector<SurfaceSample> march_frame(fractals::MarchTileFn kernel, const fractals::MarchSettings& settings, int w,
-                                       int h) {
+std::vector<SurfaceSample> march_frame(fractals::MarchTileFn kernel,
+                                       const fractals::MarchSettings& settings, int w, int h)
+{
     std::vector<SurfaceSample> frame(static_cast<std::size_t>(w * h));
     SurfaceSample tile[fractals::kTileSize * fractals::kTileSize];
     for (int y0 = 0; y0 < h; y0 += fractals::kTileSize) {
@@ -24,7 +25,8 @@ std::vector<SurfaceSample> march_frame(fractals::MarchTileFn kernel, const fract
             kernel(settings, x0, y0, tile);
             for (int y = 0; y < fractals::kTileSize; ++y)
                 for (int x = 0; x < fractals::kTileSize; ++x)
-                    frame[static_cast<std::size_t>((y0 + y) * w + x0 + x)] = tile[y * fractals::kTileSize + x];
+                    frame[static_cast<std::size_t>((y0 + y) * w + x0 + x)] =
+                        tile[y * fractals::kTileSize + x];
         }
     }
     return frame;
@@ -39,13 +41,15 @@ struct VectorKernel {
 
 const VectorKernel kVectorKernels[] = {
     {"AVX2", fractals::march_tile_avx2, &fractals::estimate_distance_avx2, &fractals::cpu_has_avx2},
-    {"AVX512", fractals::march_tile_avx512, &fractals::estimate_distance_avx512, &fractals::cpu_has_avx512},
+    {"AVX512", fractals::march_tile_avx512, &fractals::estimate_distance_avx512,
+     &fractals::cpu_has_avx512},
 };
 
 // Parameters: the kernel, the ray scene.
 class SimdAgreement : public testing::TestWithParam<std::tuple<int, int>> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         kernel_ = kVectorKernels[std::get<0>(GetParam())];
         scene_ = std::get<1>(GetParam());
         if (!kernel_.march) GTEST_SKIP() << "no " << kernel_.name << " kernel in this build";
@@ -55,7 +59,8 @@ protected:
     int scene_ = 0;
 };
 
-TEST_P(SimdAgreement, SameSurfacesNormalsAndLight) {
+TEST_P(SimdAgreement, SameSurfacesNormalsAndLight)
+{
     const int w = 96, h = 64;
     const auto settings = fractals::settings_at(fractals::ray_scene(scene_), 2.0, w, h);
     const auto scalar = march_frame(&fractals::march_tile_scalar, settings, w, h);
@@ -67,11 +72,12 @@ TEST_P(SimdAgreement, SameSurfacesNormalsAndLight) {
             ++kind_differs;
             continue;
         }
-        if (a.kind != SurfaceSample::fractal) continue;
+        if (a.kind != SurfaceSample::kFractal) continue;
         ++both_hit;
         depth_differs += std::abs(a.t - b.t) > 0.01f * a.t;
         normal_differs += a.nx * b.nx + a.ny * b.ny + a.nz * b.nz < 0.95f;
-        light_differs += std::abs(a.occlusion - b.occlusion) > 0.1f || std::abs(a.shadow - b.shadow) > 0.2f;
+        light_differs +=
+            std::abs(a.occlusion - b.occlusion) > 0.1f || std::abs(a.shadow - b.shadow) > 0.2f;
     }
     // Rounding differs (fused multiply-add), so a ray grazing an edge may
     // go either way; whole regions may not.
@@ -83,7 +89,8 @@ TEST_P(SimdAgreement, SameSurfacesNormalsAndLight) {
     EXPECT_LE(light_differs, both_hit / 20);
 }
 
-TEST_P(SimdAgreement, SameDistanceEstimates) {
+TEST_P(SimdAgreement, SameDistanceEstimates)
+{
     const auto params = fractals::ray_scene(scene_).march.formula;
     std::mt19937 rng(1);
     std::uniform_real_distribution<float> coord(-1.5f, 1.5f);
@@ -94,7 +101,8 @@ TEST_P(SimdAgreement, SameDistanceEstimates) {
         kernel_.estimate(params, points, simd);
         for (int i = 0; i < 8; ++i) {
             const float scalar = fractals::estimate_distance(params, points[i]);
-            EXPECT_NEAR(simd[i], scalar, 1e-4f + 2e-3f * std::abs(scalar)) << "point " << i << " of round " << round;
+            EXPECT_NEAR(simd[i], scalar, 1e-4f + 2e-3f * std::abs(scalar))
+                << "point " << i << " of round " << round;
         }
     }
 }
@@ -102,8 +110,10 @@ TEST_P(SimdAgreement, SameDistanceEstimates) {
 // A ray that starts inside a solid, where the estimate is negative, hits at
 // once in every kernel: the relaxed march must not take the negative
 // estimate for an overshoot and step back and forth in place.
-TEST(MarchKernels, RaysStartingInsideASolidHitAtOnce) {
-    std::vector<std::pair<const char*, fractals::MarchTileFn>> kernels = {{"portable", &fractals::march_tile_scalar}};
+TEST(MarchKernels, RaysStartingInsideASolidHitAtOnce)
+{
+    std::vector<std::pair<const char*, fractals::MarchTileFn>> kernels = {
+        {"portable", &fractals::march_tile_scalar}};
     for (const VectorKernel& kernel : kVectorKernels) {
         if (kernel.march && kernel.cpu_has()) kernels.emplace_back(kernel.name, kernel.march);
     }
@@ -116,7 +126,8 @@ TEST(MarchKernels, RaysStartingInsideASolidHitAtOnce) {
         const float r = settings.bound_radius;
         bool inside = false;
         for (int i = 0; i < 20000 && !inside; ++i) {
-            const fractals::Vec3 p = {c.x + r * coord(rng), c.y + r * coord(rng), c.z + r * coord(rng)};
+            const fractals::Vec3 p = {c.x + r * coord(rng), c.y + r * coord(rng),
+                                      c.z + r * coord(rng)};
             if (fractals::estimate_distance(settings.formula, p) < -1e-4f * r) {
                 settings.camera.eye = p;
                 inside = true;
@@ -128,17 +139,21 @@ TEST(MarchKernels, RaysStartingInsideASolidHitAtOnce) {
             SurfaceSample tile[fractals::kTileSize * fractals::kTileSize];
             march(settings, 24, 16, tile);
             int hits = 0;
-            for (const SurfaceSample& sample : tile) hits += sample.kind == SurfaceSample::fractal && sample.t < 1e-3f * r;
-            EXPECT_EQ(hits, fractals::kTileSize * fractals::kTileSize) << name << " kernel, scene " << scene;
+            for (const SurfaceSample& sample : tile)
+                hits += sample.kind == SurfaceSample::kFractal && sample.t < 1e-3f * r;
+            EXPECT_EQ(hits, fractals::kTileSize * fractals::kTileSize)
+                << name << " kernel, scene " << scene;
         }
     }
     EXPECT_GE(solids, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(RayScenes, SimdAgreement, testing::Combine(testing::Range(0, 2), testing::Range(0, 9)),
+INSTANTIATE_TEST_SUITE_P(RayScenes, SimdAgreement,
+                         testing::Combine(testing::Range(0, 2), testing::Range(0, 9)),
                          [](const testing::TestParamInfo<std::tuple<int, int>>& kernel_and_scene) {
-                             return std::string(kVectorKernels[std::get<0>(kernel_and_scene.param)].name) + "_scene" +
-                                    std::to_string(std::get<1>(kernel_and_scene.param));
+                             return std::string(
+                                        kVectorKernels[std::get<0>(kernel_and_scene.param)].name) +
+                                    "_scene" + std::to_string(std::get<1>(kernel_and_scene.param));
                          });
 
 }  // namespace

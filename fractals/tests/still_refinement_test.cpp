@@ -12,7 +12,8 @@ namespace {
 
 using fractals::StillRefinement;
 
-TEST(StillRefinement, GrowsToFullSizeThenAveragesFourDistinctSamples) {
+TEST(StillRefinement, GrowsToFullSizeThenAveragesFourDistinctSamples)
+{
     StillRefinement refinement;
     refinement.restart(5);
     std::vector<int> levels;
@@ -25,9 +26,9 @@ TEST(StillRefinement, GrowsToFullSizeThenAveragesFourDistinctSamples) {
 
     // Two pixels whose samples differ: the average is rounded, per channel.
     const std::uint32_t samples[4][2] = {{0xff000000u, 0xff102030u},
-                                          {0xff000001u, 0xff102030u},
-                                          {0xff0000ffu, 0xff203040u},
-                                          {0xff00ff00u, 0xff203040u}};
+                                         {0xff000001u, 0xff102030u},
+                                         {0xff0000ffu, 0xff203040u},
+                                         {0xff00ff00u, 0xff203040u}};
     std::set<std::pair<float, float>> offsets;
     for (int i = 0; i < StillRefinement::kSamples; ++i) {
         EXPECT_FALSE(refinement.done());

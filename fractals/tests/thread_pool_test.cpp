@@ -6,7 +6,8 @@
 #include <set>
 #include <vector>
 
-TEST(ThreadPool, EveryItemExactlyOnceAcrossAllThreads) {
+TEST(ThreadPool, EveryItemExactlyOnceAcrossAllThreads)
+{
     fractals::ThreadPool pool(3);
     for (int count : {0, 1, 7, 1000}) {
         std::vector<std::atomic<int>> visits(static_cast<std::size_t>(count));
@@ -15,12 +16,14 @@ TEST(ThreadPool, EveryItemExactlyOnceAcrossAllThreads) {
             visits[static_cast<std::size_t>(item)].fetch_add(1);
             thread_mask.fetch_or(1u << thread);
         });
-        for (int i = 0; i < count; ++i) ASSERT_EQ(visits[static_cast<std::size_t>(i)].load(), 1) << i;
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(visits[static_cast<std::size_t>(i)].load(), 1) << i;
         EXPECT_LT(thread_mask.load(), 8u);
     }
 }
 
-TEST(ThreadPool, RunOnAllGivesEachThreadItsIndexOnce) {
+TEST(ThreadPool, RunOnAllGivesEachThreadItsIndexOnce)
+{
     fractals::ThreadPool pool(4);
     for (int round = 0; round < 50; ++round) {
         std::vector<std::atomic<int>> calls(4);

@@ -55,7 +55,8 @@ void register_class(HINSTANCE instance, WNDPROC procedure)
     window_class.hInstance = instance;
     window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     window_class.lpszClassName = kWindowClass;
-    if (RegisterClassExW(&window_class) == 0) throw std::runtime_error("could not register the window class");
+    if (RegisterClassExW(&window_class) == 0)
+        throw std::runtime_error("could not register the window class");
 }
 
 }  // namespace
@@ -65,12 +66,14 @@ FractalWindow::FractalWindow(HINSTANCE instance, int scene, int show)
     register_class(instance, procedure);
     RECT outer{0, 0, kClientWidth, kClientHeight};
     AdjustWindowRectEx(&outer, WS_OVERLAPPEDWINDOW, FALSE, 0);
-    CreateWindowExW(0, kWindowClass, title_of(scene).c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                    outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance, this);
+    CreateWindowExW(0, kWindowClass, title_of(scene).c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                    CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                    nullptr, instance, this);
     if (window_ == nullptr) throw std::runtime_error("could not create the window");
     // From the render thread: only ask for a repaint, which the window's own
     // thread carries out. The loop stops before the window goes.
-    loop_ = std::make_unique<FrameLoop>(scene, [window = window_] { InvalidateRect(window, nullptr, FALSE); });
+    loop_ = std::make_unique<FrameLoop>(
+        scene, [window = window_] { InvalidateRect(window, nullptr, FALSE); });
     RECT client{};
     GetClientRect(window_, &client);
     loop_->resize(client.right, client.bottom);
@@ -89,28 +92,26 @@ FractalWindow::~FractalWindow()
 LRESULT CALLBACK FractalWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     if (message == WM_NCCREATE) {
-        auto* self = static_cast<FractalWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
+        auto* self = static_cast<FractalWindow*>(
+            reinterpret_cast<const CREATESTRUCTW*>(lparam)->lpCreateParams);
         self->window_ = window;
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
     auto* self = reinterpret_cast<FractalWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    return self != nullptr ? self->handle(message, wparam, lparam) : DefWindowProcW(window, message, wparam, lparam);
+    return self != nullptr ? self->handle(message, wparam, lparam)
+                           : DefWindowProcW(window, message, wparam, lparam);
 }
 
 LRESULT FractalWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1;  // every pixel is painted from the frame
-    case WM_PAINT:
-        paint();
-        return 0;
+    case WM_ERASEBKGND: return 1;  // every pixel is painted from the frame
+    case WM_PAINT: paint(); return 0;
     case WM_SIZE:
-        if (loop_ && LOWORD(lparam) > 0 && HIWORD(lparam) > 0) loop_->resize(LOWORD(lparam), HIWORD(lparam));
+        if (loop_ && LOWORD(lparam) > 0 && HIWORD(lparam) > 0)
+            loop_->resize(LOWORD(lparam), HIWORD(lparam));
         return 0;
-    case WM_KEYDOWN:
-        on_key(wparam, lparam);
-        return 0;
+    case WM_KEYDOWN: on_key(wparam, lparam); return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
         SetCapture(window_);
@@ -120,9 +121,7 @@ LRESULT FractalWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
             right_dragged_ = false;
         }
         return 0;
-    case WM_MOUSEMOVE:
-        on_mouse_move(wparam, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
-        return 0;
+    case WM_MOUSEMOVE: on_mouse_move(wparam, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)); return 0;
     case WM_LBUTTONUP:
         if ((wparam & MK_RBUTTON) == 0) ReleaseCapture();
         return 0;
@@ -130,12 +129,8 @@ LRESULT FractalWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
         if ((wparam & MK_LBUTTON) == 0) ReleaseCapture();
         if (!right_dragged_) show_menu(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
         return 0;
-    case WM_LBUTTONDBLCLK:
-        toggle_full_screen();
-        return 0;
-    case WM_MOUSEWHEEL:
-        on_wheel(wparam, lparam);
-        return 0;
+    case WM_LBUTTONDBLCLK: toggle_full_screen(); return 0;
+    case WM_MOUSEWHEEL: on_wheel(wparam, lparam); return 0;
     case WM_TIMER:
         if (wparam == kLetGoTimer) {
             KillTimer(window_, kLetGoTimer);
@@ -148,8 +143,7 @@ LRESULT FractalWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
         window_ = nullptr;
         PostQuitMessage(0);
         return 0;
-    default:
-        return DefWindowProcW(window_, message, wparam, lparam);
+    default: return DefWindowProcW(window_, message, wparam, lparam);
     }
 }
 
@@ -172,7 +166,8 @@ void FractalWindow::paint()
         layout.bmiHeader.biBitCount = 32;
         layout.bmiHeader.biCompression = BI_RGB;
         // A frame drawn at a reduced size is smoothed as it is stretched.
-        const bool scaled = frame.width != frame.target_width || frame.height != frame.target_height;
+        const bool scaled =
+            frame.width != frame.target_width || frame.height != frame.target_height;
         SetStretchBltMode(target, scaled ? HALFTONE : COLORONCOLOR);
         SetBrushOrgEx(target, 0, 0, nullptr);
         StretchDIBits(target, 0, 0, client.right, client.bottom, 0, 0, frame.width, frame.height,
@@ -197,13 +192,18 @@ void FractalWindow::on_key(WPARAM key, LPARAM flags)
 void FractalWindow::on_mouse_move(WPARAM buttons, int x, int y)
 {
     if (!loop_) return;
-    const float dx = static_cast<float>(x - drag_from_.x), dy = static_cast<float>(y - drag_from_.y);
+    const float dx = static_cast<float>(x - drag_from_.x),
+                dy = static_cast<float>(y - drag_from_.y);
     drag_from_ = {x, y};
     const bool left = (buttons & MK_LBUTTON) != 0, right = (buttons & MK_RBUTTON) != 0;
-    if (right && std::abs(x - right_press_.x) + std::abs(y - right_press_.y) > kClickSlop) right_dragged_ = true;
-    if (right || (left && (buttons & MK_SHIFT) != 0)) loop_->pan(dx, dy);
-    else if (left) loop_->orbit(dx, dy);
-    else return;
+    if (right && std::abs(x - right_press_.x) + std::abs(y - right_press_.y) > kClickSlop)
+        right_dragged_ = true;
+    if (right || (left && (buttons & MK_SHIFT) != 0))
+        loop_->pan(dx, dy);
+    else if (left)
+        loop_->orbit(dx, dy);
+    else
+        return;
     camera_moved();
 }
 
@@ -212,8 +212,8 @@ void FractalWindow::on_wheel(WPARAM wparam, LPARAM lparam)
     if (!loop_) return;
     POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};  // screen coordinates
     ScreenToClient(window_, &at);
-    loop_->zoom(static_cast<float>(GET_WHEEL_DELTA_WPARAM(wparam)) / WHEEL_DELTA, static_cast<float>(at.x),
-                static_cast<float>(at.y));
+    loop_->zoom(static_cast<float>(GET_WHEEL_DELTA_WPARAM(wparam)) / WHEEL_DELTA,
+                static_cast<float>(at.x), static_cast<float>(at.y));
     camera_moved();
 }
 
@@ -230,7 +230,8 @@ void FractalWindow::show_menu(int x, int y)
     // Text after a tab shows as the item's key or gesture.
     AppendMenuW(menu, MF_STRING, kNextFractal, L"Siguiente fractal\tCualquier tecla");
     AppendMenuW(menu, MF_STRING, kPause, still ? L"Continuar" : L"Pausa");
-    AppendMenuW(menu, MF_STRING | (full_screen_ ? MF_CHECKED : 0), kFullScreen, L"Pantalla completa\tDoble clic");
+    AppendMenuW(menu, MF_STRING | (full_screen_ ? MF_CHECKED : 0), kFullScreen,
+                L"Pantalla completa\tDoble clic");
     AppendMenuW(menu, MF_STRING, kResetView, L"Restablecer vista");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING, kQuit, L"Salir\tEsc");
@@ -278,8 +279,8 @@ void FractalWindow::toggle_full_screen()
         }
         SetWindowLongPtrW(window_, GWL_STYLE, WS_POPUP | WS_VISIBLE);
         const RECT& area = monitor.rcMonitor;
-        SetWindowPos(window_, HWND_TOP, area.left, area.top, area.right - area.left, area.bottom - area.top,
-                     SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+        SetWindowPos(window_, HWND_TOP, area.left, area.top, area.right - area.left,
+                     area.bottom - area.top, SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
         full_screen_ = true;
     } else {
         SetWindowLongPtrW(window_, GWL_STYLE, WS_OVERLAPPEDWINDOW | WS_VISIBLE);

@@ -10,8 +10,8 @@ constexpr std::string_view kStartupIdName = "DESKTOP_STARTUP_ID=";
 
 bool is_safe_id_char(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '.' || c == '_' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_' || c == '-';
 }
 
 }  // namespace
@@ -37,11 +37,13 @@ std::string make_startup_id(std::string_view program_name)
 {
     // A launch takes far longer than a nanosecond, so the clock alone tells two
     // launches of one launcher apart without keeping a counter.
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
-    const long long nanoseconds = static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
+    const long long nanoseconds =
+        static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
 
-    std::string id = "RIVAROZ-" + std::to_string(::getpid()) + "-" + std::to_string(nanoseconds) + "-";
+    std::string id =
+        "RIVAROZ-" + std::to_string(::getpid()) + "-" + std::to_string(nanoseconds) + "-";
     for (const char c : program_name) {
         id.push_back(is_safe_id_char(c) ? c : '_');
     }

@@ -15,8 +15,7 @@ namespace rivaroz::platform::posix {
 
 SpawnError::SpawnError(Step step, int error_number)
     : std::system_error(error_number, std::generic_category()), step_(step)
-{
-}
+{}
 
 namespace {
 
@@ -36,8 +35,8 @@ public:
         sigemptyset(&none);
         ::posix_spawnattr_setsigdefault(&attributes_, &every_signal);
         ::posix_spawnattr_setsigmask(&attributes_, &none);
-        ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF |
-                                                     POSIX_SPAWN_SETSIGMASK);
+        ::posix_spawnattr_setflags(
+            &attributes_, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     }
     SpawnAttributes(const SpawnAttributes&) = delete;
     SpawnAttributes& operator=(const SpawnAttributes&) = delete;
@@ -91,7 +90,7 @@ SpawnError::Step failed_step(int error_number)
 void* wait_for_end(void* raw_pid)
 {
     const auto pid = static_cast<id_t>(reinterpret_cast<std::intptr_t>(raw_pid));
-    siginfo_t info {};
+    siginfo_t info{};
     while (::waitid(P_PID, pid, &info, WEXITED) < 0 && errno == EINTR) {
     }
     return nullptr;
@@ -130,9 +129,8 @@ pid_t start_detached(ExecPlan plan)
     // glibc's posix_spawn returns only once the child has called execve, with
     // its error when that failed, and has then reaped the child itself.
     pid_t pid = -1;
-    const int error_number =
-        ::posix_spawn(&pid, plan.program.c_str(), actions.get(), attributes.get(), argv.data(),
-                      envp.data());
+    const int error_number = ::posix_spawn(&pid, plan.program.c_str(), actions.get(),
+                                           attributes.get(), argv.data(), envp.data());
     if (error_number != 0) {
         throw SpawnError(failed_step(error_number), error_number);
     }

@@ -9,8 +9,8 @@ namespace rivaroz::platform::posix {
 
 // Where launch_program looks for programs.
 struct LaunchSettings {
-    std::filesystem::path wine_prefix;   // drive paths map below it
-    std::string search_path;             // PATH, searched for wine
+    std::filesystem::path wine_prefix;  // drive paths map below it
+    std::string search_path;            // PATH, searched for wine
     // Tried in turn when the drive path is missing.
     std::vector<std::filesystem::path> bundled_folders;
 };

@@ -58,14 +58,11 @@ ExecPlan plan_start(std::string_view table_path, const fs::path& program,
     ExecPlan plan;
     const ProgramFileCheck check = inspect_program_file(program);
     switch (check.kind) {
-    case ProgramFile::kMissing:
-        throw failure(table_path, kReasonFileMissing);
+    case ProgramFile::kMissing: throw failure(table_path, kReasonFileMissing);
     case ProgramFile::kUnreachable:
         throw failure(table_path, path_failure_reason(check.error_number));
-    case ProgramFile::kFolder:
-        throw failure(table_path, kReasonFolder);
-    case ProgramFile::kNotExecutable:
-        throw failure(table_path, kReasonNotExecutable);
+    case ProgramFile::kFolder: throw failure(table_path, kReasonFolder);
+    case ProgramFile::kNotExecutable: throw failure(table_path, kReasonNotExecutable);
     case ProgramFile::kWindowsProgram: {
         const auto wine = find_on_search_path("wine", settings.search_path);
         if (!wine) {

@@ -12,8 +12,10 @@ std::string no_display_message(std::string_view program, const DisplayPlan& plan
         tried += candidate.name + "\"";
     }
     if (!tried.empty()) return message + ": no se pudo abrir " + tried + ".";
-    if (plan.platform_named) return message + ": no hay ninguna pantalla indicada: DISPLAY no está definida.";
-    return message + ": no hay ninguna pantalla indicada: ni DISPLAY ni WAYLAND_DISPLAY están definidas.";
+    if (plan.platform_named)
+        return message + ": no hay ninguna pantalla indicada: DISPLAY no está definida.";
+    return message +
+           ": no hay ninguna pantalla indicada: ni DISPLAY ni WAYLAND_DISPLAY están definidas.";
 }
 
 }  // namespace rivaroz::session

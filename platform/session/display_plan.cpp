@@ -14,8 +14,9 @@ DisplayCandidate x11_display(const SessionEnvironment& environment)
 
 DisplayCandidate wayland_display(const SessionEnvironment& environment)
 {
-    return {DisplayKind::kWayland, environment.wayland_display.empty() ? std::string(kDefaultWaylandDisplay)
-                                                                        : environment.wayland_display};
+    return {DisplayKind::kWayland, environment.wayland_display.empty()
+                                       ? std::string(kDefaultWaylandDisplay)
+                                       : environment.wayland_display};
 }
 
 // QT_QPA_PLATFORM is a ';'-separated list of "name:options" entries.
@@ -45,7 +46,8 @@ DisplayPlan plan_named_platforms(const SessionEnvironment& environment, std::str
 DisplayPlan plan_displays(const SessionEnvironment& environment, std::string_view platform)
 {
     if (!platform.empty()) return plan_named_platforms(environment, platform);
-    if (!environment.qt_platform.empty()) return plan_named_platforms(environment, environment.qt_platform);
+    if (!environment.qt_platform.empty())
+        return plan_named_platforms(environment, environment.qt_platform);
     // Qt's own choice: Wayland first in a Wayland session, X11 as the fallback.
     DisplayPlan plan;
     if (is_wayland_session(environment)) plan.candidates.push_back(wayland_display(environment));

@@ -28,7 +28,8 @@ bool wayland_display_opens(const std::string& name, const std::string& runtime_d
 
     const int socket_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socket_fd < 0) return false;
-    const bool opened = ::connect(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const bool opened =
+        ::connect(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     ::close(socket_fd);
     return opened;
 }
@@ -36,9 +37,9 @@ bool wayland_display_opens(const std::string& name, const std::string& runtime_d
 }  // namespace
 
 DisplayConnection::DisplayConnection(DisplayConnection&& other) noexcept
-    : opened_(std::exchange(other.opened_, false)), x11_connection_(std::exchange(other.x11_connection_, nullptr))
-{
-}
+    : opened_(std::exchange(other.opened_, false)),
+      x11_connection_(std::exchange(other.x11_connection_, nullptr))
+{}
 
 DisplayConnection& DisplayConnection::operator=(DisplayConnection&& other) noexcept
 {
@@ -59,7 +60,8 @@ DisplayConnection DisplayConnection::none_needed()
     return connection;
 }
 
-DisplayConnection DisplayConnection::open(const DisplayCandidate& candidate, const SessionEnvironment& environment)
+DisplayConnection DisplayConnection::open(const DisplayCandidate& candidate,
+                                          const SessionEnvironment& environment)
 {
     DisplayConnection connection;
     switch (candidate.kind) {

@@ -18,7 +18,8 @@ public:
     ~DisplayConnection();
 
     static DisplayConnection none_needed();
-    static DisplayConnection open(const DisplayCandidate& candidate, const SessionEnvironment& environment);
+    static DisplayConnection open(const DisplayCandidate& candidate,
+                                  const SessionEnvironment& environment);
 
     bool opened() const { return opened_; }
 

@@ -65,11 +65,8 @@ ProgramLocation locate_program(std::string_view table_path, const std::wstring& 
         location.status = ProgramLocation::Status::kFound;
         location.program = program;
         return location;
-    case Entry::kFolder:
-        location.status = ProgramLocation::Status::kFolder;
-        return location;
-    case Entry::kMissing:
-        break;
+    case Entry::kFolder: location.status = ProgramLocation::Status::kFolder; return location;
+    case Entry::kMissing: break;
     }
 
     const std::string_view file_name = file_name_of(table_path);
@@ -92,7 +89,8 @@ std::wstring running_program_folder()
 {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        const DWORD length =
+            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0) {
             return {};
         }

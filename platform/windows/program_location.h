@@ -10,8 +10,9 @@ struct ProgramLocation {
     enum class Status { kFound, kFolder, kFileMissing, kFolderMissing };
 
     Status status = Status::kFileMissing;
-    std::wstring program;        // kFound: the file to start
-    std::string missing_folder;  // kFolderMissing: the first missing folder, spelled as in the table
+    std::wstring program;  // kFound: the file to start
+    std::string
+        missing_folder;  // kFolderMissing: the first missing folder, spelled as in the table
 };
 
 // The file at the table path; when nothing is there, a file of the same name

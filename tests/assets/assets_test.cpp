@@ -19,16 +19,24 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes read_asset(const std::string& name) {
+Bytes read_asset(const std::string& name)
+{
     std::ifstream in(std::string(RIVAROZ_ASSETS_DIR) + "/" + name, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::uint32_t u16(const Bytes& b, std::size_t at) {
+std::uint32_t u16(const Bytes& b, std::size_t at)
+{
     return static_cast<std::uint32_t>(b.at(at)) | static_cast<std::uint32_t>(b.at(at + 1)) << 8;
 }
-std::uint32_t u32(const Bytes& b, std::size_t at) { return u16(b, at) | u16(b, at + 2) << 16; }
-std::int32_t s32(const Bytes& b, std::size_t at) { return static_cast<std::int32_t>(u32(b, at)); }
+std::uint32_t u32(const Bytes& b, std::size_t at)
+{
+    return u16(b, at) | u16(b, at + 2) << 16;
+}
+std::int32_t s32(const Bytes& b, std::size_t at)
+{
+    return static_cast<std::int32_t>(u32(b, at));
+}
 
 struct Rgb {
     int r, g, b;
@@ -42,10 +50,14 @@ struct Bmp8 {
     std::vector<Rgb> palette;
     Bytes pixels;  // top row first
 
-    Rgb at(int x, int y) const { return palette.at(pixels.at(static_cast<std::size_t>(y * width + x))); }
+    Rgb at(int x, int y) const
+    {
+        return palette.at(pixels.at(static_cast<std::size_t>(y * width + x)));
+    }
 };
 
-Bmp8 parse_bmp8(const Bytes& f) {
+Bmp8 parse_bmp8(const Bytes& f)
+{
     Bmp8 bmp;
     EXPECT_GE(f.size(), 14u + 40u + 1024u);
     if (f.size() < 14 + 40 + 1024) return bmp;
@@ -81,9 +93,13 @@ Bmp8 parse_bmp8(const Bytes& f) {
     return bmp;
 }
 
-std::size_t distinct_indices(const Bmp8& bmp) { return std::set<std::uint8_t>(bmp.pixels.begin(), bmp.pixels.end()).size(); }
+std::size_t distinct_indices(const Bmp8& bmp)
+{
+    return std::set<std::uint8_t>(bmp.pixels.begin(), bmp.pixels.end()).size();
+}
 
-TEST(Assets, IconIsOne32x32SixteenColourImageWithMask) {
+TEST(Assets, IconIsOne32x32SixteenColourImageWithMask)
+{
     const Bytes f = read_asset("app.ico");
     const std::size_t xor_bytes = 32 * 16, and_bytes = 32 * 4;
     ASSERT_EQ(f.size(), 6u + 16u + 40u + 16u * 4u + xor_bytes + and_bytes);
@@ -106,7 +122,8 @@ TEST(Assets, IconIsOne32x32SixteenColourImageWithMask) {
     EXPECT_TRUE(u32(f, 54) == 0 || u32(f, 54) == 16);
 }
 
-TEST(Assets, IconCornersAreTransparentAndItsBodyOpaque) {
+TEST(Assets, IconCornersAreTransparentAndItsBodyOpaque)
+{
     const Bytes f = read_asset("app.ico");
     ASSERT_EQ(f.size(), 766u);
     const std::size_t xor_at = 22 + 40 + 64, and_at = xor_at + 32 * 16;
@@ -116,7 +133,8 @@ TEST(Assets, IconCornersAreTransparentAndItsBodyOpaque) {
         return (f[row + static_cast<std::size_t>(x / 8)] >> (7 - x % 8) & 1) != 0;
     };
     const auto index = [&](int x, int y) {
-        const std::uint8_t two = f[xor_at + static_cast<std::size_t>(31 - y) * 16 + static_cast<std::size_t>(x / 2)];
+        const std::uint8_t two =
+            f[xor_at + static_cast<std::size_t>(31 - y) * 16 + static_cast<std::size_t>(x / 2)];
         return x % 2 == 0 ? two >> 4 : two & 0x0F;
     };
     for (const auto& [x, y] : {std::pair{0, 0}, {31, 0}, {0, 31}, {31, 31}}) {
@@ -129,18 +147,21 @@ TEST(Assets, IconCornersAreTransparentAndItsBodyOpaque) {
     std::set<int> used;
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
-            if (transparent(x, y)) ++clear;
-            else used.insert(index(x, y));
+            if (transparent(x, y))
+                ++clear;
+            else
+                used.insert(index(x, y));
         }
     for (int i = 4; i < 28; ++i) {
         EXPECT_FALSE(transparent(i, 16)) << i;
         EXPECT_FALSE(transparent(16, i)) << i;
     }
-    EXPECT_LT(clear, 64);           // only the rounded corners
-    EXPECT_GE(used.size(), 10u);    // letters, bevels and a graded ground
+    EXPECT_LT(clear, 64);         // only the rounded corners
+    EXPECT_GE(used.size(), 10u);  // letters, bevels and a graded ground
 }
 
-TEST(Assets, SplashIs600x274With256Colours) {
+TEST(Assets, SplashIs600x274With256Colours)
+{
     const Bmp8 bmp = parse_bmp8(read_asset("splash.bmp"));
     ASSERT_EQ(bmp.width, 600);
     ASSERT_EQ(bmp.height, 274);
@@ -158,7 +179,8 @@ TEST(Assets, SplashIs600x274With256Colours) {
     EXPECT_LT(luma / (600 * 274), 110);
 }
 
-TEST(Assets, EmblemIs400x466AndLightEnoughToWriteOn) {
+TEST(Assets, EmblemIs400x466AndLightEnoughToWriteOn)
+{
     const Bmp8 bmp = parse_bmp8(read_asset("emblem.bmp"));
     ASSERT_EQ(bmp.width, 400);
     ASSERT_EQ(bmp.height, 466);
@@ -179,14 +201,18 @@ TEST(Assets, EmblemIs400x466AndLightEnoughToWriteOn) {
 
 // The desktop icons: the same design drawn at each size, not one picture
 // scaled. Points are in the 32-unit grid of app.ico.
-TEST(Assets, DesktopIconsShowTheIconDesignAtEachSize) {
+TEST(Assets, DesktopIconsShowTheIconDesignAtEachSize)
+{
     for (const int size : {16, 32, 48, 64, 128, 256}) {
         SCOPED_TRACE(size);
-        const QImage icon(QString::fromStdString(std::string(RIVAROZ_ASSETS_DIR) + "/icon-" + std::to_string(size) + ".png"));
+        const QImage icon(QString::fromStdString(std::string(RIVAROZ_ASSETS_DIR) + "/icon-" +
+                                                 std::to_string(size) + ".png"));
         ASSERT_EQ(icon.width(), size);
         ASSERT_EQ(icon.height(), size);
         ASSERT_TRUE(icon.hasAlphaChannel());
-        const auto at = [&](double x, double y) { return icon.pixelColor(int(x * size / 32), int(y * size / 32)); };
+        const auto at = [&](double x, double y) {
+            return icon.pixelColor(int(x * size / 32), int(y * size / 32));
+        };
         // Rounded corners: clear, but for a little coverage at 16 px.
         for (const auto& [x, y] : {std::pair{0.0, 0.0}, {31.9, 0.0}, {0.0, 31.9}, {31.9, 31.9}})
             EXPECT_LT(at(x, y).alpha(), size > 16 ? 1 : 32) << "corner " << x << "," << y;
@@ -226,7 +252,8 @@ TEST(Assets, DesktopIconsShowTheIconDesignAtEachSize) {
     EXPECT_GT(alphas.size(), 8u);
 }
 
-TEST(Assets, GeneratorRedrawsTheCommittedFiles) {
+TEST(Assets, GeneratorRedrawsTheCommittedFiles)
+{
     for (const auto& file : rivaroz::assets::asset_files()) {
         const Bytes committed = read_asset(file.name);
         const Bytes drawn = file.make();

@@ -23,13 +23,19 @@ public:
         log.push_back("realise " + std::string(description.name));
         return std::make_unique<FakeWindow>(std::string(description.name), *this);
     }
-    void show_error(std::string_view message) override { log.push_back("error " + std::string(message)); }
+    void show_error(std::string_view message) override
+    {
+        log.push_back("error " + std::string(message));
+    }
     int run_event_loop() override
     {
         log.emplace_back("event loop");
         return 0;
     }
-    void quit_event_loop(int exit_code) override { log.push_back("quit " + std::to_string(exit_code)); }
+    void quit_event_loop(int exit_code) override
+    {
+        log.push_back("quit " + std::to_string(exit_code));
+    }
 
     // Windows realised and not yet destroyed.
     int live_windows = 0;
@@ -38,7 +44,8 @@ public:
 private:
     class FakeWindow final : public app::NativeWindow {
     public:
-        FakeWindow(std::string name, FakeBackend& backend) : name_(std::move(name)), backend_(backend)
+        FakeWindow(std::string name, FakeBackend& backend)
+            : name_(std::move(name)), backend_(backend)
         {
             ++backend_.live_windows;
         }

@@ -22,8 +22,8 @@ protected:
 TEST_F(FormTableTest, StartUpShowsTheSplashThenTheStripLast)
 {
     registry.start();
-    EXPECT_EQ(backend.log, (std::vector<std::string>{"realise Form1", "hide Form1", "realise Form3", "show Form3",
-                                                     "show Form1"}))
+    EXPECT_EQ(backend.log, (std::vector<std::string>{"realise Form1", "hide Form1", "realise Form3",
+                                                     "show Form3", "show Form1"}))
         << "the strip is shown last, so it is the active window";
     EXPECT_TRUE(registry.is_visible("Form1"));
     EXPECT_TRUE(registry.is_visible("Form3"));
@@ -43,8 +43,8 @@ TEST_F(FormTableTest, SalidaShowsTheFarewellThenUnloadsTheStripThenEnds)
     // Then everything goes at once, with no handler of the other windows run.
     std::vector<std::string> rest(backend.log.begin() + 3, backend.log.end());
     std::sort(rest.begin(), rest.end());
-    EXPECT_EQ(rest, (std::vector<std::string>{"destroy Form2", "destroy Form3", "destroy Form4", "destroy Form5",
-                                              "quit 0"}));
+    EXPECT_EQ(rest, (std::vector<std::string>{"destroy Form2", "destroy Form3", "destroy Form4",
+                                              "destroy Form5", "quit 0"}));
     EXPECT_TRUE(registry.has_ended());
     EXPECT_EQ(backend.live_windows, 0);
 }

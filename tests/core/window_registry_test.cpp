@@ -49,19 +49,20 @@ protected:
 
 TEST_F(WindowRegistryTest, EndApplicationSkipsTheRestOfTheHandlerAndEveryLaterEvent)
 {
-    app::WindowRegistry registry(backend, windows(
-        [this](app::HandlerTable& handlers) {
-            handlers.on_window_click([this](app::FormContext& context) {
-                backend.log.emplace_back("A Click begins");
-                context.registry().show_window("B");
-                context.registry().end_application();
-                backend.log.emplace_back("A Click goes on");
-            });
-        },
-        [this](app::HandlerTable& handlers) {
-            handlers.on_load(note("B Load"));
-            handlers.on_window_click(note("B Click"));
-        }));
+    app::WindowRegistry registry(
+        backend, windows(
+                     [this](app::HandlerTable& handlers) {
+                         handlers.on_window_click([this](app::FormContext& context) {
+                             backend.log.emplace_back("A Click begins");
+                             context.registry().show_window("B");
+                             context.registry().end_application();
+                             backend.log.emplace_back("A Click goes on");
+                         });
+                     },
+                     [this](app::HandlerTable& handlers) {
+                         handlers.on_load(note("B Load"));
+                         handlers.on_window_click(note("B Click"));
+                     }));
     registry.start();
     registry.on_click("A", {});
 
@@ -85,35 +86,40 @@ TEST_F(WindowRegistryTest, EndApplicationSkipsTheRestOfTheHandlerAndEveryLaterEv
 
 TEST_F(WindowRegistryTest, EndApplicationInTheStartUpWindowsLoadEndsBeforeAnyEventLoop)
 {
-    const int exit_code = app::run_application(backend, windows(
-        [](app::HandlerTable& handlers) {
-            handlers.on_load([](app::FormContext& context) { context.registry().end_application(); });
-        },
-        nullptr));
+    const int exit_code =
+        app::run_application(backend, windows(
+                                          [](app::HandlerTable& handlers) {
+                                              handlers.on_load([](app::FormContext& context) {
+                                                  context.registry().end_application();
+                                              });
+                                          },
+                                          nullptr));
     EXPECT_EQ(exit_code, 0);
     EXPECT_EQ(backend.log, (std::vector<std::string>{"realise A", "destroy A", "quit 0"}));
 }
 
 TEST_F(WindowRegistryTest, ALoadHandlerThatUnloadsItsOwnWindowLeavesItUnloadedAndUnshown)
 {
-    app::WindowRegistry registry(backend, windows(
-        [this](app::HandlerTable& handlers) {
-            handlers.on_window_click([this](app::FormContext& context) {
-                context.registry().show_window("B");
-                backend.log.push_back(context.registry().is_loaded("B") ? "B loaded" : "B not loaded");
-            });
-        },
-        [this](app::HandlerTable& handlers) {
-            handlers.on_load([this](app::FormContext& context) {
-                context.registry().unload_window("B");
-                backend.log.emplace_back("B Load goes on");
-            });
-        }));
+    app::WindowRegistry registry(
+        backend, windows(
+                     [this](app::HandlerTable& handlers) {
+                         handlers.on_window_click([this](app::FormContext& context) {
+                             context.registry().show_window("B");
+                             backend.log.push_back(
+                                 context.registry().is_loaded("B") ? "B loaded" : "B not loaded");
+                         });
+                     },
+                     [this](app::HandlerTable& handlers) {
+                         handlers.on_load([this](app::FormContext& context) {
+                             context.registry().unload_window("B");
+                             backend.log.emplace_back("B Load goes on");
+                         });
+                     }));
     registry.start();
     registry.on_click("A", {});
 
-    EXPECT_EQ(log_from("realise B"),
-              (std::vector<std::string>{"realise B", "destroy B", "B Load goes on", "B not loaded"}));
+    EXPECT_EQ(log_from("realise B"), (std::vector<std::string>{"realise B", "destroy B",
+                                                               "B Load goes on", "B not loaded"}));
     EXPECT_FALSE(registry.has_ended()) << "A is still on screen";
 
     // Next time B is loaded afresh, and unloads itself again.
@@ -124,11 +130,14 @@ TEST_F(WindowRegistryTest, ALoadHandlerThatUnloadsItsOwnWindowLeavesItUnloadedAn
 
 TEST_F(WindowRegistryTest, AStartUpWindowThatUnloadsItselfEndsTheApplication)
 {
-    const int exit_code = app::run_application(backend, windows(
-        [](app::HandlerTable& handlers) {
-            handlers.on_load([](app::FormContext& context) { context.registry().unload_window("A"); });
-        },
-        nullptr));
+    const int exit_code =
+        app::run_application(backend, windows(
+                                          [](app::HandlerTable& handlers) {
+                                              handlers.on_load([](app::FormContext& context) {
+                                                  context.registry().unload_window("A");
+                                              });
+                                          },
+                                          nullptr));
     EXPECT_EQ(exit_code, 0);
     EXPECT_EQ(backend.log, (std::vector<std::string>{"realise A", "destroy A", "quit 0"}));
 }
@@ -136,9 +145,9 @@ TEST_F(WindowRegistryTest, AStartUpWindowThatUnloadsItselfEndsTheApplication)
 // What A's click handler does to the windows, with A and B both loaded.
 struct LastWindowCase {
     const char* name;
-    bool b_visible;                            // B is on screen before the click
-    std::vector<std::string> a_click_hides;    // then the handler hides these
-    std::vector<std::string> a_click_shows;    // and shows these
+    bool b_visible;                          // B is on screen before the click
+    std::vector<std::string> a_click_hides;  // then the handler hides these
+    std::vector<std::string> a_click_shows;  // and shows these
     bool ends;
 };
 
@@ -155,19 +164,23 @@ void PrintTo(const LastWindowCase& test, std::ostream* out)
     *out << test.name;
 }
 
-class LastVisibleWindow : public WindowRegistryTest, public ::testing::WithParamInterface<LastWindowCase> {};
+class LastVisibleWindow : public WindowRegistryTest,
+                          public ::testing::WithParamInterface<LastWindowCase> {};
 
 TEST_P(LastVisibleWindow, TheApplicationEndsOnlyWhenAHandlerLeavesNoWindowVisible)
 {
     const LastWindowCase& test = GetParam();
-    app::WindowRegistry registry(backend, windows(
-        [&test](app::HandlerTable& handlers) {
-            handlers.on_window_click([&test](app::FormContext& context) {
-                for (const auto& name : test.a_click_hides) context.registry().hide_window(name);
-                for (const auto& name : test.a_click_shows) context.registry().show_window(name);
-            });
-        },
-        nullptr));
+    app::WindowRegistry registry(
+        backend, windows(
+                     [&test](app::HandlerTable& handlers) {
+                         handlers.on_window_click([&test](app::FormContext& context) {
+                             for (const auto& name : test.a_click_hides)
+                                 context.registry().hide_window(name);
+                             for (const auto& name : test.a_click_shows)
+                                 context.registry().show_window(name);
+                         });
+                     },
+                     nullptr));
     registry.start();
     registry.show_window("B");
     if (!test.b_visible) registry.hide_window("B");
@@ -175,7 +188,8 @@ TEST_P(LastVisibleWindow, TheApplicationEndsOnlyWhenAHandlerLeavesNoWindowVisibl
 
     EXPECT_EQ(registry.has_ended(), test.ends);
     EXPECT_EQ(std::count(backend.log.begin(), backend.log.end(), "quit 0"), test.ends ? 1 : 0);
-    EXPECT_EQ(backend.live_windows, test.ends ? 0 : 2) << "a hidden window goes with the application";
+    EXPECT_EQ(backend.live_windows, test.ends ? 0 : 2)
+        << "a hidden window goes with the application";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LastVisibleWindow, ::testing::ValuesIn(kLastWindowCases),
@@ -190,7 +204,8 @@ TEST_F(WindowRegistryTest, ClosingTheLastVisibleWindowThroughItsFrameEndsTheAppl
     EXPECT_FALSE(registry.has_ended());
     registry.on_close_requested("A");
     EXPECT_TRUE(registry.has_ended());
-    EXPECT_EQ(log_from("destroy B"), (std::vector<std::string>{"destroy B", "destroy A", "quit 0"}));
+    EXPECT_EQ(log_from("destroy B"),
+              (std::vector<std::string>{"destroy B", "destroy A", "quit 0"}));
 }
 
 }  // namespace

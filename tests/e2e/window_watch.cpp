@@ -25,12 +25,15 @@ namespace {
 struct Free {
     void operator()(void* pointer) const { std::free(pointer); }
 };
-template <typename T> using Reply = std::unique_ptr<T, Free>;
+template <typename T>
+using Reply = std::unique_ptr<T, Free>;
 
 xcb_atom_t atom(xcb_connection_t* connection, const char* name)
 {
     const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::char_traits<char>::length(name)), name),
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::char_traits<char>::length(name)),
+                        name),
         nullptr));
     return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
@@ -39,8 +42,7 @@ class Watch {
 public:
     explicit Watch(xcb_connection_t* connection)
         : connection_(connection), net_wm_name_(atom(connection, "_NET_WM_NAME"))
-    {
-    }
+    {}
 
     void run()
     {
@@ -64,25 +66,27 @@ private:
             if (created->parent != root) return;
             // Selected at once, so that the title and the showing that
             // follow are reported even if the window lives a moment only.
-            const uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+            const uint32_t events =
+                XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
             xcb_change_window_attributes(connection_, created->window, XCB_CW_EVENT_MASK, &events);
             titles_.emplace(created->window, std::string());
-            say("created " + std::to_string(created->window) + " " + std::to_string(created->x) + " " +
-                std::to_string(created->y) + " " + std::to_string(created->width) + " " +
+            say("created " + std::to_string(created->window) + " " + std::to_string(created->x) +
+                " " + std::to_string(created->y) + " " + std::to_string(created->width) + " " +
                 std::to_string(created->height));
             retitle(created->window);
             return;
         }
         case XCB_PROPERTY_NOTIFY: {
             const auto* changed = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-            if (changed->atom == XCB_ATOM_WM_NAME || changed->atom == net_wm_name_) retitle(changed->window);
+            if (changed->atom == XCB_ATOM_WM_NAME || changed->atom == net_wm_name_)
+                retitle(changed->window);
             return;
         }
         case XCB_MAP_NOTIFY: {
             const auto* mapped = reinterpret_cast<const xcb_map_notify_event_t*>(event);
             if (mapped->event != reported_by(mapped->window, root)) return;
-            say("mapped " + std::to_string(mapped->window) + (mapped->override_redirect ? " menu " : " window ") +
-                title_of(mapped->window));
+            say("mapped " + std::to_string(mapped->window) +
+                (mapped->override_redirect ? " menu " : " window ") + title_of(mapped->window));
             return;
         }
         case XCB_REPARENT_NOTIFY: {
@@ -104,13 +108,13 @@ private:
         case XCB_DESTROY_NOTIFY: {
             const auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
             if (destroyed->event != reported_by(destroyed->window, root)) return;
-            say("destroyed " + std::to_string(destroyed->window) + " " + title_of(destroyed->window));
+            say("destroyed " + std::to_string(destroyed->window) + " " +
+                title_of(destroyed->window));
             titles_.erase(destroyed->window);
             framed_.erase(destroyed->window);
             return;
         }
-        default:
-            return;  // errors for windows already gone, and what is not watched
+        default: return;  // errors for windows already gone, and what is not watched
         }
     }
 
@@ -142,7 +146,8 @@ private:
     std::string property_text(xcb_window_t window, xcb_atom_t property)
     {
         const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-            connection_, xcb_get_property(connection_, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+            connection_,
+            xcb_get_property(connection_, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
             nullptr));
         if (!reply) return {};
         return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
@@ -165,10 +170,11 @@ private:
 bool keyboard_grabbed(xcb_connection_t* connection)
 {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const Reply<xcb_grab_keyboard_reply_t> reply(xcb_grab_keyboard_reply(
-        connection,
-        xcb_grab_keyboard(connection, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
-        nullptr));
+    const Reply<xcb_grab_keyboard_reply_t> reply(
+        xcb_grab_keyboard_reply(connection,
+                                xcb_grab_keyboard(connection, 0, root, XCB_CURRENT_TIME,
+                                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                nullptr));
     if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS) {
         xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
         xcb_flush(connection);

@@ -39,8 +39,7 @@ void PrintTo(const FallbackCase& test_case, std::ostream* out)
 }
 
 class BundledFallbackTest : public LaunchFixture,
-                            public ::testing::WithParamInterface<FallbackCase> {
-};
+                            public ::testing::WithParamInterface<FallbackCase> {};
 
 TEST_P(BundledFallbackTest, StartsTheBundledCopyOnlyWhenTheDrivePathIsMissing)
 {
@@ -66,8 +65,9 @@ TEST_P(BundledFallbackTest, StartsTheBundledCopyOnlyWhenTheDrivePathIsMissing)
     }
     const auto pid =
         static_cast<pid_t>(launch_program_with("c:\\doda\\doda6.exe", kNormalFocus, settings));
-    const fs::path expected_program =
-        fallback.outcome == Outcome::kDriveCopy ? drive_c_ / "doda" / "doda6.exe" : bundled_folder / "doda6.exe";
+    const fs::path expected_program = fallback.outcome == Outcome::kDriveCopy
+                                          ? drive_c_ / "doda" / "doda6.exe"
+                                          : bundled_folder / "doda6.exe";
     EXPECT_EQ(record_of(pid)["argv0"], expected_program.string());
 }
 
@@ -85,10 +85,15 @@ TEST_F(BundledFolderTest, BundledFolderIsTheRunningExecutablesFolder)
     copy_file_to(kRecordStart, bundled, kExecutable);
     struct RemoveAtEnd {
         fs::path path;
-        ~RemoveAtEnd() { std::error_code ignored; fs::remove(path, ignored); }
+        ~RemoveAtEnd()
+        {
+            std::error_code ignored;
+            fs::remove(path, ignored);
+        }
     } remove_at_end{bundled};
 
-    const auto pid = static_cast<pid_t>(platform::launch_program("c:\\doda\\" + name, kNormalFocus));
+    const auto pid =
+        static_cast<pid_t>(platform::launch_program("c:\\doda\\" + name, kNormalFocus));
 
     EXPECT_EQ(record_of(pid)["argv0"], bundled.string());
 }

@@ -138,8 +138,8 @@ LaunchResult launch_as(uid_t uid, const std::string& table_path, const LaunchSet
             const LaunchResult result = launch(table_path, settings);
             text = result.pid >= 0 ? "started " + std::to_string(result.pid) : result.message;
         }
-        const bool written = ::write(channel[1], text.data(), text.size()) ==
-                             static_cast<ssize_t>(text.size());
+        const bool written =
+            ::write(channel[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
         ::_exit(written ? 0 : 1);
     }
     ::close(channel[1]);
@@ -155,8 +155,7 @@ LaunchResult launch_as(uid_t uid, const std::string& table_path, const LaunchSet
     return {-1, text};
 }
 
-class FileKindTest : public LaunchFixture, public ::testing::WithParamInterface<FileKindCase> {
-};
+class FileKindTest : public LaunchFixture, public ::testing::WithParamInterface<FileKindCase> {};
 
 TEST_P(FileKindTest, StartsTheBundledProgramOnlyWhenNothingLeadsToAFile)
 {
@@ -183,9 +182,8 @@ TEST_P(FileKindTest, StartsTheBundledProgramOnlyWhenNothingLeadsToAFile)
         return;
     }
     ASSERT_GE(result.pid, 0) << result.message;
-    const fs::path expected_program = kind.outcome == Outcome::kDriveProgram
-                                          ? doda / "doda6.exe"
-                                          : bundled_folder / "doda6.exe";
+    const fs::path expected_program =
+        kind.outcome == Outcome::kDriveProgram ? doda / "doda6.exe" : bundled_folder / "doda6.exe";
     EXPECT_EQ(record_of(result.pid)["argv0"], expected_program.string());
 }
 

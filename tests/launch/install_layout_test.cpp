@@ -11,26 +11,40 @@ const fs::path kLauncherStandIn{RIVAROZ_LAUNCH_FROM_OWN_FOLDER_PATH};
 
 struct LayoutCase {
     const char* name;
-    const char* launcher;                // where the launcher is copied, below the test folder
-    const char* started_through;         // a link to it that is started instead, or nullptr
-    std::vector<const char*> programs;   // doda6.exe copies, below the test folder
-    const char* started;                 // the copy expected to start, or nullptr
-    const char* message = "";            // otherwise what the user is told
+    const char* launcher;               // where the launcher is copied, below the test folder
+    const char* started_through;        // a link to it that is started instead, or nullptr
+    std::vector<const char*> programs;  // doda6.exe copies, below the test folder
+    const char* started;                // the copy expected to start, or nullptr
+    const char* message = "";           // otherwise what the user is told
 };
 
 const LayoutCase kLayoutCases[] = {
     {"BuildTree", "build/bin/rivaroz", nullptr, {"build/bin/doda6.exe"}, "build/bin/doda6.exe"},
-    {"Installed", "usr/bin/rivaroz", nullptr, {"usr/libexec/rivaroz/doda6.exe"},
+    {"Installed",
+     "usr/bin/rivaroz",
+     nullptr,
+     {"usr/libexec/rivaroz/doda6.exe"},
      "usr/libexec/rivaroz/doda6.exe"},
-    {"BesideTheLauncherComesFirst", "usr/bin/rivaroz", nullptr,
-     {"usr/bin/doda6.exe", "usr/libexec/rivaroz/doda6.exe"}, "usr/bin/doda6.exe"},
-    {"DrivePathWins", "usr/bin/rivaroz", nullptr,
+    {"BesideTheLauncherComesFirst",
+     "usr/bin/rivaroz",
+     nullptr,
+     {"usr/bin/doda6.exe", "usr/libexec/rivaroz/doda6.exe"},
+     "usr/bin/doda6.exe"},
+    {"DrivePathWins",
+     "usr/bin/rivaroz",
+     nullptr,
      {"usr/libexec/rivaroz/doda6.exe", "prefix/drive_c/doda/doda6.exe"},
      "prefix/drive_c/doda/doda6.exe"},
-    {"StartedThroughALink", "opt/rivaroz/bin/rivaroz", "home/.local/bin/rivaroz",
-     {"opt/rivaroz/libexec/rivaroz/doda6.exe"}, "opt/rivaroz/libexec/rivaroz/doda6.exe"},
-    {"NotBesideTheLink", "opt/rivaroz/bin/rivaroz", "home/.local/bin/rivaroz",
-     {"home/.local/libexec/rivaroz/doda6.exe"}, nullptr,
+    {"StartedThroughALink",
+     "opt/rivaroz/bin/rivaroz",
+     "home/.local/bin/rivaroz",
+     {"opt/rivaroz/libexec/rivaroz/doda6.exe"},
+     "opt/rivaroz/libexec/rivaroz/doda6.exe"},
+    {"NotBesideTheLink",
+     "opt/rivaroz/bin/rivaroz",
+     "home/.local/bin/rivaroz",
+     {"home/.local/libexec/rivaroz/doda6.exe"},
+     nullptr,
      "No se pudo iniciar c:\\doda\\doda6.exe: la carpeta c:\\doda no existe."},
 };
 
@@ -60,8 +74,7 @@ std::string run_and_read_line(const fs::path& launcher, const std::string& argum
     return text;
 }
 
-class InstallLayoutTest : public LaunchFixture, public ::testing::WithParamInterface<LayoutCase> {
-};
+class InstallLayoutTest : public LaunchFixture, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(InstallLayoutTest, LauncherFindsItsProgramsFromItsOwnLocation)
 {

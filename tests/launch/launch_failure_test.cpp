@@ -69,8 +69,8 @@ void PrintTo(const FailureCase& test_case, std::ostream* out)
     *out << test_case.name;
 }
 
-class LaunchFailureTest : public LaunchFixture, public ::testing::WithParamInterface<FailureCase> {
-};
+class LaunchFailureTest : public LaunchFixture,
+                          public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(LaunchFailureTest, ThrowsNamingThePathAndReasonThenLaunchesAgain)
 {

@@ -13,7 +13,8 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        const double task_id = rivaroz::platform::launch_program(argv[1], rivaroz::platform::kNormalFocus);
+        const double task_id =
+            rivaroz::platform::launch_program(argv[1], rivaroz::platform::kNormalFocus);
         std::printf("started %d\n", static_cast<int>(task_id));
         return 0;
     } catch (const rivaroz::platform::LaunchError& error) {

@@ -9,7 +9,8 @@ namespace {
 using rivaroz::qt::CommandLineAction;
 using rivaroz::qt::read_command_line;
 
-const rivaroz::qt::ProgramIdentity kIdentity{QStringLiteral("rivaroz"), QStringLiteral("Resumen de prueba."),
+const rivaroz::qt::ProgramIdentity kIdentity{QStringLiteral("rivaroz"),
+                                             QStringLiteral("Resumen de prueba."),
                                              QStringLiteral("Nota de prueba.")};
 
 TEST(CommandLine, TableOfArgumentsAndWhatTheyDo)
@@ -20,7 +21,8 @@ TEST(CommandLine, TableOfArgumentsAndWhatTheyDo)
         QString text;  // the whole one-line refusal, or "" for a help or version checked elsewhere
     };
     const auto refusal = [](const QString& what) {
-        return QStringLiteral("rivaroz: %1; las opciones válidas se ven con rivaroz --help.").arg(what);
+        return QStringLiteral("rivaroz: %1; las opciones válidas se ven con rivaroz --help.")
+            .arg(what);
     };
     const std::vector<Case> cases{
         {{"rivaroz"}, CommandLineAction::kRun, ""},
@@ -29,11 +31,21 @@ TEST(CommandLine, TableOfArgumentsAndWhatTheyDo)
         {{"rivaroz", "--version"}, CommandLineAction::kShowVersion, ""},
         {{"rivaroz", "-v"}, CommandLineAction::kShowVersion, ""},
         {{"rivaroz", "--version", "--help"}, CommandLineAction::kShowHelp, ""},
-        {{"rivaroz", "--bogus"}, CommandLineAction::kRefuse, refusal("opción desconocida \"--bogus\"")},
-        {{"rivaroz", "-x", "--help"}, CommandLineAction::kRefuse, refusal("opción desconocida \"-x\"")},
-        {{"rivaroz", "--a", "-b"}, CommandLineAction::kRefuse, refusal("opciones desconocidas \"--a\", \"-b\"")},
-        {{"rivaroz", "fichero"}, CommandLineAction::kRefuse, refusal("argumento no esperado \"fichero\"")},
-        {{"rivaroz", "--help=sí"}, CommandLineAction::kRefuse, refusal("línea de órdenes no válida")},
+        {{"rivaroz", "--bogus"},
+         CommandLineAction::kRefuse,
+         refusal("opción desconocida \"--bogus\"")},
+        {{"rivaroz", "-x", "--help"},
+         CommandLineAction::kRefuse,
+         refusal("opción desconocida \"-x\"")},
+        {{"rivaroz", "--a", "-b"},
+         CommandLineAction::kRefuse,
+         refusal("opciones desconocidas \"--a\", \"-b\"")},
+        {{"rivaroz", "fichero"},
+         CommandLineAction::kRefuse,
+         refusal("argumento no esperado \"fichero\"")},
+        {{"rivaroz", "--help=sí"},
+         CommandLineAction::kRefuse,
+         refusal("línea de órdenes no válida")},
     };
     for (const Case& c : cases) {
         const auto outcome = read_command_line(c.arguments, kIdentity);
@@ -51,16 +63,21 @@ TEST(CommandLine, TableOfArgumentsAndWhatTheyDo)
 TEST(CommandLine, HelpListsBothOptionsInSpanishWithTheProgramsOwnTexts)
 {
     const QString help = read_command_line({"rivaroz", "--help"}, kIdentity).text;
-    EXPECT_TRUE(help.startsWith(QStringLiteral("Uso: rivaroz [opción]\nResumen de prueba.\n"))) << help.toStdString();
-    EXPECT_TRUE(help.contains(QStringLiteral("  -h, --help      Muestra esta ayuda y termina.\n"))) << help.toStdString();
-    EXPECT_TRUE(help.contains(QStringLiteral("  -v, --version   Muestra la versión y termina.\n"))) << help.toStdString();
+    EXPECT_TRUE(help.startsWith(QStringLiteral("Uso: rivaroz [opción]\nResumen de prueba.\n")))
+        << help.toStdString();
+    EXPECT_TRUE(help.contains(QStringLiteral("  -h, --help      Muestra esta ayuda y termina.\n")))
+        << help.toStdString();
+    EXPECT_TRUE(help.contains(QStringLiteral("  -v, --version   Muestra la versión y termina.\n")))
+        << help.toStdString();
     EXPECT_TRUE(help.endsWith(QStringLiteral("\nNota de prueba.\n"))) << help.toStdString();
 }
 
 TEST(CommandLine, VersionIsTheProjectsVersion)
 {
     EXPECT_EQ(read_command_line({"rivaroz", "--version"}, kIdentity).text.toStdString(),
-              QStringLiteral("rivaroz (RIVAROZ) versión %1\n").arg(QStringLiteral(PROJECT_VERSION_TEXT)).toStdString());
+              QStringLiteral("rivaroz (RIVAROZ) versión %1\n")
+                  .arg(QStringLiteral(PROJECT_VERSION_TEXT))
+                  .toStdString());
 }
 
 }  // namespace

@@ -19,10 +19,11 @@ using rivaroz::session::DisplayCandidate;
 using rivaroz::session::DisplayKind;
 using rivaroz::session::SessionEnvironment;
 
-SessionEnvironment environment(std::string display, std::string wayland_display, std::string session_type = "",
-                               std::string qt_platform = "")
+SessionEnvironment environment(std::string display, std::string wayland_display,
+                               std::string session_type = "", std::string qt_platform = "")
 {
-    return {std::move(display), std::move(wayland_display), std::move(session_type), std::move(qt_platform), ""};
+    return {std::move(display), std::move(wayland_display), std::move(session_type),
+            std::move(qt_platform), ""};
 }
 
 TEST(LauncherPlatform, PrefersXWaylandOnlyInAWaylandSessionThatHasItAndNoUserChoice)
@@ -36,11 +37,15 @@ TEST(LauncherPlatform, PrefersXWaylandOnlyInAWaylandSessionThatHasItAndNoUserCho
         {"plain X11 session", environment(":0", "", "x11"), ""},
         {"X11 without a session type", environment(":0", ""), ""},
         {"Wayland with XWayland", environment(":1", "wayland-0", "wayland"), "xcb"},
-        {"Wayland named only by WAYLAND_DISPLAY, with XWayland", environment(":1", "wayland-0"), "xcb"},
-        {"Wayland named only by the session type, with XWayland", environment(":1", "", "wayland"), "xcb"},
+        {"Wayland named only by WAYLAND_DISPLAY, with XWayland", environment(":1", "wayland-0"),
+         "xcb"},
+        {"Wayland named only by the session type, with XWayland", environment(":1", "", "wayland"),
+         "xcb"},
         {"Wayland without XWayland", environment("", "wayland-0", "wayland"), ""},
-        {"Wayland with XWayland, user chose wayland", environment(":1", "wayland-0", "wayland", "wayland"), ""},
-        {"Wayland with XWayland, user chose offscreen", environment(":1", "wayland-0", "", "offscreen"), ""},
+        {"Wayland with XWayland, user chose wayland",
+         environment(":1", "wayland-0", "wayland", "wayland"), ""},
+        {"Wayland with XWayland, user chose offscreen",
+         environment(":1", "wayland-0", "", "offscreen"), ""},
         {"nothing set", environment("", ""), ""},
     };
     for (const Case& c : cases) {
@@ -64,14 +69,42 @@ TEST(DisplayPlan, ListsTheDisplaysQtWillTryInItsOrder)
     const std::vector<Case> cases{
         {"X11 session", environment(":3", ""), "", true, {x11}},
         {"nothing set", environment("", ""), "", true, {x11_unset}},
-        {"Wayland session falls back to X11", environment(":3", "wayland-7"), "", true, {wayland, x11}},
-        {"Wayland session type with no socket named", environment("", "", "wayland"), "", true, {wayland_default, x11_unset}},
+        {"Wayland session falls back to X11",
+         environment(":3", "wayland-7"),
+         "",
+         true,
+         {wayland, x11}},
+        {"Wayland session type with no socket named",
+         environment("", "", "wayland"),
+         "",
+         true,
+         {wayland_default, x11_unset}},
         {"program asks for xcb", environment(":3", "wayland-7"), "xcb", true, {x11}},
-        {"program's choice beats QT_QPA_PLATFORM", environment(":3", "wayland-7", "", "wayland"), "xcb", true, {x11}},
-        {"user asks for wayland-egl", environment(":3", "wayland-7", "", "wayland-egl"), "", true, {wayland}},
-        {"user's list with options", environment(":3", "wayland-7", "", "wayland:foo=1;xcb"), "", true, {wayland, x11}},
-        {"offscreen needs no display", environment("", "", "", "offscreen:configfile=/x.json"), "", false, {}},
-        {"a list ending in offscreen needs none", environment("", "", "", "xcb;offscreen"), "", false, {}},
+        {"program's choice beats QT_QPA_PLATFORM",
+         environment(":3", "wayland-7", "", "wayland"),
+         "xcb",
+         true,
+         {x11}},
+        {"user asks for wayland-egl",
+         environment(":3", "wayland-7", "", "wayland-egl"),
+         "",
+         true,
+         {wayland}},
+        {"user's list with options",
+         environment(":3", "wayland-7", "", "wayland:foo=1;xcb"),
+         "",
+         true,
+         {wayland, x11}},
+        {"offscreen needs no display",
+         environment("", "", "", "offscreen:configfile=/x.json"),
+         "",
+         false,
+         {}},
+        {"a list ending in offscreen needs none",
+         environment("", "", "", "xcb;offscreen"),
+         "",
+         false,
+         {}},
     };
     for (const Case& c : cases) {
         const auto plan = rivaroz::session::plan_displays(c.environment, c.platform);
@@ -94,11 +127,15 @@ TEST(NoDisplayMessage, NamesEveryDisplayTriedOrSaysNoneIsSet)
          "rivaroz: no se pudo abrir la pantalla \"wayland-5\" ni la pantalla \":99\"."},
         {environment("", "wayland-5"), "", "rivaroz: no se pudo abrir la pantalla \"wayland-5\"."},
         {environment("", ""), "",
-         "rivaroz: no hay ninguna pantalla indicada: ni DISPLAY ni WAYLAND_DISPLAY están definidas."},
-        {environment("", "", "", "xcb"), "", "rivaroz: no hay ninguna pantalla indicada: DISPLAY no está definida."},
+         "rivaroz: no hay ninguna pantalla indicada: ni DISPLAY ni WAYLAND_DISPLAY están "
+         "definidas."},
+        {environment("", "", "", "xcb"), "",
+         "rivaroz: no hay ninguna pantalla indicada: DISPLAY no está definida."},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(rivaroz::session::no_display_message("rivaroz", plan_displays(c.environment, c.platform)), c.message);
+        EXPECT_EQ(rivaroz::session::no_display_message("rivaroz",
+                                                       plan_displays(c.environment, c.platform)),
+                  c.message);
     }
 }
 
@@ -111,7 +148,8 @@ public:
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        listening_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 4) == 0;
+        listening_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     ::listen(fd_, 4) == 0;
     }
     ~ListeningSocket() { ::close(fd_); }
     bool listening() const { return listening_; }
@@ -128,7 +166,8 @@ bool opens(const DisplayCandidate& candidate, const SessionEnvironment& session)
 
 TEST(DisplayProbe, OpensAWaylandSocketOnlyWhereACompositorListens)
 {
-    const auto runtime_dir = std::filesystem::temp_directory_path() / ("startup_test." + std::to_string(::getpid()));
+    const auto runtime_dir =
+        std::filesystem::temp_directory_path() / ("startup_test." + std::to_string(::getpid()));
     std::filesystem::create_directories(runtime_dir);
     {
         ListeningSocket compositor(runtime_dir / "wayland-test");
@@ -137,10 +176,12 @@ TEST(DisplayProbe, OpensAWaylandSocketOnlyWhereACompositorListens)
         session.runtime_dir = runtime_dir.string();
 
         EXPECT_TRUE(opens({DisplayKind::kWayland, "wayland-test"}, session));
-        EXPECT_TRUE(opens({DisplayKind::kWayland, (runtime_dir / "wayland-test").string()}, session))
+        EXPECT_TRUE(
+            opens({DisplayKind::kWayland, (runtime_dir / "wayland-test").string()}, session))
             << "an absolute WAYLAND_DISPLAY is the socket's path";
         EXPECT_FALSE(opens({DisplayKind::kWayland, "wayland-missing"}, session));
-        EXPECT_TRUE(rivaroz::session::open_any_display(rivaroz::session::plan_displays(session, "xcb;wayland"), session)
+        EXPECT_TRUE(rivaroz::session::open_any_display(
+                        rivaroz::session::plan_displays(session, "xcb;wayland"), session)
                         .opened())
             << "the second of two displays opens (the X display :149 is not there)";
         session.runtime_dir.clear();
@@ -148,7 +189,8 @@ TEST(DisplayProbe, OpensAWaylandSocketOnlyWhereACompositorListens)
             << "a relative name means nothing without XDG_RUNTIME_DIR";
         EXPECT_FALSE(opens({DisplayKind::kX11, ""}, session));
 
-        EXPECT_TRUE(rivaroz::session::open_any_display(rivaroz::session::plan_displays(session, "offscreen"), session)
+        EXPECT_TRUE(rivaroz::session::open_any_display(
+                        rivaroz::session::plan_displays(session, "offscreen"), session)
                         .opened())
             << "offscreen needs no display";
     }

@@ -36,7 +36,8 @@ std::string link_target(const std::string& link)
 {
     std::vector<char> buffer(4096);
     const ssize_t length = ::readlink(link.c_str(), buffer.data(), buffer.size());
-    return length > 0 ? std::string(buffer.data(), static_cast<std::size_t>(length)) : std::string{};
+    return length > 0 ? std::string(buffer.data(), static_cast<std::size_t>(length))
+                      : std::string{};
 }
 
 std::string open_descriptors()
@@ -81,7 +82,8 @@ std::string status_field(const std::string& name)
         if (text.rfind(name + ":", 0) == 0) {
             const auto begin = text.find_first_not_of(" \t", name.size() + 1);
             const auto end = text.find_last_not_of(" \t\n");
-            value = begin == std::string::npos ? std::string{} : text.substr(begin, end + 1 - begin);
+            value =
+                begin == std::string::npos ? std::string{} : text.substr(begin, end + 1 - begin);
             break;
         }
     }

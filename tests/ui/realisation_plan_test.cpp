@@ -28,7 +28,8 @@ constexpr ControlDescription kPanels[] = {
 };
 constexpr WindowDescription kHelp{.name = "Form5", .caption = "", .controls = kPanels};
 
-std::vector<std::string> names_of(const RealisationPlan& plan, const std::vector<std::size_t>& positions)
+std::vector<std::string> names_of(const RealisationPlan& plan,
+                                  const std::vector<std::size_t>& positions)
 {
     std::vector<std::string> names;
     for (const std::size_t position : positions) {
@@ -48,11 +49,13 @@ std::vector<std::size_t> all_positions(const RealisationPlan& plan)
 TEST(RealisationPlan, FramesComeFirstAndHoldTheirControls)
 {
     const RealisationPlan plan(kHelp, 96);
-    EXPECT_EQ(names_of(plan, all_positions(plan)),
-              (std::vector<std::string>{"Frame1", "Frame6", "Combo1", "Label3(7)", "Label2", "Line1"}));
+    EXPECT_EQ(
+        names_of(plan, all_positions(plan)),
+        (std::vector<std::string>{"Frame1", "Frame6", "Combo1", "Label3(7)", "Label2", "Line1"}));
     const auto& controls = plan.controls();
     EXPECT_EQ(controls[3].container, 1u) << "the label lies in Frame6";
-    for (const std::size_t in_window : {0u, 1u, 2u, 4u, 5u}) EXPECT_EQ(controls[in_window].container, kInWindow);
+    for (const std::size_t in_window : {0u, 1u, 2u, 4u, 5u})
+        EXPECT_EQ(controls[in_window].container, kInWindow);
     EXPECT_EQ(controls[3].listed_position, 3u);
     EXPECT_EQ(controls[2].listed_position, 0u);
 }
@@ -85,7 +88,7 @@ TEST(RealisationPlan, GivesEachControlItsRankFocusFontAndPixels)
         EXPECT_EQ(planned.stacking_rank, expected[i].stacking_rank);
         EXPECT_EQ(planned.tab_rank, expected[i].tab_rank);
         EXPECT_EQ(planned.takes_focus, expected[i].tab_rank >= 0);
-        EXPECT_EQ(planned.pick_only, planned.kind() == ControlKind::ComboBox);
+        EXPECT_EQ(planned.pick_only, planned.kind() == ControlKind::kComboBox);
         EXPECT_EQ(planned.font.face, expected[i].face);
         EXPECT_DOUBLE_EQ(planned.font.points, expected[i].points);
         EXPECT_EQ(planned.font.weight, 400);
@@ -113,7 +116,8 @@ TEST(RealisationPlan, ConvertsThroughTheDisplaysResolution)
         SCOPED_TRACE(each.dpi);
         const Rect got = RealisationPlan(kWindow, each.dpi).controls().front().bounds;
         EXPECT_EQ((std::vector{got.left, got.top, got.width, got.height}),
-                  (std::vector{each.pixels.left, each.pixels.top, each.pixels.width, each.pixels.height}));
+                  (std::vector{each.pixels.left, each.pixels.top, each.pixels.width,
+                               each.pixels.height}));
     }
 }
 
@@ -124,7 +128,8 @@ TEST(RealisationPlan, AControlWithoutFontTakesTheWindowsThenTheClassicDialogFont
         label("Label1", {0, 400, 900, 300}, "Doda", {.font = &kScript}),
     };
     static constexpr WindowDescription kPlain{.name = "Form9", .caption = "", .controls = kTwo};
-    static constexpr WindowDescription kWithFont{.name = "Form9", .caption = "", .font = &kBig, .controls = kTwo};
+    static constexpr WindowDescription kWithFont{
+        .name = "Form9", .caption = "", .font = &kBig, .controls = kTwo};
     EXPECT_EQ(RealisationPlan(kPlain, 96).controls()[0].font.face, "MS Sans Serif");
     EXPECT_DOUBLE_EQ(RealisationPlan(kPlain, 96).controls()[0].font.points, 8);
     EXPECT_DOUBLE_EQ(RealisationPlan(kWithFont, 96).controls()[0].font.points, 12);
@@ -134,10 +139,8 @@ TEST(RealisationPlan, AControlWithoutFontTakesTheWindowsThenTheClassicDialogFont
 TEST(RealisationPlan, TabOrderFollowsTabIndexThenTheList)
 {
     static constexpr ControlDescription kKeys[] = {
-        button("Command1", {}, "&Uno", {.tab_index = 2}),
-        label("Label1", {}, "&Dos"),
-        button("Command2", {}, "&Tres", {.tab_index = 0}),
-        combo("Combo1", {}, {.tab_index = 1}),
+        button("Command1", {}, "&Uno", {.tab_index = 2}),    label("Label1", {}, "&Dos"),
+        button("Command2", {}, "&Tres", {.tab_index = 0}),   combo("Combo1", {}, {.tab_index = 1}),
         button("Command3", {}, "&Cuatro", {.tab_index = 1}),
     };
     const RealisationPlan plan({.name = "Form9", .caption = "", .controls = kKeys}, 96);
@@ -153,14 +156,16 @@ TEST(RealisationPlan, NestedFramesComeAfterTheFrameHoldingThem)
         frame("Frame1", {}, "exterior"),
     };
     const RealisationPlan plan({.name = "Form9", .caption = "", .controls = kNested}, 96);
-    EXPECT_EQ(names_of(plan, all_positions(plan)), (std::vector<std::string>{"Frame1", "Frame2", "Label1"}));
+    EXPECT_EQ(names_of(plan, all_positions(plan)),
+              (std::vector<std::string>{"Frame1", "Frame2", "Label1"}));
     EXPECT_EQ(plan.controls()[1].container, 0u);
     EXPECT_EQ(plan.controls()[2].container, 1u);
 }
 
 TEST(RealisationPlan, ABadDescriptionIsRejectedWithOneMessage)
 {
-    static constexpr ControlDescription kUnknownContainer[] = {label("Label1", {}, "x", {.container = "Frame3"})};
+    static constexpr ControlDescription kUnknownContainer[] = {
+        label("Label1", {}, "x", {.container = "Frame3"})};
     static constexpr ControlDescription kLabelAsContainer[] = {
         label("Label1", {}, "x"),
         combo("Combo1", {}, {.container = "Label1"}),
@@ -178,7 +183,8 @@ TEST(RealisationPlan, ABadDescriptionIsRejectedWithOneMessage)
         frame({"Frame1", 0}, {}),
         label("Label1", {}, "x", {.container = "Frame1"}),
     };
-    static constexpr ControlDescription kTwice[] = {label({"Label3", 7}, {}, "a"), label({"Label3", 7}, {}, "b")};
+    static constexpr ControlDescription kTwice[] = {label({"Label3", 7}, {}, "a"),
+                                                    label({"Label3", 7}, {}, "b")};
     static constexpr ControlDescription kUnnamed[] = {label("Label1", {}, "a"), label("", {}, "b")};
     struct Case {
         std::span<const ControlDescription> controls;

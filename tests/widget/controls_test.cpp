@@ -13,7 +13,8 @@
 namespace rivaroz::testing {
 namespace {
 
-QImage draw_plain_text(const QWidget& like, const QString& text) {
+QImage draw_plain_text(const QWidget& like, const QString& text)
+{
     const qreal ratio = like.devicePixelRatioF();
     QImage image(like.size() * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
@@ -21,11 +22,13 @@ QImage draw_plain_text(const QWidget& like, const QString& text) {
     QPainter painter(&image);
     painter.setFont(like.font());
     painter.setPen(like.palette().color(QPalette::WindowText));
-    painter.drawText(QRect(QPoint(0, 0), like.size()), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    painter.drawText(QRect(QPoint(0, 0), like.size()),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
     return image;
 }
 
-TEST(MnemonicLabel, DrawsItsLetterUnderlinedAndNoAmpersand) {
+TEST(MnemonicLabel, DrawsItsLetterUnderlinedAndNoAmpersand)
+{
     for (const char* caption : {"&Salida", "Fractal &E", "A&cerca de ...."}) {
         SCOPED_TRACE(caption);
         QWidget host;
@@ -46,14 +49,16 @@ TEST(MnemonicLabel, DrawsItsLetterUnderlinedAndNoAmpersand) {
         const QFontMetrics metrics(label->font());
         const qsizetype amp = QString::fromUtf8(caption).indexOf(QLatin1Char('&'));
         const qreal ratio = label->devicePixelRatioF();
-        const QRect letter = to_device(QRect(metrics.horizontalAdvance(drawn_text.left(amp)), 0,
-                                             metrics.horizontalAdvance(drawn_text.at(amp)), label->height()),
-                                       ratio);
+        const QRect letter =
+            to_device(QRect(metrics.horizontalAdvance(drawn_text.left(amp)), 0,
+                            metrics.horizontalAdvance(drawn_text.at(amp)), label->height()),
+                      ratio);
 
         const QRect before(0, 0, letter.left() - static_cast<int>(2 * ratio), drawn.height());
         int differing = 0;
         for (int y = before.top(); y <= before.bottom(); ++y) {
-            for (int x = before.left(); x <= before.right(); ++x) differing += drawn.pixel(x, y) != plain.pixel(x, y);
+            for (int x = before.left(); x <= before.right(); ++x)
+                differing += drawn.pixel(x, y) != plain.pixel(x, y);
         }
         EXPECT_EQ(differing, 0) << "the text before the letter is the plain text";
         const auto rightmost_ink = [&](const QImage& image) {
@@ -62,10 +67,11 @@ TEST(MnemonicLabel, DrawsItsLetterUnderlinedAndNoAmpersand) {
             }
             return -1;
         };
-        EXPECT_NEAR(rightmost_ink(drawn), rightmost_ink(plain), ratio + 1) << "no ampersand widens the text";
+        EXPECT_NEAR(rightmost_ink(drawn), rightmost_ink(plain), ratio + 1)
+            << "no ampersand widens the text";
 
-        const QRect below_letter(letter.left(), static_cast<int>(metrics.ascent() * ratio), letter.width(),
-                                 static_cast<int>(metrics.descent() * ratio) + 1);
+        const QRect below_letter(letter.left(), static_cast<int>(metrics.ascent() * ratio),
+                                 letter.width(), static_cast<int>(metrics.descent() * ratio) + 1);
         int underline = 0;
         for (int y = below_letter.top(); y <= below_letter.bottom(); ++y) {
             for (int x = below_letter.left(); x <= below_letter.right(); ++x) {
@@ -77,19 +83,22 @@ TEST(MnemonicLabel, DrawsItsLetterUnderlinedAndNoAmpersand) {
 }
 
 // The first row, from the top, that is mostly border.
-int border_row(const QImage& image, QRgb background) {
+int border_row(const QImage& image, QRgb background)
+{
     for (int y = 0; y < image.height(); ++y) {
         if (ink_in(image, QRect(0, y, image.width(), 1), background) * 2 > image.width()) return y;
     }
     return -1;
 }
 
-TEST(FrameBox, CaptionBreaksTheTopBorderAndNoCaptionLeavesItWhole) {
+TEST(FrameBox, CaptionBreaksTheTopBorderAndNoCaptionLeavesItWhole)
+{
     QWidget host;
     host.resize(400, 400);
     auto* blank = new qt::FrameBox(QString(), &host);
     auto* captioned = new qt::FrameBox(QStringLiteral("Como Salir"), &host);
-    for (auto* frame : {blank, captioned}) frame->setFont(qt::resolve_font(ui::kDefaultControlFont));
+    for (auto* frame : {blank, captioned})
+        frame->setFont(qt::resolve_font(ui::kDefaultControlFont));
     blank->setGeometry(10, 10, 350, 140);
     captioned->setGeometry(10, 200, 350, 140);
     host.show();
@@ -101,13 +110,15 @@ TEST(FrameBox, CaptionBreaksTheTopBorderAndNoCaptionLeavesItWhole) {
     ASSERT_GE(whole_row, 0);
     EXPECT_LE(whole_row, 2) << "without caption the border runs along the top";
     const int inner_width = whole.width() - 4;
-    EXPECT_EQ(ink_in(whole, QRect(2, whole_row, inner_width, 1), background), inner_width) << "an unbroken border";
+    EXPECT_EQ(ink_in(whole, QRect(2, whole_row, inner_width, 1), background), inner_width)
+        << "an unbroken border";
 
     const QImage broken = grab_image(*captioned);
     const int broken_row = border_row(broken, background);
     ASSERT_GT(broken_row, 2) << "the border lies lower, through the caption";
     const qreal ratio = captioned->devicePixelRatioF();
-    const int caption_width = static_cast<int>(QFontMetrics(captioned->font()).horizontalAdvance("Como Salir") * ratio);
+    const int caption_width =
+        static_cast<int>(QFontMetrics(captioned->font()).horizontalAdvance("Como Salir") * ratio);
     // Caption letters may cross the border row; the gap is where the border's
     // own colour is missing.
     const QRgb border = broken.pixel(broken.width() - 10, broken_row);

@@ -12,7 +12,8 @@ namespace {
 // The back end installs the stand-ins when it is made.
 class FontsTest : public AppFixture {};
 
-TEST_F(FontsTest, DecorativeFacesAreNotDrawnInThePlainDefault) {
+TEST_F(FontsTest, DecorativeFacesAreNotDrawnInThePlainDefault)
+{
     const QString plain = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
     for (const ui::FontDescription& face :
          {ui::FontDescription{"Slicker", 15.75}, ui::FontDescription{"Dahrlin", 27.75}}) {

@@ -18,14 +18,16 @@ namespace rivaroz::testing {
 // ("Form5 Load", "Form5 Combo1", "Form1 mhelp") before doing its work.
 class HandlerSpy {
 public:
-    app::FormTable forms() {
+    app::FormTable forms()
+    {
         app::FormTable table = forms::program_forms();
         for (app::Form& form : table.forms) form.attach_handlers = spied(form);
         return table;
     }
 
     // How many runs of `handler` were recorded since `from`.
-    long count(const std::string& handler, std::size_t from = 0) const {
+    long count(const std::string& handler, std::size_t from = 0) const
+    {
         return std::count(runs.begin() + static_cast<long>(from), runs.end(), handler);
     }
 
@@ -36,41 +38,50 @@ private:
     class SpiedHandlers {
     public:
         SpiedHandlers(const app::Form& inner, std::vector<std::string>& runs)
-            : description_(inner.description), inner_(inner.attach_handlers), runs_(runs) {}
+            : description_(inner.description), inner_(inner.attach_handlers), runs_(runs)
+        {}
 
         const ui::WindowDescription& description() const { return description_; }
 
-        void operator()(app::HandlerTable& handlers) const {
+        void operator()(app::HandlerTable& handlers) const
+        {
             app::HandlerTable own;
             if (inner_) inner_(own);
             const std::string window(description().name);
-            if (const app::Action* load = own.find(app::Event::Load, {})) handlers.on_load(wrap(*load, window + " Load"));
-            if (const app::Action* click = own.find(app::Event::Click, {})) {
+            if (const app::Action* load = own.find(app::Event::kLoad, {}))
+                handlers.on_load(wrap(*load, window + " Load"));
+            if (const app::Action* click = own.find(app::Event::kClick, {})) {
                 handlers.on_window_click(wrap(*click, window + " Click"));
             }
             for (const auto& control : description().controls) {
                 const app::ControlRef ref{control.name, control.index};
                 std::string label = window + " " + std::string(control.name);
-                if (control.index != ui::kNoIndex) label.append("(").append(std::to_string(control.index)).append(")");
-                if (const app::Action* click = own.find(app::Event::Click, ref)) handlers.on_click(ref, wrap(*click, label));
+                if (control.index != ui::kNoIndex)
+                    label.append("(").append(std::to_string(control.index)).append(")");
+                if (const app::Action* click = own.find(app::Event::kClick, ref))
+                    handlers.on_click(ref, wrap(*click, label));
             }
             attach_menu(own, handlers, description().menu, window);
         }
 
     private:
-        app::Action wrap(app::Action action, std::string label) const {
-            return [action = std::move(action), label = std::move(label), &runs = runs_](app::FormContext& context) {
+        app::Action wrap(app::Action action, std::string label) const
+        {
+            return [action = std::move(action), label = std::move(label),
+                    &runs = runs_](app::FormContext& context) {
                 runs.push_back(label);
                 action(context);
             };
         }
 
-        void attach_menu(const app::HandlerTable& own, app::HandlerTable& handlers, std::span<const ui::MenuItem> items,
-                         const std::string& window) const {
+        void attach_menu(const app::HandlerTable& own, app::HandlerTable& handlers,
+                         std::span<const ui::MenuItem> items, const std::string& window) const
+        {
             for (const auto& item : items) {
                 attach_menu(own, handlers, item.children, window);
-                if (const app::Action* click = own.find(app::Event::Click, {item.name})) {
-                    handlers.on_click({item.name}, wrap(*click, window + " " + std::string(item.name)));
+                if (const app::Action* click = own.find(app::Event::kClick, {item.name})) {
+                    handlers.on_click({item.name},
+                                      wrap(*click, window + " " + std::string(item.name)));
                 }
             }
         }
@@ -88,15 +99,19 @@ class SpiedAppFixture : public AppFixture {
 protected:
     SpiedAppFixture() { registry = std::make_unique<app::WindowRegistry>(backend, spy.forms()); }
     // The windows go before the spy that their handlers record into.
-    ~SpiedAppFixture() override {
+    ~SpiedAppFixture() override
+    {
         registry.reset();
         settle();
     }
 
-    QWidget& control(std::string_view window, app::ControlRef ref) const {
+    QWidget& control(std::string_view window, app::ControlRef ref) const
+    {
         return static_cast<qt::QtNativeWindow&>(registry->native(window)).control(ref);
     }
-    template <typename Widget> Widget& control_as(std::string_view window, app::ControlRef ref) const {
+    template <typename Widget>
+    Widget& control_as(std::string_view window, app::ControlRef ref) const
+    {
         return dynamic_cast<Widget&>(control(window, ref));
     }
 

@@ -13,16 +13,19 @@ namespace rivaroz::testing {
 namespace {
 
 const std::vector<std::string> kPanels{"Frame1", "Frame6", "Frame7", "Frame8", "Frame9"};
-const QStringList kEntries{"Menu", "Como entrar a los fractales", "Dentro de los fractales", "Como salir"};
+const QStringList kEntries{"Menu", "Como entrar a los fractales", "Dentro de los fractales",
+                           "Como salir"};
 
 class HelpWindowTest : public SpiedAppFixture {
 public:
-    void SetUp() override {
+    void SetUp() override
+    {
         registry->start();
         open_help();
     }
 
-    void open_help() {
+    void open_help()
+    {
         registry->on_click("Form1", {"mhelp"});
         settle();
         ASSERT_TRUE(registry->is_visible("Form5"));
@@ -33,7 +36,8 @@ public:
     qt::PickComboBox& selector() const { return control_as<qt::PickComboBox>("Form5", {"Combo1"}); }
     QWidget& panel(const std::string& name) const { return control("Form5", {name}); }
 
-    std::vector<std::string> visible_panels() const {
+    std::vector<std::string> visible_panels() const
+    {
         std::vector<std::string> visible;
         for (const auto& name : kPanels) {
             if (panel(name).isVisibleTo(&help())) visible.push_back(name);
@@ -42,7 +46,8 @@ public:
     }
 
     // The panel that the user sees in the panels' common rectangle.
-    std::string uppermost_panel() const {
+    std::string uppermost_panel() const
+    {
         QWidget& client = help().client_area();
         const QRect area(px(240), px(1440), px(5295), px(2175));
         QWidget* hit = client.childAt(area.center());
@@ -50,14 +55,17 @@ public:
         return hit ? hit->objectName().toStdString() : std::string();
     }
 
-    void pick_by_mouse(int row) {
+    void pick_by_mouse(int row)
+    {
         selector().showPopup();
         QAbstractItemView* list = selector().view();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(row, 0)).center());
         settle();
     }
 
-    void pick_by_keyboard(int row) {
+    void pick_by_keyboard(int row)
+    {
         QTest::keyClick(&selector(), Qt::Key_Down, Qt::AltModifier);
         QAbstractItemView* list = selector().view();
         list->setCurrentIndex(list->model()->index(0, 0));
@@ -67,18 +75,22 @@ public:
     }
 
     // Runs the selector's Click handler on whatever text the box holds.
-    void run_selection_on(const QString& text) {
+    void run_selection_on(const QString& text)
+    {
         selector().setEditText(text);
         registry->on_click("Form5", {"Combo1"});
         settle();
     }
 };
 
-TEST_F(HelpWindowTest, IsAFixedWindowWithTitleIconAndCloseBoxAtItsPlace) {
+TEST_F(HelpWindowTest, IsAFixedWindowWithTitleIconAndCloseBoxAtItsPlace)
+{
     EXPECT_EQ(help().windowTitle(), "DODA");
-    EXPECT_EQ(QRect(help().client_origin(), help().client_size()), QRect(px(1905), px(1215), px(5775), px(3900)));
+    EXPECT_EQ(QRect(help().client_origin(), help().client_size()),
+              QRect(px(1905), px(1215), px(5775), px(3900)));
     const Qt::WindowFlags flags = help().windowFlags();
-    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window) << "an ordinary window, with a task-bar button";
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Window)
+        << "an ordinary window, with a task-bar button";
     EXPECT_FALSE(flags & Qt::FramelessWindowHint);
     EXPECT_TRUE(flags & Qt::WindowTitleHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
@@ -88,7 +100,8 @@ TEST_F(HelpWindowTest, IsAFixedWindowWithTitleIconAndCloseBoxAtItsPlace) {
     EXPECT_FALSE(help().windowIcon().isNull());
 }
 
-TEST_F(HelpWindowTest, OpensWithFourEntriesMenuChosenAndTheBlankPanelOnTop) {
+TEST_F(HelpWindowTest, OpensWithFourEntriesMenuChosenAndTheBlankPanelOnTop)
+{
     QStringList entries;
     for (int row = 0; row < selector().count(); ++row) entries << selector().itemText(row);
     EXPECT_EQ(entries, kEntries);
@@ -103,10 +116,12 @@ TEST_F(HelpWindowTest, OpensWithFourEntriesMenuChosenAndTheBlankPanelOnTop) {
     const QImage shown = grab_image(help().client_area());
     const QRect inside = to_device(QRect(px(240) + 8, px(1440) + 16, px(5295) - 16, px(2175) - 24),
                                    help().devicePixelRatioF());
-    EXPECT_EQ(ink_in(shown, inside, shown.pixel(inside.topLeft())), 0) << "a topic's text shows through";
+    EXPECT_EQ(ink_in(shown, inside, shown.pixel(inside.topLeft())), 0)
+        << "a topic's text shows through";
 }
 
-TEST_F(HelpWindowTest, SelectionRuleShowsOnePanelOrLeavesThemAlone) {
+TEST_F(HelpWindowTest, SelectionRuleShowsOnePanelOrLeavesThemAlone)
+{
     struct Case {
         const char* text;
         const char* shown;  // nullptr: the panels stay as they were
@@ -138,13 +153,15 @@ TEST_F(HelpWindowTest, SelectionRuleShowsOnePanelOrLeavesThemAlone) {
     }
 }
 
-TEST_F(HelpWindowTest, PicksFromTheListRunTheRuleAndOtherInputDoesNot) {
+TEST_F(HelpWindowTest, PicksFromTheListRunTheRuleAndOtherInputDoesNot)
+{
     pick_by_mouse(3);
     EXPECT_EQ(visible_panels(), std::vector<std::string>{"Frame9"});
     pick_by_keyboard(0);
     EXPECT_EQ(visible_panels(), std::vector<std::string>{"Frame6"});
     pick_by_keyboard(0);
-    EXPECT_EQ(visible_panels(), std::vector<std::string>{"Frame6"}) << "the same pick again changes nothing";
+    EXPECT_EQ(visible_panels(), std::vector<std::string>{"Frame6"})
+        << "the same pick again changes nothing";
     EXPECT_EQ(spy.count("Form5 Combo1"), 3);
 
     // Typed text, Return on it and the arrows in the closed box are no picks.
@@ -166,7 +183,8 @@ TEST_F(HelpWindowTest, PicksFromTheListRunTheRuleAndOtherInputDoesNot) {
     EXPECT_GT(ink_in(shown, inside, shown.pixel(inside.topLeft())), 0);
 }
 
-TEST_F(HelpWindowTest, AyudaAgainOnlyBringsTheOpenWindowToTheFront) {
+TEST_F(HelpWindowTest, AyudaAgainOnlyBringsTheOpenWindowToTheFront)
+{
     pick_by_mouse(1);
     QPointer<qt::TopLevelWidget> first = &help();
     registry->show_window("Form1");
@@ -179,7 +197,8 @@ TEST_F(HelpWindowTest, AyudaAgainOnlyBringsTheOpenWindowToTheFront) {
     EXPECT_EQ(visible_panels(), std::vector<std::string>{"Frame7"}) << "its state is kept";
 }
 
-TEST_F(HelpWindowTest, ClosingThroughTheFrameUnloadsAndReopeningStartsAfresh) {
+TEST_F(HelpWindowTest, ClosingThroughTheFrameUnloadsAndReopeningStartsAfresh)
+{
     pick_by_mouse(2);
     QPointer<qt::TopLevelWidget> first = &help();
     help().close();
@@ -197,7 +216,8 @@ TEST_F(HelpWindowTest, ClosingThroughTheFrameUnloadsAndReopeningStartsAfresh) {
     EXPECT_EQ(uppermost_panel(), "Frame1");
 }
 
-TEST_F(HelpWindowTest, TextsFontsAndBackgroundsAreAsDescribed) {
+TEST_F(HelpWindowTest, TextsFontsAndBackgroundsAreAsDescribed)
+{
     struct Expected {
         app::ControlRef control;
         const char* text;
@@ -208,18 +228,35 @@ TEST_F(HelpWindowTest, TextsFontsAndBackgroundsAreAsDescribed) {
     const Expected expected[] = {
         {{"Frame9"}, "Como Salir", "MS Sans Serif", 8, false},
         {{"Label8", 1},
-         "Para salir del programa ejecutado oprima la tecla ESC y para salir del programa DODA seleccione  en el "
+         "Para salir del programa ejecutado oprima la tecla ESC y para salir del programa DODA "
+         "seleccione  en el "
          "menú la opcion &Salida",
-         "MS Sans Serif", 8, false},
+         "MS Sans Serif",
+         8,
+         false},
         {{"Frame8"}, "Dentro de...", "MS Sans Serif", 8, false},
-        {{"Label7", 1}, "Para cambiar de  fractal rápidamente oprima cualquier tecla", "MS Sans Serif", 8, false},
+        {{"Label7", 1},
+         "Para cambiar de  fractal rápidamente oprima cualquier tecla",
+         "MS Sans Serif",
+         8,
+         false},
         {{"Frame7"}, "Como entrar", "MS Sans Serif", 8, false},
-        {{"Label6", 1}, "Se accesa al menú ( Vease ayuda de menú) y se toma cualquier indice dentro del comando.",
-         "MS Sans Serif", 8, false},
+        {{"Label6", 1},
+         "Se accesa al menú ( Vease ayuda de menú) y se toma cualquier indice dentro del comando.",
+         "MS Sans Serif",
+         8,
+         false},
         {{"Frame6"}, "Menu", "MS Sans Serif", 8, false},
-        {{"Label4", 1}, "Cada uno de los comandos pueden ser accesados por medio ", "MS Sans Serif", 8, false},
-        {{"Label5", 1}, "de la combinacion de teclas ATL + la letra subrayada ó directamente con el mouse",
-         "MS Sans Serif", 8, false},
+        {{"Label4", 1},
+         "Cada uno de los comandos pueden ser accesados por medio ",
+         "MS Sans Serif",
+         8,
+         false},
+        {{"Label5", 1},
+         "de la combinacion de teclas ATL + la letra subrayada ó directamente con el mouse",
+         "MS Sans Serif",
+         8,
+         false},
         {{"Label3", 13}, "Fractal &E", "MS Sans Serif", 8, false},
         {{"Label3", 12}, "Fractal &C", "MS Sans Serif", 8, false},
         {{"Label3", 11}, "Fractal &G", "MS Sans Serif", 8, false},
@@ -232,7 +269,8 @@ TEST_F(HelpWindowTest, TextsFontsAndBackgroundsAreAsDescribed) {
     };
     app::NativeWindow& native = registry->native("Form5");
     for (const Expected& each : expected) {
-        SCOPED_TRACE(std::string(each.control.name).append(" ").append(std::to_string(each.control.index)));
+        SCOPED_TRACE(
+            std::string(each.control.name).append(" ").append(std::to_string(each.control.index)));
         EXPECT_EQ(native.control_text(each.control), each.text);
         const QWidget& widget = control("Form5", each.control);
         EXPECT_EQ(widget.font().family(), each.face);
@@ -242,7 +280,8 @@ TEST_F(HelpWindowTest, TextsFontsAndBackgroundsAreAsDescribed) {
     EXPECT_EQ(native.control_text({"Frame1"}), "");
 }
 
-TEST_F(HelpWindowTest, LabelsWrapWithinTheirWidthAndAreClippedNeverGrown) {
+TEST_F(HelpWindowTest, LabelsWrapWithinTheirWidthAndAreClippedNeverGrown)
+{
     run_selection_on("Menu");
     struct Lines {
         app::ControlRef label;
@@ -271,7 +310,8 @@ TEST_F(HelpWindowTest, LabelsWrapWithinTheirWidthAndAreClippedNeverGrown) {
         const QFontMetrics metrics(label.font());
         const auto letters_of_line = [&](int k) {
             const int top = k * metrics.lineSpacing() + metrics.ascent() - metrics.xHeight();
-            return to_device(QRect(0, top, label.width(), metrics.xHeight()), label.devicePixelRatioF());
+            return to_device(QRect(0, top, label.width(), metrics.xHeight()),
+                             label.devicePixelRatioF());
         };
         int lines = 0;
         while (ink_in(drawn, letters_of_line(lines), background) > 0) ++lines;
@@ -282,13 +322,15 @@ TEST_F(HelpWindowTest, LabelsWrapWithinTheirWidthAndAreClippedNeverGrown) {
     // A text too long for its label is cut off at the bottom edge.
     auto& label = control_as<qt::MnemonicLabel>("Form5", {"Label7", 1});
     const QRect described = label.geometry();
-    registry->native("Form5").set_control_text({"Label7", 1}, std::string(40, 'x') + " " + std::string(400, 'y'));
+    registry->native("Form5").set_control_text({"Label7", 1},
+                                               std::string(40, 'x') + " " + std::string(400, 'y'));
     settle();
     EXPECT_EQ(label.geometry(), described);
     EXPECT_EQ(described, QRect(px(480), px(960), px(4335), px(255)));
 }
 
-TEST_F(HelpWindowTest, MnemonicsOfTheLabelsAreNoShortcuts) {
+TEST_F(HelpWindowTest, MnemonicsOfTheLabelsAreNoShortcuts)
+{
     run_selection_on("Menu");
     const std::size_t mark = spy.runs.size();
     // Alt+S and Alt+A would end the program or reopen help had any label, or

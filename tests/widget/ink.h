@@ -10,26 +10,33 @@
 
 namespace rivaroz::testing {
 
-inline QImage grab_image(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+inline QImage grab_image(QWidget& widget)
+{
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
-inline QRect to_device(const QRect& logical, qreal ratio) {
+inline QRect to_device(const QRect& logical, qreal ratio)
+{
     const auto scale = [ratio](int value) { return static_cast<int>(std::lround(value * ratio)); };
     return QRect(QPoint(scale(logical.left()), scale(logical.top())),
                  QPoint(scale(logical.right() + 1) - 1, scale(logical.bottom() + 1) - 1));
 }
 
 // How many pixels of `area` differ from `background`.
-inline int ink_in(const QImage& image, const QRect& area, QRgb background) {
+inline int ink_in(const QImage& image, const QRect& area, QRgb background)
+{
     int ink = 0;
     const QRect inside = area.intersected(image.rect());
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) ink += image.pixel(x, y) != background;
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ink += image.pixel(x, y) != background;
     }
     return ink;
 }
 
 // The runs of rows that hold ink, top to bottom: one per drawn text line.
-inline std::vector<std::pair<int, int>> ink_bands(const QImage& image, QRgb background) {
+inline std::vector<std::pair<int, int>> ink_bands(const QImage& image, QRgb background)
+{
     std::vector<std::pair<int, int>> bands;
     bool inside = false;
     for (int y = 0; y < image.height(); ++y) {

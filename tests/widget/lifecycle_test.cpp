@@ -11,12 +11,14 @@ namespace {
 
 class LifecycleTest : public AppFixture {
 protected:
-    void click_splash() {
+    void click_splash()
+    {
         QTest::mouseClick(&window("Form3").client_area(), Qt::LeftButton, {}, QPoint(100, 100));
         settle();
     }
 
-    std::vector<std::string> visible_windows() const {
+    std::vector<std::string> visible_windows() const
+    {
         std::vector<std::string> visible;
         for (const char* name : {"Form1", "Form2", "Form3", "Form4", "Form5"}) {
             if (registry->is_visible(name)) visible.emplace_back(name);
@@ -25,14 +27,16 @@ protected:
     }
 };
 
-TEST_F(LifecycleTest, StartUpShowsTheStripActiveAndTheSplash) {
+TEST_F(LifecycleTest, StartUpShowsTheStripActiveAndTheSplash)
+{
     registry->start();
     EXPECT_EQ(visible_windows(), (std::vector<std::string>{"Form1", "Form3"}));
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window("Form1")));
     EXPECT_FALSE(registry->has_ended());
 }
 
-TEST_F(LifecycleTest, ClickOnTheSplashHidesItAndActivatesTheStrip) {
+TEST_F(LifecycleTest, ClickOnTheSplashHidesItAndActivatesTheStrip)
+{
     registry->start();
     qt::TopLevelWidget* strip = &window("Form1");
     click_splash();
@@ -43,7 +47,8 @@ TEST_F(LifecycleTest, ClickOnTheSplashHidesItAndActivatesTheStrip) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(strip));
 }
 
-TEST_F(LifecycleTest, SplashClickAfterTheStripWasClosedBringsBothBack) {
+TEST_F(LifecycleTest, SplashClickAfterTheStripWasClosedBringsBothBack)
+{
     registry->start();
     window("Form1").close();
     settle();
@@ -56,7 +61,8 @@ TEST_F(LifecycleTest, SplashClickAfterTheStripWasClosedBringsBothBack) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window("Form1")));
 }
 
-TEST_F(LifecycleTest, ClosingTheLastVisibleWindowEndsTheApplication) {
+TEST_F(LifecycleTest, ClosingTheLastVisibleWindowEndsTheApplication)
+{
     registry->start();
     click_splash();
     window("Form1").close();
@@ -66,7 +72,8 @@ TEST_F(LifecycleTest, ClosingTheLastVisibleWindowEndsTheApplication) {
     EXPECT_FALSE(registry->is_loaded("Form3")) << "the hidden splash goes with the application";
 }
 
-TEST_F(LifecycleTest, HiddenWindowKeepsItsWindowAndShowDoesNotReload) {
+TEST_F(LifecycleTest, HiddenWindowKeepsItsWindowAndShowDoesNotReload)
+{
     registry->start();
     qt::TopLevelWidget* splash = &window("Form3");
     registry->hide_window("Form3");
@@ -78,14 +85,16 @@ TEST_F(LifecycleTest, HiddenWindowKeepsItsWindowAndShowDoesNotReload) {
 
 // A window whose handler names a control the window does not have.
 constexpr ui::MenuItem kMisspeltMenu[] = {{"mhelp", "&Ayuda"}};
-constexpr ui::WindowDescription kMisspeltWindow{.name = "Form1", .caption = "DODA", .menu = kMisspeltMenu};
+constexpr ui::WindowDescription kMisspeltWindow{
+    .name = "Form1", .caption = "DODA", .menu = kMisspeltMenu};
 
 void attach_misspelt_handlers(app::HandlerTable& handlers)
 {
     handlers.on_click({"mhlep"}, [](app::FormContext&) {});
 }
 
-TEST(HandlerCheck, AHandlerForAnUnknownSourceFailsWhenTheWindowIsRealised) {
+TEST(HandlerCheck, AHandlerForAnUnknownSourceFailsWhenTheWindowIsRealised)
+{
     RecordingBackend backend;
     app::WindowRegistry registry(backend, {{{kMisspeltWindow, attach_misspelt_handlers}}, "Form1"});
     try {

@@ -19,7 +19,8 @@ namespace {
 
 class MenuStripTest : public AppFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         registry->start();
         strip = &window("Form1");
         ASSERT_TRUE(QTest::qWaitForWindowActive(strip));
@@ -28,12 +29,16 @@ protected:
 
     QMenuBar& bar() const { return *strip->menuBar(); }
 
-    QAction* action(const char* name) const { return strip->findChild<QAction*>(QString::fromLatin1(name)); }
+    QAction* action(const char* name) const
+    {
+        return strip->findChild<QAction*>(QString::fromLatin1(name));
+    }
 
     qt::TopLevelWidget* strip = nullptr;
 };
 
-TEST_F(MenuStripTest, IsATitleAndMenuStripInTheTopLeftCorner) {
+TEST_F(MenuStripTest, IsATitleAndMenuStripInTheTopLeftCorner)
+{
     EXPECT_EQ(strip->windowTitle(), "DODA");
     // The zero-height client area starts just below the menu bar.
     EXPECT_EQ(strip->client_origin(), QPoint(px(15), px(630)));
@@ -50,7 +55,8 @@ TEST_F(MenuStripTest, IsATitleAndMenuStripInTheTopLeftCorner) {
     EXPECT_FALSE(strip->windowIcon().isNull());
 }
 
-TEST_F(MenuStripTest, MenuTreeHasItsCaptionsInOrder) {
+TEST_F(MenuStripTest, MenuTreeHasItsCaptionsInOrder)
+{
     struct Heading {
         const char* caption;
         std::vector<QString> children;
@@ -58,7 +64,8 @@ TEST_F(MenuStripTest, MenuTreeHasItsCaptionsInOrder) {
     const std::vector<Heading> expected{
         {"Fractal &E", {"Fractal &Ulbo", "Fractal &Ovrel"}},
         {"Fractal &C", {"Fractal &Dorvane", "Fractal D&ilka"}},
-        {"Fractal &G", {"Fractal &Belquin", "Fractal &Kortiva", "Fractal &Nubrel", "Fractal &Juvano"}},
+        {"Fractal &G",
+         {"Fractal &Belquin", "Fractal &Kortiva", "Fractal &Nubrel", "Fractal &Juvano"}},
         {"Fractal &P", {"Fractal &Wezla", "Fractal &Fenrit", "Fractal &Hoxtel"}},
         {"&Ayuda", {}},
         {"A&cerda de ....", {}},
@@ -98,7 +105,8 @@ std::string file_part(const char* path)
     return std::string(whole.substr(whole.rfind('\\') + 1));
 }
 
-TEST_F(MenuStripTest, EachFractalItemStartsItsOwnProgram) {
+TEST_F(MenuStripTest, EachFractalItemStartsItsOwnProgram)
+{
     StubDrive drive;
     for (const auto& [item, path] : kItemPaths) drive.plant(file_part(path));
     std::multiset<std::string> expected;
@@ -109,13 +117,15 @@ TEST_F(MenuStripTest, EachFractalItemStartsItsOwnProgram) {
         item->trigger();
         expected.insert((drive.doda_folder() / file_part(path)).string());
         std::multiset<std::string> started;
-        for (const auto& record : drive.wait_for_records(expected.size())) started.insert(record.at("argv0"));
+        for (const auto& record : drive.wait_for_records(expected.size()))
+            started.insert(record.at("argv0"));
         EXPECT_EQ(started, expected);
     }
     EXPECT_TRUE(backend.errors.empty());
 }
 
-TEST_F(MenuStripTest, EachFractalItemNamesItsExactPathWhenItCannotStart) {
+TEST_F(MenuStripTest, EachFractalItemNamesItsExactPathWhenItCannotStart)
+{
     StubDrive drive;
     for (const auto& [item, path] : kItemPaths) drive.plant_folder(file_part(path));
     for (const auto& [name, path] : kItemPaths) {
@@ -124,12 +134,14 @@ TEST_F(MenuStripTest, EachFractalItemNamesItsExactPathWhenItCannotStart) {
         ASSERT_NE(item, nullptr);
         item->trigger();
         ASSERT_FALSE(backend.errors.empty());
-        EXPECT_EQ(backend.errors.back(), std::string("No se pudo iniciar ") + path + ": es una carpeta, no un programa.");
+        EXPECT_EQ(backend.errors.back(),
+                  std::string("No se pudo iniciar ") + path + ": es una carpeta, no un programa.");
     }
     EXPECT_EQ(backend.errors.size(), std::size(kItemPaths));
 }
 
-TEST_F(MenuStripTest, AltLetterThenItemLetterReachesALaunch) {
+TEST_F(MenuStripTest, AltLetterThenItemLetterReachesALaunch)
+{
     StubDrive drive;
     drive.plant("doda6.exe");
     QTest::keyClick(strip, Qt::Key_G, Qt::AltModifier);
@@ -143,9 +155,12 @@ TEST_F(MenuStripTest, AltLetterThenItemLetterReachesALaunch) {
     EXPECT_EQ(records[0].at("argc"), "1");
 }
 
-TEST_F(MenuStripTest, AltLettersOpenTheFourDropDowns) {
-    const std::pair<Qt::Key, const char*> cases[] = {
-        {Qt::Key_E, "Fractal &E"}, {Qt::Key_C, "Fractal &C"}, {Qt::Key_G, "Fractal &G"}, {Qt::Key_P, "Fractal &P"}};
+TEST_F(MenuStripTest, AltLettersOpenTheFourDropDowns)
+{
+    const std::pair<Qt::Key, const char*> cases[] = {{Qt::Key_E, "Fractal &E"},
+                                                     {Qt::Key_C, "Fractal &C"},
+                                                     {Qt::Key_G, "Fractal &G"},
+                                                     {Qt::Key_P, "Fractal &P"}};
     for (const auto& [key, caption] : cases) {
         SCOPED_TRACE(caption);
         QTest::keyClick(strip, key, Qt::AltModifier);
@@ -158,7 +173,8 @@ TEST_F(MenuStripTest, AltLettersOpenTheFourDropDowns) {
     }
 }
 
-TEST_F(MenuStripTest, ChoosingAnItemTwiceStartsTwoCopies) {
+TEST_F(MenuStripTest, ChoosingAnItemTwiceStartsTwoCopies)
+{
     StubDrive drive;
     drive.plant("doda6.exe");
     action("mkortiva")->trigger();
@@ -168,13 +184,15 @@ TEST_F(MenuStripTest, ChoosingAnItemTwiceStartsTwoCopies) {
     EXPECT_NE(records[0].at("pid"), records[1].at("pid"));
 }
 
-TEST_F(MenuStripTest, AProgramThatCannotStartIsReportedAndTheMenuGoesOn) {
+TEST_F(MenuStripTest, AProgramThatCannotStartIsReportedAndTheMenuGoesOn)
+{
     StubDrive drive;
     drive.plant_folder("doda6.exe");
     drive.plant("doda0.exe");
     action("mkortiva")->trigger();
     ASSERT_EQ(backend.errors.size(), 1u);
-    EXPECT_EQ(backend.errors[0], "No se pudo iniciar c:\\doda\\doda6.exe: es una carpeta, no un programa.");
+    EXPECT_EQ(backend.errors[0],
+              "No se pudo iniciar c:\\doda\\doda6.exe: es una carpeta, no un programa.");
     EXPECT_TRUE(registry->is_visible("Form1"));
 
     action("mulbo")->trigger();
@@ -182,7 +200,8 @@ TEST_F(MenuStripTest, AProgramThatCannotStartIsReportedAndTheMenuGoesOn) {
     EXPECT_EQ(backend.errors.size(), 1u);
 }
 
-TEST_F(MenuStripTest, SalidaRunsTheExitSequence) {
+TEST_F(MenuStripTest, SalidaRunsTheExitSequence)
+{
     QTest::keyClick(strip, Qt::Key_S, Qt::AltModifier);
     EXPECT_TRUE(registry->has_ended());
     EXPECT_EQ(backend.quit_codes, std::vector<int>{0});

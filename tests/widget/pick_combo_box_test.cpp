@@ -12,11 +12,13 @@
 namespace rivaroz::testing {
 namespace {
 
-const QStringList kEntries{"Menu", "Como entrar a los fractales", "Dentro de los fractales", "Como salir"};
+const QStringList kEntries{"Menu", "Como entrar a los fractales", "Dentro de los fractales",
+                           "Como salir"};
 
 class PickComboBoxTest : public ::testing::Test {
 public:
-    void SetUp() override {
+    void SetUp() override
+    {
         host.resize(400, 300);
         combo = new qt::PickComboBox(&host);
         combo->setGeometry(20, 20, 240, 24);
@@ -27,29 +29,34 @@ public:
         combo->setFocus();
     }
 
-    void pick_by_mouse(int row) {
+    void pick_by_mouse(int row)
+    {
         combo->showPopup();
         QAbstractItemView* list = combo->view();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(row, 0)).center());
     }
 
     // Alt+Down opens the list on the current entry; Down moves through it.
-    void pick_by_keyboard(int steps_down) {
+    void pick_by_keyboard(int steps_down)
+    {
         QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
         EXPECT_TRUE(combo->view()->isVisible()) << "Alt+Down opens the list";
         for (int step = 0; step < steps_down; ++step) QTest::keyClick(combo->view(), Qt::Key_Down);
         QTest::keyClick(combo->view(), Qt::Key_Return);
     }
 
-    void type(const QString& text) {
+    void type(const QString& text)
+    {
         QTest::keyClick(combo, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(combo, text);
     }
 
-    void roll_wheel_down() {
+    void roll_wheel_down()
+    {
         const QPointF centre = QRectF(combo->rect()).center();
-        QWheelEvent wheel(centre, combo->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent wheel(centre, combo->mapToGlobal(centre), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(combo, &wheel);
     }
 
@@ -57,7 +64,8 @@ public:
     qt::PickComboBox* combo = nullptr;
 };
 
-TEST_F(PickComboBoxTest, OnlyAPickFromTheOpenListIsAClick) {
+TEST_F(PickComboBoxTest, OnlyAPickFromTheOpenListIsAClick)
+{
     struct Case {
         const char* what;
         std::function<void(PickComboBoxTest&)> input;
@@ -99,7 +107,8 @@ TEST_F(PickComboBoxTest, OnlyAPickFromTheOpenListIsAClick) {
          [](auto& t) {
              t.combo->showPopup();
              QWidget* viewport = t.combo->view()->viewport();
-             QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(viewport->width() / 2, viewport->height() + 4));
+             QTest::mouseRelease(viewport, Qt::LeftButton, {},
+                                 QPoint(viewport->width() / 2, viewport->height() + 4));
              if (t.combo->view()->isVisible()) QTest::keyClick(t.combo->view(), Qt::Key_Escape);
              t.type("Dentro de los fractales");
              QTest::keyClick(t.combo, Qt::Key_Return);

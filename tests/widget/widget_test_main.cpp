@@ -12,7 +12,8 @@
 #include <cstdlib>
 #include <string>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     ::testing::InitGoogleTest(&argc, argv);
     const char* dpi = std::getenv("RIVAROZ_TEST_DPI");
     const std::string logical_dpi = dpi ? dpi : "96";
@@ -22,10 +23,11 @@ int main(int argc, char** argv) {
     const QString config_path = config_dir.filePath(QStringLiteral("screen.json"));
     QFile config(config_path);
     if (!config.open(QIODevice::WriteOnly)) return 2;
-    config.write(("{\"windowFrameMargins\": false, \"screens\": [{\"name\": \"s0\", \"x\": 0, \"y\": 0, "
-                  "\"width\": 1920, \"height\": 1200, \"logicalDpi\": " +
-                  logical_dpi + ", \"logicalBaseDpi\": " + logical_base_dpi + ", \"dpr\": 1}]}")
-                     .c_str());
+    config.write(
+        ("{\"windowFrameMargins\": false, \"screens\": [{\"name\": \"s0\", \"x\": 0, \"y\": 0, "
+         "\"width\": 1920, \"height\": 1200, \"logicalDpi\": " +
+         logical_dpi + ", \"logicalBaseDpi\": " + logical_base_dpi + ", \"dpr\": 1}]}")
+            .c_str());
     config.close();
     const std::string platform = "offscreen:configfile=" + config_path.toStdString();
     setenv("QT_QPA_PLATFORM", platform.c_str(), 1);

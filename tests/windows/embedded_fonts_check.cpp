@@ -33,14 +33,18 @@ std::wstring face_of(HFONT font)
 
 std::wstring face_given_for(const wchar_t* wanted)
 {
-    HFONT font = CreateFontW(-29, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, wanted);
+    HFONT font = CreateFontW(-29, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, wanted);
     const std::wstring face = face_of(font);
     DeleteObject(font);
     return face;
 }
 
-bool has_face(const wchar_t* face) { return face_given_for(face) == face; }
+bool has_face(const wchar_t* face)
+{
+    return face_given_for(face) == face;
+}
 
 // Asks a second process whether it sees `face`.
 bool another_process_has(const wchar_t* face)
@@ -51,7 +55,8 @@ bool another_process_has(const wchar_t* face)
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
+    if (!CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &started)) {
         return true;  // not known: counted against the check
     }
     DWORD code = 1;
@@ -77,7 +82,8 @@ int run_checks()
     Checks checks;
     checks.section("the decorative faces embedded in the program");
     for (const StandIn& stand_in : kStandIns) {
-        if (!checks.expect(!has_face(stand_in.stand_in), utf8(stand_in.stand_in) + " is not installed here",
+        if (!checks.expect(!has_face(stand_in.stand_in),
+                           utf8(stand_in.stand_in) + " is not installed here",
                            "the check needs a machine without it")) {
             return 1;
         }
@@ -88,8 +94,9 @@ int run_checks()
             const std::string face(stand_in.described.face);
             checks.expect_equal(face_of(fonts.font_for(stand_in.described)), stand_in.stand_in,
                                 "\"" + face + "\" comes out in " + utf8(stand_in.stand_in));
-            checks.expect(!another_process_has(stand_in.stand_in),
-                          utf8(stand_in.stand_in) + " is this process's own: another one does not see it");
+            checks.expect(
+                !another_process_has(stand_in.stand_in),
+                utf8(stand_in.stand_in) + " is this process's own: another one does not see it");
         }
         // Whatever serves for it here, never a decorative stand-in.
         const rivaroz::ui::FontDescription plain{"MS Sans Serif", 12};

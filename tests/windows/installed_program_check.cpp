@@ -30,12 +30,12 @@ struct Program {
 };
 
 const Program kPrograms[] = {
-    {L"RIVAROZ1.exe", L"RIVAROZ"},          {L"doda0.exe", L"Fractal Ulbo"},
-    {L"doda2.exe", L"Fractal Ovrel"},       {L"doda3.exe", L"Fractal Dorvane"},
-    {L"doda4.exe", L"Fractal Dilka"},       {L"doda51.exe", L"Fractal Belquin"},
-    {L"doda6.exe", L"Fractal Kortiva"},     {L"doda61.exe", L"Fractal Nubrel"},
-    {L"doda63.exe", L"Fractal Juvano"},     {L"doda62.exe", L"Fractal Wezla"},
-    {L"doda64.exe", L"Fractal Fenrit"},     {L"doda65.exe", L"Fractal Hoxtel"},
+    {L"RIVAROZ1.exe", L"RIVAROZ"},      {L"doda0.exe", L"Fractal Ulbo"},
+    {L"doda2.exe", L"Fractal Ovrel"},   {L"doda3.exe", L"Fractal Dorvane"},
+    {L"doda4.exe", L"Fractal Dilka"},   {L"doda51.exe", L"Fractal Belquin"},
+    {L"doda6.exe", L"Fractal Kortiva"}, {L"doda61.exe", L"Fractal Nubrel"},
+    {L"doda63.exe", L"Fractal Juvano"}, {L"doda62.exe", L"Fractal Wezla"},
+    {L"doda64.exe", L"Fractal Fenrit"}, {L"doda65.exe", L"Fractal Hoxtel"},
 };
 
 const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\RIVAROZ";
@@ -56,7 +56,8 @@ struct VersionRecord {
         void* value = nullptr;
         UINT length = 0;
         const std::wstring key = std::wstring(L"\\StringFileInfo\\040A04B0\\") + name;
-        if (!present || !VerQueryValueW(data.data(), key.c_str(), &value, &length) || length == 0) return L"(none)";
+        if (!present || !VerQueryValueW(data.data(), key.c_str(), &value, &length) || length == 0)
+            return L"(none)";
         return static_cast<const wchar_t*>(value);
     }
 
@@ -65,7 +66,8 @@ struct VersionRecord {
     {
         void* value = nullptr;
         UINT length = 0;
-        if (!present || !VerQueryValueW(data.data(), L"\\", &value, &length) || length < sizeof(VS_FIXEDFILEINFO)) {
+        if (!present || !VerQueryValueW(data.data(), L"\\", &value, &length) ||
+            length < sizeof(VS_FIXEDFILEINFO)) {
             return L"(none)";
         }
         const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
@@ -81,7 +83,8 @@ std::string manifest_of(const std::wstring& file)
     std::string text;
     HMODULE module = LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (module == nullptr) return text;
-    if (HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24 /* RT_MANIFEST */))) {
+    if (HRSRC found =
+            FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24 /* RT_MANIFEST */))) {
         const auto* bytes = static_cast<const char*>(LockResource(LoadResource(module, found)));
         if (bytes != nullptr) text.assign(bytes, SizeofResource(module, found));
     }
@@ -89,7 +92,10 @@ std::string manifest_of(const std::wstring& file)
     return text;
 }
 
-bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const char* part)
+{
+    return text.find(part) != std::string::npos;
+}
 
 void check_files(Checks& checks, const std::wstring& folder)
 {
@@ -99,7 +105,8 @@ void check_files(Checks& checks, const std::wstring& folder)
         const std::string name = utf8(program.file);
         const VersionRecord record(path);
         if (!checks.expect(record.present, name + " is installed with a version record")) continue;
-        checks.expect(record.text(L"ProductName") == L"RIVAROZ" && record.product_version() == L"1.0.0.0" &&
+        checks.expect(record.text(L"ProductName") == L"RIVAROZ" &&
+                          record.product_version() == L"1.0.0.0" &&
                           record.text(L"FileDescription") == program.description,
                       name + " is RIVAROZ 1.0.0.0, \"" + utf8(program.description) + "\"",
                       utf8(record.text(L"ProductName") + L" " + record.product_version() + L" \"" +
@@ -115,7 +122,8 @@ std::wstring registry_text(HKEY key, const wchar_t* name)
 {
     wchar_t value[1024] = {};
     DWORD size = sizeof value;
-    if (RegGetValueW(key, nullptr, name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS) return L"(none)";
+    if (RegGetValueW(key, nullptr, name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
+        return L"(none)";
     return value;
 }
 
@@ -123,8 +131,9 @@ void check_installed_programs_entry(Checks& checks, const std::wstring& folder)
 {
     checks.section("the entry in the installed programs list");
     HKEY key = nullptr;
-    if (!checks.expect(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, &key) == ERROR_SUCCESS,
-                       "HKLM\\...\\Uninstall\\RIVAROZ is there")) {
+    if (!checks.expect(
+            RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, &key) == ERROR_SUCCESS,
+            "HKLM\\...\\Uninstall\\RIVAROZ is there")) {
         return;
     }
     const VersionRecord launcher(folder + L"\\RIVAROZ1.exe");
@@ -136,10 +145,11 @@ void check_installed_programs_entry(Checks& checks, const std::wstring& folder)
     const std::wstring uninstaller = registry_text(key, L"UninstallString");
     checks.expect_equal(lower(uninstaller), lower(L"\"" + folder + L"\\Uninstall.exe\""),
                         "its UninstallString names the uninstaller in the install folder");
-    checks.expect(GetFileAttributesW((folder + L"\\Uninstall.exe").c_str()) != INVALID_FILE_ATTRIBUTES,
-                  "the uninstaller is there");
-    checks.expect_equal(lower(registry_text(key, L"DisplayIcon")), lower(folder + L"\\RIVAROZ1.exe"),
-                        "its icon is the launcher's");
+    checks.expect(
+        GetFileAttributesW((folder + L"\\Uninstall.exe").c_str()) != INVALID_FILE_ATTRIBUTES,
+        "the uninstaller is there");
+    checks.expect_equal(lower(registry_text(key, L"DisplayIcon")),
+                        lower(folder + L"\\RIVAROZ1.exe"), "its icon is the launcher's");
     DWORD kib = 0;
     DWORD size = sizeof kib;
     RegGetValueW(key, nullptr, L"EstimatedSize", RRF_RT_REG_DWORD, nullptr, &kib, &size);
@@ -175,7 +185,8 @@ bool ends(DWORD pid, std::chrono::milliseconds timeout)
 {
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
     if (process == nullptr) return true;
-    const bool ended = WaitForSingleObject(process, static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
+    const bool ended =
+        WaitForSingleObject(process, static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
     CloseHandle(process);
     return ended;
 }
@@ -208,10 +219,14 @@ void check_launch(Checks& checks, const std::wstring& folder, const std::wstring
     press_key('K');
     HWND fractal = nullptr;
     const bool shown = wait_until(
-        [&] { return (fractal = FindWindowW(nullptr, L"Fractal Kortiva")) != nullptr && IsWindowVisible(fractal); },
+        [&] {
+            return (fractal = FindWindowW(nullptr, L"Fractal Kortiva")) != nullptr &&
+                   IsWindowVisible(fractal);
+        },
         20s);
     std::wstring shown_instead;
-    for (HWND window : visible_windows_of(launcher)) shown_instead += L" \"" + text_of(window) + L"\"";
+    for (HWND window : visible_windows_of(launcher))
+        shown_instead += L" \"" + text_of(window) + L"\"";
     if (checks.expect(shown, "Alt+G, K opens the window \"Fractal Kortiva\"",
                       "the launcher shows" + utf8(shown_instead))) {
         DWORD pid = 0;

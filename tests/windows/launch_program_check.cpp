@@ -33,9 +33,11 @@ constexpr FailureCase kFailures[] = {
     {"c:\\rivaroz-check\\nada.exe", "el archivo no existe."},
     {"c:\\nohay\\doda6.exe", "la carpeta c:\\nohay no existe."},
     {"C:\\Rivaroz-Check\\sub\\doda6.exe", "la carpeta C:\\Rivaroz-Check\\sub no existe."},
-    {"c:\\rivaroz-check\\texto.exe\\doda6.exe", "la carpeta c:\\rivaroz-check\\texto.exe no existe."},
+    {"c:\\rivaroz-check\\texto.exe\\doda6.exe",
+     "la carpeta c:\\rivaroz-check\\texto.exe no existe."},
     {"c:\\rivaroz-check\\carpeta.exe", "es una carpeta, no un programa."},
-    {"c:\\rivaroz-check\\texto.exe", "el archivo no es un programa que este sistema pueda ejecutar."},
+    {"c:\\rivaroz-check\\texto.exe",
+     "el archivo no es un programa que este sistema pueda ejecutar."},
 };
 
 std::wstring own_folder()
@@ -57,7 +59,8 @@ void arrange(const std::wstring& stub)
 {
     CreateDirectoryW(kFixture.c_str(), nullptr);
     CreateDirectoryW((kFixture + L"\\carpeta.exe").c_str(), nullptr);
-    HANDLE text = CreateFileW((kFixture + L"\\texto.exe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    HANDLE text = CreateFileW((kFixture + L"\\texto.exe").c_str(), GENERIC_WRITE, 0, nullptr,
+                              CREATE_ALWAYS, 0, nullptr);
     const char content[] = "no es un programa\r\n";
     DWORD written = 0;
     WriteFile(text, content, sizeof content - 1, &written, nullptr);
@@ -81,13 +84,16 @@ void check_failures(Checks& checks, const StubRecords& records)
     checks.section("launches that cannot start");
     records.clear();
     for (const FailureCase& failure : kFailures) {
-        checks.expect_equal(launch_failure(failure.path),
-                            std::string("No se pudo iniciar ") + failure.path + ": " + failure.reason, failure.path);
+        checks.expect_equal(
+            launch_failure(failure.path),
+            std::string("No se pudo iniciar ") + failure.path + ": " + failure.reason,
+            failure.path);
     }
     checks.expect(records.read().empty(), "none of them started anything");
 }
 
-void check_start(Checks& checks, const StubRecords& records, const char* path, const std::wstring& module)
+void check_start(Checks& checks, const StubRecords& records, const char* path,
+                 const std::wstring& module)
 {
     records.clear();
     double task = 0;
@@ -99,7 +105,8 @@ void check_start(Checks& checks, const StubRecords& records, const char* path, c
     }
     const auto started = records.wait_for(1, 10s);
     if (!checks.expect(started.size() == 1, std::string(path) + " starts one program")) return;
-    checks.expect_equal(lower(wide(field(started[0], "module"))), lower(module), std::string(path) + " starts the right file");
+    checks.expect_equal(lower(wide(field(started[0], "module"))), lower(module),
+                        std::string(path) + " starts the right file");
     checks.expect_equal(field(started[0], "pid"), std::to_string(static_cast<unsigned long>(task)),
                         "the task identifier returned is the started program's process id");
 }

@@ -25,11 +25,11 @@ namespace {
 std::string utf8(const std::wstring& wide)
 {
     if (wide.empty()) return {};
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                           nullptr, nullptr);
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                           nullptr, 0, nullptr, nullptr);
     std::string text(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr,
-                        nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length,
+                        nullptr, nullptr);
     return text;
 }
 
@@ -46,7 +46,8 @@ DWORD parent_pid()
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     DWORD parent = 0;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    for (BOOL more = Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry)) {
         if (entry.th32ProcessID == GetCurrentProcessId()) parent = entry.th32ParentProcessID;
     }
     CloseHandle(snapshot);
@@ -70,7 +71,8 @@ std::string describe_start()
     text += "parent_pid=" + std::to_string(parent_pid()) + "\n";
     text += "module=" + utf8(own_module()) + "\n";
     text += "command_line=" + utf8(GetCommandLineW()) + "\n";
-    text += std::string("uses_show_window=") + ((startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? "1" : "0") + "\n";
+    text += std::string("uses_show_window=") +
+            ((startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? "1" : "0") + "\n";
     text += "show_window=" + std::to_string(startup.wShowWindow) + "\n";
     return text;
 }
@@ -79,11 +81,12 @@ bool write_record(const std::wstring& folder, const std::string& text)
 {
     const std::wstring name = std::to_wstring(GetCurrentProcessId());
     const std::wstring partial = folder + L"\\." + name + L".tmp";
-    HANDLE file = CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    HANDLE file = CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
-    const BOOL wrote = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    const BOOL wrote =
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     CloseHandle(file);
     return wrote && written == text.size() &&
            MoveFileExW(partial.c_str(), (folder + L"\\" + name).c_str(), MOVEFILE_REPLACE_EXISTING);
@@ -92,7 +95,8 @@ bool write_record(const std::wstring& folder, const std::string& text)
 void wait_while_held(const std::wstring& folder)
 {
     const std::wstring hold = folder + L"\\hold";
-    for (int tick = 0; tick < 6000 && GetFileAttributesW(hold.c_str()) != INVALID_FILE_ATTRIBUTES; ++tick) {
+    for (int tick = 0; tick < 6000 && GetFileAttributesW(hold.c_str()) != INVALID_FILE_ATTRIBUTES;
+         ++tick) {
         Sleep(10);
     }
 }

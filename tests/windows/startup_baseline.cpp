@@ -44,10 +44,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     window_class.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
     window_class.lpszClassName = L"StartupBaseline";
     RegisterClassExW(&window_class);
-    HWND strip = CreateWindowExW(0, L"StartupBaseline", L"DODA", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0, 0, 640,
-                                 44, nullptr, menu_bar(), instance, nullptr);
-    HWND splash = CreateWindowExW(WS_EX_TOOLWINDOW, L"StartupBaseline", L"Form3", WS_POPUP, 17, 90, 600, 227, nullptr,
-                                  nullptr, instance, nullptr);
+    HWND strip =
+        CreateWindowExW(0, L"StartupBaseline", L"DODA", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0,
+                        0, 640, 44, nullptr, menu_bar(), instance, nullptr);
+    HWND splash = CreateWindowExW(WS_EX_TOOLWINDOW, L"StartupBaseline", L"Form3", WS_POPUP, 17, 90,
+                                  600, 227, nullptr, nullptr, instance, nullptr);
     ShowWindow(splash, SW_SHOWNA);
     ShowWindow(strip, SW_SHOW);
     MSG message{};

@@ -28,7 +28,8 @@ struct AssetFile {
 };
 
 // The files in the order they are written.
-inline const std::vector<AssetFile>& asset_files() {
+inline const std::vector<AssetFile>& asset_files()
+{
     static const std::vector<AssetFile> files{
         {"app.ico", &make_icon},
         {"splash.bmp", &make_splash},

@@ -14,14 +14,30 @@ struct Colour {
     double b = 0.0;
 };
 
-inline Colour operator+(Colour a, Colour b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-inline Colour operator-(Colour a, Colour b) { return {a.r - b.r, a.g - b.g, a.b - b.b}; }
-inline Colour operator*(Colour a, double k) { return {a.r * k, a.g * k, a.b * k}; }
-inline Colour operator*(Colour a, Colour b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
-inline Colour lerp(Colour a, Colour b, double t) { return a + (b - a) * t; }
+inline Colour operator+(Colour a, Colour b)
+{
+    return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+inline Colour operator-(Colour a, Colour b)
+{
+    return {a.r - b.r, a.g - b.g, a.b - b.b};
+}
+inline Colour operator*(Colour a, double k)
+{
+    return {a.r * k, a.g * k, a.b * k};
+}
+inline Colour operator*(Colour a, Colour b)
+{
+    return {a.r * b.r, a.g * b.g, a.b * b.b};
+}
+inline Colour lerp(Colour a, Colour b, double t)
+{
+    return a + (b - a) * t;
+}
 
 // A colour given as #RRGGBB.
-constexpr Colour hex(std::uint32_t rgb) {
+constexpr Colour hex(std::uint32_t rgb)
+{
     return {static_cast<double>((rgb >> 16) & 0xFFu) / 255.0,
             static_cast<double>((rgb >> 8) & 0xFFu) / 255.0,
             static_cast<double>(rgb & 0xFFu) / 255.0};
@@ -36,17 +52,25 @@ struct Canvas {
     std::vector<Colour> pixels;  // row-major, top row first
 
     Canvas(int w, int h, Colour fill = {})
-        : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill) {}
+        : width(w),
+          height(h),
+          pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill)
+    {}
 
-    Colour& at(int x, int y) {
-        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    Colour& at(int x, int y)
+    {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
     }
-    const Colour& at(int x, int y) const {
-        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    const Colour& at(int x, int y) const
+    {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
     }
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
     // Lays colour c over the pixel with opacity a (0..1).
-    void blend(int x, int y, Colour c, double a) {
+    void blend(int x, int y, Colour c, double a)
+    {
         if (contains(x, y)) at(x, y) = lerp(at(x, y), c, a);
     }
 };
@@ -67,8 +91,10 @@ struct IndexedImage {
     std::vector<Rgb8> palette;
     std::vector<std::uint8_t> indices;
 
-    std::uint8_t index(int x, int y) const {
-        return indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    std::uint8_t index(int x, int y) const
+    {
+        return indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                       static_cast<std::size_t>(x)];
     }
 };
 
@@ -77,6 +103,7 @@ struct IndexedImage {
 // The `fixed` colours are placed first in the palette, exactly as given, so
 // that flat areas of those colours stay flat. The palette is padded with
 // black to `colours` entries.
-IndexedImage quantise(const Canvas& canvas, int colours, const std::vector<Rgb8>& fixed, double diffusion);
+IndexedImage quantise(const Canvas& canvas, int colours, const std::vector<Rgb8>& fixed,
+                      double diffusion);
 
 }  // namespace rivaroz::assets

@@ -7,7 +7,8 @@ namespace {
 constexpr double ln2 = 0.69314718055994530942;
 
 // sin on [-pi/2, pi/2] by its Taylor series (error below 1e-15).
-double sin_reduced(double x) {
+double sin_reduced(double x)
+{
     const double x2 = x * x;
     double term = x;
     double sum = x;
@@ -19,7 +20,8 @@ double sin_reduced(double x) {
 }
 
 // atan on [-tan(pi/8), tan(pi/8)] by its series.
-double atan_reduced(double x) {
+double atan_reduced(double x)
+{
     const double x2 = x * x;
     double power = x;
     double sum = x;
@@ -30,7 +32,8 @@ double atan_reduced(double x) {
     return sum;
 }
 
-double atan(double x) {
+double atan(double x)
+{
     if (x < 0.0) return -atan(-x);
     if (x > 1.0) return pi / 2.0 - atan(1.0 / x);
     if (x > 0.41421356237309503) return pi / 4.0 + atan_reduced((x - 1.0) / (x + 1.0));
@@ -39,7 +42,8 @@ double atan(double x) {
 
 }  // namespace
 
-double sin(double x) {
+double sin(double x)
+{
     const double k = std::floor(x / (2.0 * pi) + 0.5);
     double r = x - k * (2.0 * pi);
     if (r > pi / 2.0) r = pi - r;
@@ -47,9 +51,13 @@ double sin(double x) {
     return sin_reduced(r);
 }
 
-double cos(double x) { return sin(x + pi / 2.0); }
+double cos(double x)
+{
+    return sin(x + pi / 2.0);
+}
 
-double exp(double x) {
+double exp(double x)
+{
     if (x < -700.0) return 0.0;
     if (x > 700.0) x = 700.0;
     const double k = std::floor(x / ln2 + 0.5);
@@ -63,7 +71,8 @@ double exp(double x) {
     return std::ldexp(sum, static_cast<int>(k));
 }
 
-double log(double x) {
+double log(double x)
+{
     if (x <= 0.0) return -1e300;
     int e = 0;
     const double m = std::frexp(x, &e);  // x = m * 2^e, m in [0.5, 1)
@@ -79,7 +88,8 @@ double log(double x) {
     return 2.0 * sum + static_cast<double>(e) * ln2;
 }
 
-double atan2(double y, double x) {
+double atan2(double y, double x)
+{
     if (x > 0.0) return atan(y / x);
     if (x < 0.0) return y >= 0.0 ? atan(y / x) + pi : atan(y / x) - pi;
     if (y > 0.0) return pi / 2.0;

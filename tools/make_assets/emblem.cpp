@@ -32,11 +32,15 @@ constexpr double triangle_radius = 80.0;  // circumradius of the Sierpinski tria
 constexpr int sierpinski_depth = 4;
 
 // Opacity of a line of half-width `half` at distance `d` from its centre.
-double line(double d, double half) { return (d < 0.0 ? -d : d) <= half ? 1.0 : 0.0; }
+double line(double d, double half)
+{
+    return (d < 0.0 ? -d : d) <= half ? 1.0 : 0.0;
+}
 
 // Sierpinski triangle: 0 outside, 1 on a kept small triangle (with a thin
 // white seam between neighbours).
-double sierpinski(double x, double y) {
+double sierpinski(double x, double y)
+{
     const double s = triangle_radius;
     const double h = s * 0.8660254037844386;  // s * sin 60
     // Corners: a bottom left, b bottom right, c top.
@@ -58,7 +62,7 @@ double sierpinski(double x, double y) {
     const double fu = dm::floor(gu), fv = dm::floor(gv);
     const auto iu = static_cast<unsigned>(fu), iv = static_cast<unsigned>(fv);
     const double ru = gu - fu, rv = gv - fv;
-    if (ru + rv >= 1.0) return 0.0;  // an upside-down cell: always a hole
+    if (ru + rv >= 1.0) return 0.0;   // an upside-down cell: always a hole
     if ((iu & iv) != 0u) return 0.0;  // Pascal's triangle mod 2
     constexpr double seam = 0.07;
     if (ru < seam || rv < seam || ru + rv > 1.0 - seam) return 0.0;
@@ -66,7 +70,8 @@ double sierpinski(double x, double y) {
 }
 
 // The colour of one sample point.
-Colour sample(double x, double y) {
+Colour sample(double x, double y)
+{
     Colour c = white;
     const double dx = x - cx, dy = y - cy;
     const double r = dm::hypot(dx, dy);
@@ -93,11 +98,13 @@ Colour sample(double x, double y) {
         const double angle = dm::atan2(dy, dx);
         const double ticks = 60.0;
         const double t = angle / (2.0 * dm::pi) * ticks;
-        const double across = (t - dm::floor(t + 0.5)) * (2.0 * dm::pi * r / ticks);  // px from nearest tick
+        const double across =
+            (t - dm::floor(t + 0.5)) * (2.0 * dm::pi * r / ticks);  // px from nearest tick
         const bool major = static_cast<long>(dm::floor(t + 0.5)) % 5 == 0;
         const double mid = (ring_inner + ring_outer) / 2.0;
         const double reach = major ? 4.5 : 2.5;
-        if ((r - mid < reach && mid - r < reach) && line(across, major ? 0.7 : 0.45) > 0.0) c = lerp(c, slate, 0.75);
+        if ((r - mid < reach && mid - r < reach) && line(across, major ? 0.7 : 0.45) > 0.0)
+            c = lerp(c, slate, 0.75);
     }
     c = lerp(c, slate, line(r - ring_outer, 0.6));
     c = lerp(c, slate, line(r - ring_inner, 0.5));
@@ -134,7 +141,8 @@ Colour sample(double x, double y) {
 
 }  // namespace
 
-std::vector<std::uint8_t> make_emblem() {
+std::vector<std::uint8_t> make_emblem()
+{
     Canvas canvas(width, height);
     constexpr int n = 4;  // samples per pixel along each axis
     for (int y = 0; y < height; ++y)

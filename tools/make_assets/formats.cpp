@@ -6,20 +6,23 @@ namespace rivaroz::assets {
 
 namespace {
 
-void put16(Bytes& out, std::uint32_t v) {
+void put16(Bytes& out, std::uint32_t v)
+{
     out.push_back(static_cast<std::uint8_t>(v & 0xFFu));
     out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFFu));
 }
 
-void put32(Bytes& out, std::uint32_t v) {
+void put32(Bytes& out, std::uint32_t v)
+{
     put16(out, v & 0xFFFFu);
     put16(out, v >> 16);
 }
 
 constexpr std::uint32_t pixels_per_metre_96dpi = 3780;
 
-void put_info_header(Bytes& out, int width, int height, std::uint32_t bits, std::uint32_t image_size,
-                     std::uint32_t colours_used, std::uint32_t resolution) {
+void put_info_header(Bytes& out, int width, int height, std::uint32_t bits,
+                     std::uint32_t image_size, std::uint32_t colours_used, std::uint32_t resolution)
+{
     put32(out, 40);                                  // biSize
     put32(out, static_cast<std::uint32_t>(width));   // biWidth
     put32(out, static_cast<std::uint32_t>(height));  // biHeight (positive: bottom-up)
@@ -33,7 +36,8 @@ void put_info_header(Bytes& out, int width, int height, std::uint32_t bits, std:
     put32(out, 0);                                   // biClrImportant
 }
 
-void put_palette(Bytes& out, const std::vector<Rgb8>& palette) {
+void put_palette(Bytes& out, const std::vector<Rgb8>& palette)
+{
     for (const Rgb8& c : palette) {
         out.push_back(c.b);
         out.push_back(c.g);
@@ -42,14 +46,17 @@ void put_palette(Bytes& out, const std::vector<Rgb8>& palette) {
     }
 }
 
-std::uint32_t stride(int width, int bits) {
+std::uint32_t stride(int width, int bits)
+{
     return static_cast<std::uint32_t>(((width * bits + 31) / 32) * 4);
 }
 
 }  // namespace
 
-Bytes encode_bmp8(const IndexedImage& image) {
-    if (image.palette.size() != 256) throw std::invalid_argument("an 8-bit BMP needs 256 palette entries");
+Bytes encode_bmp8(const IndexedImage& image)
+{
+    if (image.palette.size() != 256)
+        throw std::invalid_argument("an 8-bit BMP needs 256 palette entries");
     const std::uint32_t row = stride(image.width, 8);
     const std::uint32_t pixels = row * static_cast<std::uint32_t>(image.height);
     const std::uint32_t offset = 14 + 40 + 256 * 4;
@@ -70,8 +77,10 @@ Bytes encode_bmp8(const IndexedImage& image) {
     return out;
 }
 
-Bytes encode_ico4(const IndexedImage& image, const std::vector<bool>& opaque) {
-    if (image.palette.size() != 16) throw std::invalid_argument("a 4-bit icon needs 16 palette entries");
+Bytes encode_ico4(const IndexedImage& image, const std::vector<bool>& opaque)
+{
+    if (image.palette.size() != 16)
+        throw std::invalid_argument("a 4-bit icon needs 16 palette entries");
     if (image.width > 255 || image.height > 255) throw std::invalid_argument("icon too large");
     const std::uint32_t xor_row = stride(image.width, 4);
     const std::uint32_t and_row = stride(image.width, 1);
@@ -113,7 +122,8 @@ Bytes encode_ico4(const IndexedImage& image, const std::vector<bool>& opaque) {
                 const int px = x + b;
                 const bool transparent =
                     px >= image.width ||
-                    !opaque[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(px)];
+                    !opaque[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                            static_cast<std::size_t>(px)];
                 if (transparent) bits |= 0x80u >> b;
             }
             out.push_back(static_cast<std::uint8_t>(bits));

@@ -59,10 +59,12 @@ constexpr Letter letter_a{
 // clang-format on
 
 // 4 x 4 ordered-dither thresholds, 0..15.
-constexpr std::array<std::array<int, 4>, 4> bayer{{{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}}};
+constexpr std::array<std::array<int, 4>, 4> bayer{
+    {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}}};
 
 // Inside the rounded square?
-bool inside_shape(int x, int y) {
+bool inside_shape(int x, int y)
+{
     constexpr int r = 5;  // corner radius in pixels
     const int cx = x < r ? r : (x > size - 1 - r ? size - 1 - r : x);
     const int cy = y < r ? r : (y > size - 1 - r ? size - 1 - r : y);
@@ -74,15 +76,17 @@ bool inside_shape(int x, int y) {
 
 }  // namespace
 
-std::vector<std::uint8_t> make_icon() {
+std::vector<std::uint8_t> make_icon()
+{
     IndexedImage img;
     img.width = size;
     img.height = size;
     img.palette = icon_palette;
-    img.indices.assign(size * size, Clear);
+    img.indices.assign(size * size, kClear);
     std::vector<bool> opaque(size * size, false);
     const auto put = [&](int x, int y, Ink ink) {
-        if (x >= 0 && y >= 0 && x < size && y < size) img.indices[static_cast<std::size_t>(y * size + x)] = ink;
+        if (x >= 0 && y >= 0 && x < size && y < size)
+            img.indices[static_cast<std::size_t>(y * size + x)] = ink;
     };
 
     // The ground: a diagonal ramp, ordered-dithered between neighbouring shades.
@@ -90,11 +94,12 @@ std::vector<std::uint8_t> make_icon() {
         for (int x = 0; x < size; ++x) {
             if (!inside_shape(x, y)) continue;
             opaque[static_cast<std::size_t>(y * size + x)] = true;
-            const int steps = Ground7 - Ground0;             // 7 intervals
+            const int steps = kGround7 - kGround0;                    // 7 intervals
             const int pos = (x + y) * steps * 16 / (2 * (size - 1));  // in sixteenths of a shade
             int shade = pos / 16;
-            if (pos % 16 > bayer[static_cast<std::size_t>(y % 4)][static_cast<std::size_t>(x % 4)]) ++shade;
-            put(x, y, static_cast<Ink>(Ground0 + (shade > steps ? steps : shade)));
+            if (pos % 16 > bayer[static_cast<std::size_t>(y % 4)][static_cast<std::size_t>(x % 4)])
+                ++shade;
+            put(x, y, static_cast<Ink>(kGround0 + (shade > steps ? steps : shade)));
         }
     // A rim: lit along the top and left, shaded along the bottom and right.
     for (int y = 0; y < size; ++y)
@@ -102,8 +107,10 @@ std::vector<std::uint8_t> make_icon() {
             if (!inside_shape(x, y)) continue;
             const bool edge_up = !inside_shape(x, y - 1) || !inside_shape(x - 1, y);
             const bool edge_down = !inside_shape(x, y + 1) || !inside_shape(x + 1, y);
-            if (edge_down) put(x, y, RimDark);
-            else if (edge_up) put(x, y, Rim);
+            if (edge_down)
+                put(x, y, kRimDark);
+            else if (edge_up)
+                put(x, y, kRim);
         }
 
     // The letters: 11 x 11 blocks, two rows of two.
@@ -112,13 +119,15 @@ std::vector<std::uint8_t> make_icon() {
         int left;
         int top;
     };
-    const std::array<Placed, 4> letters{{{&letter_d, 4, 4}, {&letter_o, 17, 4}, {&letter_d, 4, 17}, {&letter_a, 17, 17}}};
+    const std::array<Placed, 4> letters{
+        {{&letter_d, 4, 4}, {&letter_o, 17, 4}, {&letter_d, 4, 17}, {&letter_a, 17, 17}}};
     std::array<std::array<bool, size + 2>, size + 2> ink{};  // with a one-pixel border
     for (const Placed& p : letters)
         for (int r = 0; r < 11; ++r)
             for (int c = 0; c < 11; ++c)
                 if ((*p.shape)[static_cast<std::size_t>(r)][c] == '#')
-                    ink[static_cast<std::size_t>(p.top + r + 1)][static_cast<std::size_t>(p.left + c + 1)] = true;
+                    ink[static_cast<std::size_t>(p.top + r + 1)]
+                       [static_cast<std::size_t>(p.left + c + 1)] = true;
     const auto inked = [&](int x, int y) {
         if (x < -1 || y < -1 || x > size || y > size) return false;
         return ink[static_cast<std::size_t>(y + 1)][static_cast<std::size_t>(x + 1)];
@@ -127,9 +136,9 @@ std::vector<std::uint8_t> make_icon() {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             if (inked(x, y) || !inside_shape(x, y)) continue;
-            const bool shadow = inked(x - 1, y - 1) || inked(x - 1, y) || inked(x, y - 1) || inked(x - 2, y - 2) ||
-                                inked(x - 1, y - 2) || inked(x - 2, y - 1);
-            if (shadow) put(x, y, Outline);
+            const bool shadow = inked(x - 1, y - 1) || inked(x - 1, y) || inked(x, y - 1) ||
+                                inked(x - 2, y - 2) || inked(x - 1, y - 2) || inked(x - 2, y - 1);
+            if (shadow) put(x, y, kOutline);
         }
     // Bevelled faces: light from the top left.
     for (int y = 0; y < size; ++y)
@@ -137,10 +146,13 @@ std::vector<std::uint8_t> make_icon() {
             if (!inked(x, y)) continue;
             const bool lit = !inked(x, y - 1) || !inked(x - 1, y);
             const bool shaded = !inked(x, y + 1) || !inked(x + 1, y);
-            Ink c = ((y - 4) % 13) < 6 ? Face : FaceLow;
-            if (lit && shaded) c = Face;
-            else if (lit) c = Light;
-            else if (shaded) c = Dark;
+            Ink c = ((y - 4) % 13) < 6 ? kFace : kFaceLow;
+            if (lit && shaded)
+                c = kFace;
+            else if (lit)
+                c = kLight;
+            else if (shaded)
+                c = kDark;
             put(x, y, c);
         }
     return encode_ico4(img, opaque);

@@ -6,7 +6,8 @@
 
 #include "assets.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_assets OUTDIR\n");
         return 2;
@@ -18,7 +19,8 @@ int main(int argc, char** argv) {
         const std::vector<std::uint8_t> bytes = file.make();
         const std::filesystem::path path = dir / file.name;
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out) {
             std::fprintf(stderr, "make_assets: cannot write %s\n", path.string().c_str());

@@ -97,46 +97,51 @@ constexpr Glyph glyphs[] = {
 };
 // clang-format on
 
-enum class Accent { None, Acute, Tilde, Diaeresis };
+enum class Accent { kNone, kAcute, kTilde, kDiaeresis };
 
 struct Composed {
     char32_t base;
     Accent accent;
 };
 
-Composed decompose(char32_t c) {
+Composed decompose(char32_t c)
+{
     switch (c) {
-        case U'\u00E1': return {U'a', Accent::Acute};
-        case U'\u00E9': return {U'e', Accent::Acute};
-        case U'\u00ED': return {U'\u0131', Accent::Acute};
-        case U'\u00F3': return {U'o', Accent::Acute};
-        case U'\u00FA': return {U'u', Accent::Acute};
-        case U'\u00F1': return {U'n', Accent::Tilde};
-        case U'\u00FC': return {U'u', Accent::Diaeresis};
-        case U'\u00C1': return {U'A', Accent::Acute};
-        case U'\u00C9': return {U'E', Accent::Acute};
-        case U'\u00CD': return {U'I', Accent::Acute};
-        case U'\u00D3': return {U'O', Accent::Acute};
-        case U'\u00DA': return {U'U', Accent::Acute};
-        case U'\u00D1': return {U'N', Accent::Tilde};
-        case U'\u00DC': return {U'U', Accent::Diaeresis};
-        default: return {c, Accent::None};
+    case U'\u00E1': return {U'a', Accent::kAcute};
+    case U'\u00E9': return {U'e', Accent::kAcute};
+    case U'\u00ED': return {U'\u0131', Accent::kAcute};
+    case U'\u00F3': return {U'o', Accent::kAcute};
+    case U'\u00FA': return {U'u', Accent::kAcute};
+    case U'\u00F1': return {U'n', Accent::kTilde};
+    case U'\u00FC': return {U'u', Accent::kDiaeresis};
+    case U'\u00C1': return {U'A', Accent::kAcute};
+    case U'\u00C9': return {U'E', Accent::kAcute};
+    case U'\u00CD': return {U'I', Accent::kAcute};
+    case U'\u00D3': return {U'O', Accent::kAcute};
+    case U'\u00DA': return {U'U', Accent::kAcute};
+    case U'\u00D1': return {U'N', Accent::kTilde};
+    case U'\u00DC': return {U'U', Accent::kDiaeresis};
+    default: return {c, Accent::kNone};
     }
 }
 
-const Glyph* find_glyph(char32_t c) {
+const Glyph* find_glyph(char32_t c)
+{
     for (const Glyph& g : glyphs)
         if (g.code == c) return &g;
     return nullptr;
 }
 
-int glyph_width(const Glyph& g) {
+int glyph_width(const Glyph& g)
+{
     int w = 0;
-    for (const char* row : g.rows) w = std::max(w, static_cast<int>(std::char_traits<char>::length(row)));
+    for (const char* row : g.rows)
+        w = std::max(w, static_cast<int>(std::char_traits<char>::length(row)));
     return w;
 }
 
-std::u32string decode_utf8(std::string_view s) {
+std::u32string decode_utf8(std::string_view s)
+{
     std::u32string out;
     for (std::size_t i = 0; i < s.size();) {
         const auto b = static_cast<unsigned char>(s[i]);
@@ -168,7 +173,8 @@ struct Cell {
     int width = 0;
 };
 
-Cell compose(char32_t c) {
+Cell compose(char32_t c)
+{
     Cell cell;
     if (c == U' ') {
         cell.width = 3;
@@ -182,31 +188,30 @@ Cell compose(char32_t c) {
     }
     cell.width = glyph_width(*g);
     for (std::size_t r = 0; r < 9; ++r) cell.rows[r + 2] = g->rows[r];
-    if (parts.accent == Accent::None) return cell;
+    if (parts.accent == Accent::kNone) return cell;
     const bool capital = parts.base >= U'A' && parts.base <= U'Z';
     // On small letters the accent floats one row above the x-height.
     const std::size_t top = capital ? 0 : 1;
     const std::string pad(static_cast<std::size_t>(std::max(0, (cell.width - 3) / 2)), '.');
     switch (parts.accent) {
-        case Accent::Acute:
-            cell.rows[top] = pad + "..#";
-            cell.rows[top + 1] = pad + ".#.";
-            break;
-        case Accent::Tilde:
-            cell.rows[top] = cell.width >= 5 ? ".##.#" : ".#.#";
-            cell.rows[top + 1] = cell.width >= 5 ? "#.##." : "#.#.";
-            break;
-        case Accent::Diaeresis:
-            cell.rows[top + 1] = pad + "#.#";
-            break;
-        case Accent::None: break;
+    case Accent::kAcute:
+        cell.rows[top] = pad + "..#";
+        cell.rows[top + 1] = pad + ".#.";
+        break;
+    case Accent::kTilde:
+        cell.rows[top] = cell.width >= 5 ? ".##.#" : ".#.#";
+        cell.rows[top + 1] = cell.width >= 5 ? "#.##." : "#.#.";
+        break;
+    case Accent::kDiaeresis: cell.rows[top + 1] = pad + "#.#"; break;
+    case Accent::kNone: break;
     }
     return cell;
 }
 
 }  // namespace
 
-TextMask render_text(std::string_view utf8, int scale, int tracking) {
+TextMask render_text(std::string_view utf8, int scale, int tracking)
+{
     const std::u32string text = decode_utf8(utf8);
     std::vector<Cell> cells;
     int columns = 0;
@@ -219,7 +224,8 @@ TextMask render_text(std::string_view utf8, int scale, int tracking) {
     TextMask mask;
     mask.width = columns * scale;
     mask.height = font_rows * scale;
-    mask.ink.assign(static_cast<std::size_t>(mask.width) * static_cast<std::size_t>(mask.height), false);
+    mask.ink.assign(static_cast<std::size_t>(mask.width) * static_cast<std::size_t>(mask.height),
+                    false);
     int left = 0;
     for (const Cell& cell : cells) {
         for (int r = 0; r < font_rows; ++r) {
@@ -231,7 +237,8 @@ TextMask render_text(std::string_view utf8, int scale, int tracking) {
                         const int x = (left + col) * scale + dx;
                         const int y = r * scale + dy;
                         if (x < mask.width)
-                            mask.ink[static_cast<std::size_t>(y) * static_cast<std::size_t>(mask.width) +
+                            mask.ink[static_cast<std::size_t>(y) *
+                                         static_cast<std::size_t>(mask.width) +
                                      static_cast<std::size_t>(x)] = true;
                     }
             }

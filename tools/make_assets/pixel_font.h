@@ -16,9 +16,11 @@ struct TextMask {
     int height = 0;
     std::vector<bool> ink;
 
-    bool at(int x, int y) const {
+    bool at(int x, int y) const
+    {
         if (x < 0 || y < 0 || x >= width || y >= height) return false;
-        return ink[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+        return ink[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(x)];
     }
 };
 

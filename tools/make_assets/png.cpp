@@ -47,18 +47,24 @@ private:
 
 void put_literal_or_length(BitWriter& w, int symbol)
 {
-    if (symbol < 144) w.code(0x30u + static_cast<std::uint32_t>(symbol), 8);
-    else if (symbol < 256) w.code(0x190u + static_cast<std::uint32_t>(symbol - 144), 9);
-    else if (symbol < 280) w.code(static_cast<std::uint32_t>(symbol - 256), 7);
-    else w.code(0xC0u + static_cast<std::uint32_t>(symbol - 280), 8);
+    if (symbol < 144)
+        w.code(0x30u + static_cast<std::uint32_t>(symbol), 8);
+    else if (symbol < 256)
+        w.code(0x190u + static_cast<std::uint32_t>(symbol - 144), 9);
+    else if (symbol < 280)
+        w.code(static_cast<std::uint32_t>(symbol - 256), 7);
+    else
+        w.code(0xC0u + static_cast<std::uint32_t>(symbol - 280), 8);
 }
 
-constexpr std::array<int, 29> kLengthBase{3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                          31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<int, 29> kLengthBase{3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                          15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                          67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::array<int, 29> kLengthExtra{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                            2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr std::array<int, 30> kDistanceBase{1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-                                            193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<int, 30> kDistanceBase{
+    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr std::array<int, 30> kDistanceExtra{0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                              6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
@@ -67,11 +73,13 @@ void put_match(BitWriter& w, int length, int distance)
     int l = 28;
     while (kLengthBase[static_cast<std::size_t>(l)] > length) --l;
     put_literal_or_length(w, 257 + l);
-    w.bits(static_cast<std::uint32_t>(length - kLengthBase[static_cast<std::size_t>(l)]), kLengthExtra[static_cast<std::size_t>(l)]);
+    w.bits(static_cast<std::uint32_t>(length - kLengthBase[static_cast<std::size_t>(l)]),
+           kLengthExtra[static_cast<std::size_t>(l)]);
     int d = 29;
     while (kDistanceBase[static_cast<std::size_t>(d)] > distance) --d;
     w.code(static_cast<std::uint32_t>(d), 5);
-    w.bits(static_cast<std::uint32_t>(distance - kDistanceBase[static_cast<std::size_t>(d)]), kDistanceExtra[static_cast<std::size_t>(d)]);
+    w.bits(static_cast<std::uint32_t>(distance - kDistanceBase[static_cast<std::size_t>(d)]),
+           kDistanceExtra[static_cast<std::size_t>(d)]);
 }
 
 std::uint32_t adler32(const Bytes& data)
@@ -102,7 +110,8 @@ std::uint32_t crc32(const Bytes& data, std::size_t from)
 
 void put32_be(Bytes& out, std::uint32_t v)
 {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
 void put_chunk(Bytes& out, std::string_view type, const Bytes& payload)
@@ -178,7 +187,8 @@ Bytes zlib_compress(const Bytes& data)
     std::vector<int> head(kHashSize, -1);
     std::vector<int> previous(data.size(), -1);
     const auto hash_at = [&](std::size_t i) {
-        return ((static_cast<std::size_t>(data[i]) << 10) ^ (static_cast<std::size_t>(data[i + 1]) << 5) ^ data[i + 2]) &
+        return ((static_cast<std::size_t>(data[i]) << 10) ^
+                (static_cast<std::size_t>(data[i + 1]) << 5) ^ data[i + 2]) &
                (kHashSize - 1);
     };
     const auto remember = [&](std::size_t i) {
@@ -193,11 +203,13 @@ Bytes zlib_compress(const Bytes& data)
         if (i + kMinMatch <= data.size()) {
             const int limit = static_cast<int>(std::min<std::size_t>(kMaxMatch, data.size() - i));
             int candidate = head[hash_at(i)];
-            for (int tries = 0; candidate >= 0 && tries < kChain; ++tries, candidate = previous[static_cast<std::size_t>(candidate)]) {
+            for (int tries = 0; candidate >= 0 && tries < kChain;
+                 ++tries, candidate = previous[static_cast<std::size_t>(candidate)]) {
                 const int distance = static_cast<int>(i) - candidate;
                 if (distance > kWindow) break;
                 int length = 0;
-                while (length < limit && data[static_cast<std::size_t>(candidate + length)] == data[i + static_cast<std::size_t>(length)])
+                while (length < limit && data[static_cast<std::size_t>(candidate + length)] ==
+                                             data[i + static_cast<std::size_t>(length)])
                     ++length;
                 if (length > best_length) {
                     best_length = length;
@@ -228,7 +240,8 @@ Bytes encode_png_rgba(int width, int height, const Bytes& rgba)
     Bytes header;
     put32_be(header, static_cast<std::uint32_t>(width));
     put32_be(header, static_cast<std::uint32_t>(height));
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, adaptive filters, no interlace
+    header.insert(header.end(),
+                  {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, adaptive filters, no interlace
     put_chunk(out, "IHDR", header);
     put_chunk(out, "IDAT", zlib_compress(filter_rows(width, height, rgba)));
     put_chunk(out, "IEND", {});

@@ -9,7 +9,8 @@
 namespace rivaroz::assets {
 
 // `rgba` holds width * height * 4 bytes, top row first, straight alpha.
-std::vector<std::uint8_t> encode_png_rgba(int width, int height, const std::vector<std::uint8_t>& rgba);
+std::vector<std::uint8_t> encode_png_rgba(int width, int height,
+                                          const std::vector<std::uint8_t>& rgba);
 
 // A zlib stream (RFC 1950) of `data`: one deflate block with the fixed codes
 // and greedy LZ77 matching.

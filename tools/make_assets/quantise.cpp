@@ -7,7 +7,8 @@
 
 namespace rivaroz::assets {
 
-Colour ramp(const std::vector<Colour>& stops, double t) {
+Colour ramp(const std::vector<Colour>& stops, double t)
+{
     if (stops.empty()) return {};
     if (stops.size() == 1) return stops.front();
     const double pos = dm::clamp01(t) * static_cast<double>(stops.size() - 1);
@@ -18,7 +19,8 @@ Colour ramp(const std::vector<Colour>& stops, double t) {
 
 namespace {
 
-std::uint8_t channel8(double v) {
+std::uint8_t channel8(double v)
+{
     return static_cast<std::uint8_t>(dm::floor(dm::clamp01(v) * 255.0 + 0.5));
 }
 
@@ -34,7 +36,8 @@ struct Box {
     int axis;      // channel of widest spread
 };
 
-Box make_box(const std::vector<Entry>& entries, std::size_t begin, std::size_t end) {
+Box make_box(const std::vector<Entry>& entries, std::size_t begin, std::size_t end)
+{
     std::array<double, 3> sum{};
     std::array<double, 3> sq{};
     double n = 0.0;
@@ -64,7 +67,8 @@ Box make_box(const std::vector<Entry>& entries, std::size_t begin, std::size_t e
 // Channel weights for colour distance: the eye is kindest to blue errors.
 constexpr std::array<double, 3> weight{3.0, 4.0, 2.0};
 
-double distance(const std::array<double, 3>& a, const Rgb8& p) {
+double distance(const std::array<double, 3>& a, const Rgb8& p)
+{
     const double dr = a[0] - static_cast<double>(p.r);
     const double dg = a[1] - static_cast<double>(p.g);
     const double db = a[2] - static_cast<double>(p.b);
@@ -73,9 +77,14 @@ double distance(const std::array<double, 3>& a, const Rgb8& p) {
 
 }  // namespace
 
-Rgb8 to_rgb8(Colour c) { return {channel8(c.r), channel8(c.g), channel8(c.b)}; }
+Rgb8 to_rgb8(Colour c)
+{
+    return {channel8(c.r), channel8(c.g), channel8(c.b)};
+}
 
-IndexedImage quantise(const Canvas& canvas, int colours, const std::vector<Rgb8>& fixed, double diffusion) {
+IndexedImage quantise(const Canvas& canvas, int colours, const std::vector<Rgb8>& fixed,
+                      double diffusion)
+{
     const std::size_t wanted = static_cast<std::size_t>(colours);
 
     // Histogram of the 8-bit colours, in a fixed (sorted) order.
@@ -91,7 +100,8 @@ IndexedImage quantise(const Canvas& canvas, int colours, const std::vector<Rgb8>
         std::size_t j = i;
         while (j < keys.size() && keys[j] == keys[i]) ++j;
         const std::uint32_t k = keys[i];
-        entries.push_back({{static_cast<int>(k >> 16), static_cast<int>((k >> 8) & 0xFFu), static_cast<int>(k & 0xFFu)},
+        entries.push_back({{static_cast<int>(k >> 16), static_cast<int>((k >> 8) & 0xFFu),
+                            static_cast<int>(k & 0xFFu)},
                            static_cast<std::uint32_t>(j - i)});
         i = j;
     }
@@ -108,7 +118,8 @@ IndexedImage quantise(const Canvas& canvas, int colours, const std::vector<Rgb8>
         if (box.error <= 0.0) break;
         const std::size_t axis = static_cast<std::size_t>(box.axis);
         std::sort(entries.begin() + static_cast<std::ptrdiff_t>(box.begin),
-                  entries.begin() + static_cast<std::ptrdiff_t>(box.end), [axis](const Entry& a, const Entry& b) {
+                  entries.begin() + static_cast<std::ptrdiff_t>(box.end),
+                  [axis](const Entry& a, const Entry& b) {
                       if (a.rgb[axis] != b.rgb[axis]) return a.rgb[axis] < b.rgb[axis];
                       return a.rgb < b.rgb;
                   });
@@ -136,11 +147,15 @@ IndexedImage quantise(const Canvas& canvas, int colours, const std::vector<Rgb8>
         for (std::size_t i = box.begin; i < box.end; ++i) {
             const double c = static_cast<double>(entries[i].count);
             n += c;
-            for (std::size_t k = 0; k < 3; ++k) sum[k] += c * static_cast<double>(entries[i].rgb[k]);
+            for (std::size_t k = 0; k < 3; ++k)
+                sum[k] += c * static_cast<double>(entries[i].rgb[k]);
         }
-        const auto mean = [&](std::size_t k) { return static_cast<std::uint8_t>(dm::floor(sum[k] / n + 0.5)); };
+        const auto mean = [&](std::size_t k) {
+            return static_cast<std::uint8_t>(dm::floor(sum[k] / n + 0.5));
+        };
         const Rgb8 c{mean(0), mean(1), mean(2)};
-        if (std::find(out.palette.begin(), out.palette.end(), c) == out.palette.end()) out.palette.push_back(c);
+        if (std::find(out.palette.begin(), out.palette.end(), c) == out.palette.end())
+            out.palette.push_back(c);
     }
     const std::size_t used = out.palette.size();
     out.palette.resize(wanted, Rgb8{});
@@ -169,9 +184,11 @@ IndexedImage quantise(const Canvas& canvas, int colours, const std::vector<Rgb8>
                     best = i;
                 }
             }
-            out.indices[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(best);
+            out.indices[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>(best);
             const Rgb8& p = out.palette[best];
-            const std::array<double, 3> got{static_cast<double>(p.r), static_cast<double>(p.g), static_cast<double>(p.b)};
+            const std::array<double, 3> got{static_cast<double>(p.r), static_cast<double>(p.g),
+                                            static_cast<double>(p.b)};
             const std::size_t ahead = forward ? xi + 1 : xi - 1;
             const std::size_t behind = forward ? xi - 1 : xi + 1;
             for (std::size_t k = 0; k < 3; ++k) {

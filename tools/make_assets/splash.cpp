@@ -24,8 +24,10 @@ constexpr int height = 274;
 
 // ---- clouds ---------------------------------------------------------------
 
-std::uint32_t hash(int x, int y, std::uint32_t seed) {
-    std::uint32_t h = seed ^ (static_cast<std::uint32_t>(x) * 0x8DA6B343u) ^ (static_cast<std::uint32_t>(y) * 0xD8163841u);
+std::uint32_t hash(int x, int y, std::uint32_t seed)
+{
+    std::uint32_t h = seed ^ (static_cast<std::uint32_t>(x) * 0x8DA6B343u) ^
+                      (static_cast<std::uint32_t>(y) * 0xD8163841u);
     h ^= h >> 16;
     h *= 0x7FEB352Du;
     h ^= h >> 15;
@@ -34,9 +36,13 @@ std::uint32_t hash(int x, int y, std::uint32_t seed) {
     return h;
 }
 
-double unit(std::uint32_t h) { return static_cast<double>(h >> 8) / 16777216.0; }
+double unit(std::uint32_t h)
+{
+    return static_cast<double>(h >> 8) / 16777216.0;
+}
 
-double value_noise(double x, double y, std::uint32_t seed) {
+double value_noise(double x, double y, std::uint32_t seed)
+{
     const double fx = dm::floor(x);
     const double fy = dm::floor(y);
     const int ix = static_cast<int>(fx);
@@ -54,7 +60,8 @@ double value_noise(double x, double y, std::uint32_t seed) {
 
 // Fractal Brownian motion: octaves of value noise, each twice as fine and
 // half as strong, turned a little so the lattices do not line up.
-double fbm(double x, double y, std::uint32_t seed, int octaves = 6) {
+double fbm(double x, double y, std::uint32_t seed, int octaves = 6)
+{
     double sum = 0.0;
     double amp = 0.5;
     double norm = 0.0;
@@ -70,7 +77,8 @@ double fbm(double x, double y, std::uint32_t seed, int octaves = 6) {
     return sum / norm;
 }
 
-Colour cloud_colour(double x, double y) {
+Colour cloud_colour(double x, double y)
+{
     const double px = x / 150.0;
     const double py = y / 150.0;
     // Warp the domain by two other noise fields: billowing, swirled clouds.
@@ -79,8 +87,9 @@ Colour cloud_colour(double x, double y) {
     const double f = fbm(px + 2.2 * qx, py + 2.2 * qy, 37u);
     const double wisps = fbm(px * 2.0 + 4.0 * qy, py * 2.0 + 4.0 * qx, 53u, 5);
 
-    static const std::vector<Colour> stops{hex(0x06020E), hex(0x150626), hex(0x2C0C4E), hex(0x4A1470),
-                                           hex(0x70208A), hex(0x9A3096), hex(0xC2509E), hex(0xE488C0)};
+    static const std::vector<Colour> stops{hex(0x06020E), hex(0x150626), hex(0x2C0C4E),
+                                           hex(0x4A1470), hex(0x70208A), hex(0x9A3096),
+                                           hex(0xC2509E), hex(0xE488C0)};
     double t = dm::smoothstep(0.28, 0.78, f);
     t = t * 0.82 + 0.18 * dm::smoothstep(0.45, 0.8, wisps) * t;
     Colour c = ramp(stops, t);
@@ -96,7 +105,8 @@ Colour cloud_colour(double x, double y) {
 }
 
 // Faint stars in the dark parts of the sky.
-double star(int x, int y) {
+double star(int x, int y)
+{
     const std::uint32_t h = hash(x, y, 0x5EEDu);
     if ((h & 0xFFFu) >= 5u) return 0.0;  // about one pixel in 800
     return 0.35 + 0.65 * unit(hash(y, x, 0xBEEFu));
@@ -109,7 +119,8 @@ struct Point {
     double y;
 };
 
-double segment_distance(Point p, Point a, Point b) {
+double segment_distance(Point p, Point a, Point b)
+{
     const double bx = b.x - a.x;
     const double by = b.y - a.y;
     const double px = p.x - a.x;
@@ -119,7 +130,8 @@ double segment_distance(Point p, Point a, Point b) {
 }
 
 // Distance to the right half of a circle (the bowl of a D).
-double right_arc_distance(Point p, Point c, double radius) {
+double right_arc_distance(Point p, Point c, double radius)
+{
     if (p.x >= c.x) {
         const double r = dm::hypot(p.x - c.x, p.y - c.y);
         return r > radius ? r - radius : radius - r;
@@ -129,7 +141,10 @@ double right_arc_distance(Point p, Point c, double radius) {
     return top < bottom ? top : bottom;
 }
 
-double min(double a, double b) { return a < b ? a : b; }
+double min(double a, double b)
+{
+    return a < b ? a : b;
+}
 
 // Centre-line geometry of the word: tubes of radius `tube` along it.
 constexpr double tube = 10.0;
@@ -137,38 +152,43 @@ constexpr double top_line = 44.0;
 constexpr double base_line = 134.0;
 constexpr double mid_line = (top_line + base_line) / 2.0;
 constexpr double bowl = (base_line - top_line) / 2.0;
-constexpr double d_stem = 26.0;     // straight part of the D's top and bottom bars
-constexpr double a_half = 44.0;     // half the spread of the A's feet
-constexpr double gap = 28.0;        // between the tubes of neighbouring letters
+constexpr double d_stem = 26.0;  // straight part of the D's top and bottom bars
+constexpr double a_half = 44.0;  // half the spread of the A's feet
+constexpr double gap = 28.0;     // between the tubes of neighbouring letters
 constexpr double d_width = d_stem + bowl;
 constexpr double o_width = 2.0 * bowl;
 constexpr double a_width = 2.0 * a_half;
 constexpr double word_width = 2.0 * d_width + o_width + a_width + 3.0 * (gap + 2.0 * tube);
 constexpr double word_left = (width - word_width) / 2.0;
 
-double letter_d(Point p, double x) {
+double letter_d(Point p, double x)
+{
     double d = segment_distance(p, {x, top_line}, {x, base_line});
     d = min(d, segment_distance(p, {x, top_line}, {x + d_stem, top_line}));
     d = min(d, segment_distance(p, {x, base_line}, {x + d_stem, base_line}));
     return min(d, right_arc_distance(p, {x + d_stem, mid_line}, bowl));
 }
 
-double letter_o(Point p, double x) {
+double letter_o(Point p, double x)
+{
     const double r = dm::hypot(p.x - (x + bowl), p.y - mid_line);
     return r > bowl ? r - bowl : bowl - r;
 }
 
-double letter_a(Point p, double x) {
+double letter_a(Point p, double x)
+{
     const Point apex{x + a_half, top_line};
     double d = segment_distance(p, apex, {x, base_line});
     d = min(d, segment_distance(p, apex, {x + 2.0 * a_half, base_line}));
     const double bar_y = top_line + 0.63 * (base_line - top_line);
     const double bar_half = a_half * 0.63 - 2.0;
-    return min(d, segment_distance(p, {x + a_half - bar_half, bar_y}, {x + a_half + bar_half, bar_y}));
+    return min(d,
+               segment_distance(p, {x + a_half - bar_half, bar_y}, {x + a_half + bar_half, bar_y}));
 }
 
 // Distance from p to the nearest centre line of the word.
-double word_distance(Point p) {
+double word_distance(Point p)
+{
     double x = word_left;
     double d = letter_d(p, x);
     x += d_width + gap + 2.0 * tube;
@@ -180,18 +200,24 @@ double word_distance(Point p) {
 }
 
 // Soft clip of overbright values, so the glow saturates gracefully.
-double soft(double v) {
+double soft(double v)
+{
     constexpr double knee = 0.82;
     if (v <= knee) return v;
     return knee + (1.0 - knee) * (1.0 - dm::exp(-(v - knee) / (1.0 - knee)));
 }
 
-Colour soft(Colour c) { return {soft(c.r), soft(c.g), soft(c.b)}; }
+Colour soft(Colour c)
+{
+    return {soft(c.r), soft(c.g), soft(c.b)};
+}
 
 // ---- text -----------------------------------------------------------------
 
 // Lays a line of pixel text, centred, with a soft glow of `glow` around it.
-void draw_line(Canvas& canvas, std::string_view text, int scale, int top, Colour ink, Colour glow, double glow_strength) {
+void draw_line(Canvas& canvas, std::string_view text, int scale, int top, Colour ink, Colour glow,
+               double glow_strength)
+{
     const TextMask mask = render_text(text, scale, 1);
     const int left = (canvas.width - mask.width) / 2;
     constexpr int reach = 5;
@@ -218,7 +244,8 @@ void draw_line(Canvas& canvas, std::string_view text, int scale, int top, Colour
 }
 
 // A thin rule with a small diamond in its middle, fading towards the ends.
-void draw_rule(Canvas& canvas, int y, int half_length, Colour colour) {
+void draw_rule(Canvas& canvas, int y, int half_length, Colour colour)
+{
     const int cx = canvas.width / 2;
     for (int x = cx - half_length; x <= cx + half_length; ++x) {
         const double t = static_cast<double>(x - cx) / half_length;
@@ -236,7 +263,8 @@ void draw_rule(Canvas& canvas, int y, int half_length, Colour colour) {
 
 }  // namespace
 
-std::vector<std::uint8_t> make_splash() {
+std::vector<std::uint8_t> make_splash()
+{
     Canvas canvas(width, height);
 
     const Colour core = hex(0xFFFFFF);
@@ -249,14 +277,16 @@ std::vector<std::uint8_t> make_splash() {
             const Point p{x + 0.5, y + 0.5};
             Colour c = cloud_colour(p.x, p.y);
             const double s = star(x, y);
-            if (s > 0.0) c = c + hex(0xF0E0FF) * (s * (1.0 - dm::smoothstep(0.15, 0.45, c.r + c.g + c.b)));
+            if (s > 0.0)
+                c = c + hex(0xF0E0FF) * (s * (1.0 - dm::smoothstep(0.15, 0.45, c.r + c.g + c.b)));
 
             const double d = word_distance(p) - tube;  // < 0 inside a tube
             if (d > -tube - 1.0) {
                 // Darken the sky around the tubes so the glow reads as light.
                 const double out = d > 0.0 ? d : 0.0;
                 c = c * (1.0 - 0.55 * dm::exp(-out / 26.0));
-                c = c + halo_near * (0.85 * dm::exp(-out / 5.0)) + halo_far * (0.55 * dm::exp(-out / 20.0));
+                c = c + halo_near * (0.85 * dm::exp(-out / 5.0)) +
+                    halo_far * (0.55 * dm::exp(-out / 20.0));
                 // The tube: a white-hot core fading to pink at its wall, anti-aliased.
                 const double depth = dm::clamp01(-d / tube);
                 const double coverage = dm::clamp01(0.5 - d);
@@ -271,9 +301,11 @@ std::vector<std::uint8_t> make_splash() {
     draw_rule(canvas, 164, 150, hex(0xF2A0DC));
     draw_line(canvas, "Fractales en 3D", 2, 172, hex(0xFFF2FC), hex(0xE060C0), 0.9);
     draw_line(canvas, "Versi\xC3\xB3n 1.00", 2, 196, hex(0xE6CCF6), hex(0x9050E0), 0.7);
-    draw_line(canvas, "Un viaje por los fractales tridimensionales", 1, 244, hex(0xC8A8E8), hex(0x6030B0), 0.6);
+    draw_line(canvas, "Un viaje por los fractales tridimensionales", 1, 244, hex(0xC8A8E8),
+              hex(0x6030B0), 0.6);
 
-    const IndexedImage image = quantise(canvas, 256, {{0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF}}, 0.85);
+    const IndexedImage image =
+        quantise(canvas, 256, {{0x00, 0x00, 0x00}, {0xFF, 0xFF, 0xFF}}, 0.85);
     return encode_bmp8(image);
 }
 

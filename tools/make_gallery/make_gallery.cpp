@@ -29,17 +29,20 @@ int main(int argc, char** argv)
     QImage frame(kWidth * kOversample, kHeight * kOversample, QImage::Format_RGB32);
     for (int scene = 0; scene < fractals::kSceneCount; ++scene) {
         const fractals::SceneInfo& info = fractals::scene_info(scene);
-        const fractals::FrameView view{reinterpret_cast<std::uint32_t*>(frame.bits()), frame.width(), frame.height(),
+        const fractals::FrameView view{reinterpret_cast<std::uint32_t*>(frame.bits()),
+                                       frame.width(), frame.height(),
                                        static_cast<int>(frame.bytesPerLine() / 4)};
         renderer.render(scene, seconds, view);
-        const QImage picture = frame.scaled(kWidth, kHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                   .convertToFormat(QImage::Format_RGB888);
+        const QImage picture =
+            frame.scaled(kWidth, kHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_RGB888);
         const std::filesystem::path path = dir / (std::string(info.program) + ".png");
         if (!picture.save(QString::fromStdString(path.string()), "PNG")) {
             std::fprintf(stderr, "make_gallery: cannot write %s\n", path.string().c_str());
             return 1;
         }
-        std::printf("%s  %.*s\n", path.string().c_str(), static_cast<int>(info.title.size()), info.title.data());
+        std::printf("%s  %.*s\n", path.string().c_str(), static_cast<int>(info.title.size()),
+                    info.title.data());
     }
     return 0;
 }

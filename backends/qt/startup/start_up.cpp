@@ -25,26 +25,25 @@ void print(std::FILE* stream, const QString& text)
 
 }  // namespace
 
-StartDecision decide_start(int argc, char** argv, const ProgramIdentity& identity, PlatformPolicy policy)
+StartDecision decide_start(int argc, char** argv, const ProgramIdentity& identity,
+                           PlatformPolicy policy)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLineOutcome command_line = read_command_line(arguments, identity);
     switch (command_line.action) {
     case CommandLineAction::kShowHelp:
-    case CommandLineAction::kShowVersion:
-        print(stdout, command_line.text);
-        return {0, {}, {}};
+    case CommandLineAction::kShowVersion: print(stdout, command_line.text); return {0, {}, {}};
     case CommandLineAction::kRefuse:
         print(stderr, command_line.text + QStringLiteral("\n"));
         return {kExitBadCommandLine, {}, {}};
-    case CommandLineAction::kRun:
-        break;
+    case CommandLineAction::kRun: break;
     }
 
     const session::SessionEnvironment environment = session::read_session_environment();
-    std::string platform =
-        policy == PlatformPolicy::kX11OnWayland ? session::launcher_platform(environment) : std::string();
+    std::string platform = policy == PlatformPolicy::kX11OnWayland
+                               ? session::launcher_platform(environment)
+                               : std::string();
     session::DisplayPlan plan = session::plan_displays(environment, platform);
     session::DisplayConnection display = session::open_any_display(plan, environment);
     if (!platform.empty() && !display.opened()) {
@@ -54,7 +53,8 @@ StartDecision decide_start(int argc, char** argv, const ProgramIdentity& identit
         display = session::open_any_display(plan, environment);
     }
     if (!display.opened()) {
-        print(stderr, QString::fromStdString(session::no_display_message(identity.name.toStdString(), plan)) +
+        print(stderr, QString::fromStdString(
+                          session::no_display_message(identity.name.toStdString(), plan)) +
                           QStringLiteral("\n"));
         return {kExitNoDisplay, {}, {}};
     }

@@ -23,7 +23,8 @@ struct StartDecision {
 
 // Reads the command line and checks that a display opens, printing the help,
 // the version or the one-line reason for stopping. Needs no QCoreApplication.
-StartDecision decide_start(int argc, char** argv, const ProgramIdentity& identity, PlatformPolicy policy);
+StartDecision decide_start(int argc, char** argv, const ProgramIdentity& identity,
+                           PlatformPolicy policy);
 
 // The arguments QApplication is built from: the program's own, plus
 // "-platform NAME" when a platform was chosen (not in the environment, so

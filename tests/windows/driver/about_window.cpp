@@ -29,7 +29,8 @@ bool has_label(HWND about, std::wstring_view text, bool whole)
 void close_with(Checks& checks, HWND about, const char* how, void (*act)(HWND button))
 {
     act(button_of(about));
-    checks.expect(wait_until([&] { return !IsWindow(about); }, 3s), std::string(how) + " closes and unloads it");
+    checks.expect(wait_until([&] { return !IsWindow(about); }, 3s),
+                  std::string(how) + " closes and unloads it");
 }
 
 }  // namespace
@@ -43,7 +44,9 @@ HWND open_about(const LauncherProcess& launcher)
     open_menu(main, 0);
     for (int step = 0; step < 5; ++step) press_key(VK_RIGHT);
     press_key(VK_RETURN);
-    wait_until([&] { return (about = launcher.window(L"Doda")) != nullptr && IsWindowVisible(about); }, 5s);
+    wait_until(
+        [&] { return (about = launcher.window(L"Doda")) != nullptr && IsWindowVisible(about); },
+        5s);
     return about;
 }
 
@@ -66,17 +69,21 @@ void check_about_window(Scenario& scenario, LauncherProcess& launcher)
         const wchar_t* text;
         bool whole;
     };
-    for (const Label& label : {Label{L"Doda ", true}, Label{L"Fractales en 3D. ", true}, Label{L"Version 2.2 ", true},
-                               Label{L"Programación :", true}, Label{L"Graficos :  ", false},
-                               Label{L"Interfaz a Windows : ", false}, Label{L"Diseño Grafico :  ", false},
-                               Label{L"E-mail : ", false}}) {
-        checks.expect(has_label(about, label.text, label.whole), "the card shows \"" + utf8(label.text) + "\"");
+    for (const Label& label :
+         {Label{L"Doda ", true}, Label{L"Fractales en 3D. ", true}, Label{L"Version 2.2 ", true},
+          Label{L"Programación :", true}, Label{L"Graficos :  ", false},
+          Label{L"Interfaz a Windows : ", false}, Label{L"Diseño Grafico :  ", false},
+          Label{L"E-mail : ", false}}) {
+        checks.expect(has_label(about, label.text, label.whole),
+                      "the card shows \"" + utf8(label.text) + "\"");
     }
 
     close_with(checks, about, "Alt+C", [](HWND) { press_keys({VK_MENU, 'C'}); });
-    checks.expect(launcher.running() && IsWindowVisible(launcher.main_window()), "the menu strip stays");
+    checks.expect(launcher.running() && IsWindowVisible(launcher.main_window()),
+                  "the menu strip stays");
     if ((about = open_about(launcher)) != nullptr) {
-        close_with(checks, about, "Enter on the focused button", [](HWND) { press_key(VK_RETURN); });
+        close_with(checks, about, "Enter on the focused button",
+                   [](HWND) { press_key(VK_RETURN); });
     }
     if ((about = open_about(launcher)) != nullptr) {
         close_with(checks, about, "a click on the button", [](HWND target) {

@@ -17,7 +17,8 @@ bool Checks::expect(bool passed, std::string_view what, std::string_view detail)
     ++total_;
     if (!passed) ++failures_;
     std::printf("%s %.*s", passed ? "ok  " : "FAIL", static_cast<int>(what.size()), what.data());
-    if (!passed && !detail.empty()) std::printf(": %.*s", static_cast<int>(detail.size()), detail.data());
+    if (!passed && !detail.empty())
+        std::printf(": %.*s", static_cast<int>(detail.size()), detail.data());
     std::printf("\n");
     std::fflush(stdout);
     return passed;
@@ -25,11 +26,13 @@ bool Checks::expect(bool passed, std::string_view what, std::string_view detail)
 
 bool Checks::expect_equal(std::string_view actual, std::string_view expected, std::string_view what)
 {
-    return expect(actual == expected, what,
-                  "got \"" + std::string(actual) + "\", expected \"" + std::string(expected) + "\"");
+    return expect(
+        actual == expected, what,
+        "got \"" + std::string(actual) + "\", expected \"" + std::string(expected) + "\"");
 }
 
-bool Checks::expect_equal(std::wstring_view actual, std::wstring_view expected, std::string_view what)
+bool Checks::expect_equal(std::wstring_view actual, std::wstring_view expected,
+                          std::string_view what)
 {
     return expect_equal(utf8(actual), utf8(expected), what);
 }

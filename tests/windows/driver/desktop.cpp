@@ -70,9 +70,15 @@ std::wstring class_of(HWND window)
     return name;
 }
 
-std::vector<HWND> visible_windows_of(DWORD pid) { return top_level_of(pid, true); }
+std::vector<HWND> visible_windows_of(DWORD pid)
+{
+    return top_level_of(pid, true);
+}
 
-std::vector<HWND> windows_of(DWORD pid) { return top_level_of(pid, false); }
+std::vector<HWND> windows_of(DWORD pid)
+{
+    return top_level_of(pid, false);
+}
 
 HWND find_window(DWORD pid, const std::wstring& caption, bool with_menu)
 {
@@ -105,7 +111,8 @@ RECT client_on_screen(HWND window)
 std::vector<HWND> children_of(HWND parent)
 {
     std::vector<HWND> children;
-    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
         children.push_back(child);
     }
     return children;

@@ -26,11 +26,11 @@ public:
         window_class.hInstance = GetModuleHandleW(nullptr);
         window_class.lpszClassName = kSinkClass;
         RegisterClassExW(&window_class);
-        sink_ = CreateWindowExW(0, kSinkClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, window_class.hInstance,
-                                nullptr);
+        sink_ = CreateWindowExW(0, kSinkClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                window_class.hInstance, nullptr);
         SetWindowLongPtrW(sink_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        hook_ = SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_CREATE, nullptr, on_created, pid, 0,
-                                WINEVENT_OUTOFCONTEXT);
+        hook_ = SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_CREATE, nullptr, on_created, pid,
+                                0, WINEVENT_OUTOFCONTEXT);
     }
     ~CreatedWindows()
     {
@@ -45,7 +45,8 @@ public:
 private:
     static constexpr wchar_t kSinkClass[] = L"RivarozCreatedWindows";
 
-    static void CALLBACK on_created(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD, DWORD)
+    static void CALLBACK on_created(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, DWORD,
+                                    DWORD)
     {
         HWND sink = FindWindowExW(HWND_MESSAGE, nullptr, kSinkClass, nullptr);
         auto* self = reinterpret_cast<CreatedWindows*>(GetWindowLongPtrW(sink, GWLP_USERDATA));
@@ -85,7 +86,8 @@ void check_exit_sequence(Scenario& scenario, LauncherProcess& launcher)
     checks.expect(ended, "Alt+S ends the program");
     checks.expect_equal(static_cast<long long>(launcher.exit_code()), 0, "its exit code");
     checks.expect(windows_of(launcher.pid()).empty(), "no window of it is left");
-    checks.expect_equal(created, L"[Form4]", "the farewell window is loaded on the way, and nothing else");
+    checks.expect_equal(created, L"[Form4]",
+                        "the farewell window is loaded on the way, and nothing else");
 }
 
 void check_closing_main_window(Scenario& scenario)
@@ -103,13 +105,16 @@ void check_closing_main_window(Scenario& scenario)
     if (!checks.expect(wait_until(both_shown, 20s), "a second launcher starts")) return;
 
     PostMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
-    checks.expect(wait_until([&] { return !IsWindow(main); }, 3s), "closing the menu strip unloads it");
+    checks.expect(wait_until([&] { return !IsWindow(main); }, 3s),
+                  "closing the menu strip unloads it");
     checks.expect(launcher.running() && IsWindowVisible(splash), "the splash stays on screen");
 
     RECT area = client_on_screen(splash);
     click_at({(area.left + area.right) / 2, (area.top + area.bottom) / 2});
-    checks.expect(wait_until(both_shown, 5s), "a click on the splash loads the menu strip anew, with the splash");
-    checks.expect(wait_until([&] { return is_foreground(main); }, 3s), "the new menu strip is active");
+    checks.expect(wait_until(both_shown, 5s),
+                  "a click on the splash loads the menu strip anew, with the splash");
+    checks.expect(wait_until([&] { return is_foreground(main); }, 3s),
+                  "the new menu strip is active");
 
     area = client_on_screen(splash);
     click_at({(area.left + area.right) / 2, (area.top + area.bottom) / 2});
@@ -125,7 +130,8 @@ void check_farewell_window(Scenario& scenario)
     LauncherProcess shown(scenario.setup.show_one_window, L"Form4");
     HWND farewell = nullptr;
     const bool visible = wait_until(
-        [&] { return (farewell = shown.window(L"Form4")) != nullptr && IsWindowVisible(farewell); }, 20s);
+        [&] { return (farewell = shown.window(L"Form4")) != nullptr && IsWindowVisible(farewell); },
+        20s);
     if (!checks.expect(visible, "the farewell window shows")) return;
     check_window(scenario, farewell, kFarewell);
     checks.expect(wait_until([&] { return is_foreground(farewell); }, 3s), "it is active");

@@ -13,10 +13,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::vector<std::wstring> kTopics = {L"Menu", L"Como entrar a los fractales", L"Dentro de los fractales",
-                                           L"Como salir"};
+const std::vector<std::wstring> kTopics = {L"Menu", L"Como entrar a los fractales",
+                                           L"Dentro de los fractales", L"Como salir"};
 // The blank panel has no caption; the others are named by theirs.
-const std::vector<std::wstring> kPanels = {L"", L"Menu", L"Como entrar", L"Dentro de...", L"Como Salir"};
+const std::vector<std::wstring> kPanels = {L"", L"Menu", L"Como entrar", L"Dentro de...",
+                                           L"Como Salir"};
 
 struct HelpWindow {
     HWND window = nullptr;
@@ -94,7 +95,10 @@ bool shows_only(const HelpWindow& help, const std::wstring& panel)
     return wait_until([&] { return visible_panels(help) == L"[" + panel + L"]"; }, 3s);
 }
 
-bool list_is_open(HWND combo) { return ask(combo, CB_GETDROPPEDSTATE) != FALSE; }
+bool list_is_open(HWND combo)
+{
+    return ask(combo, CB_GETDROPPEDSTATE) != FALSE;
+}
 
 void roll_wheel_over(HWND window, int delta)
 {
@@ -148,13 +152,16 @@ void check_selector_cases(Checks& checks, const LauncherProcess& launcher, const
          },
          L"Menu", L"Menu"},
         {"typed entry and Return", [] { retype(L"Como salir"); }, L"Como salir", L"Dentro de..."},
-        {"typed text differing in case and Return", [] { retype(L"como salir"); }, L"como salir", L"Dentro de..."},
+        {"typed text differing in case and Return", [] { retype(L"como salir"); }, L"como salir",
+         L"Dentro de..."},
         {"arrows in the closed box",
          [] {
-             for (const int key : {VK_DOWN, VK_DOWN, VK_UP, VK_NEXT}) press_key(static_cast<WORD>(key));
+             for (const int key : {VK_DOWN, VK_DOWN, VK_UP, VK_NEXT})
+                 press_key(static_cast<WORD>(key));
          },
          L"Menu", L"Dentro de..."},
-        {"wheel over the closed box", [&] { roll_wheel_over(help.combo, -WHEEL_DELTA); }, L"Menu", L"Dentro de..."},
+        {"wheel over the closed box", [&] { roll_wheel_over(help.combo, -WHEEL_DELTA); }, L"Menu",
+         L"Dentro de..."},
         {"list opened and closed with Escape",
          [&] {
              if (open_list(launcher) == nullptr) return;
@@ -200,8 +207,9 @@ void check_label_mnemonics(Checks& checks, const LauncherProcess& launcher, cons
     for (const WORD letter : {'S', 'A', 'C', 'E'}) press_keys({VK_MENU, letter});
     pause_for(300ms);
     HWND focus = focus_in(launcher);
-    checks.expect(launcher.running() && IsWindowVisible(help.window) && visible_panels(help) == L"[Menu]" &&
-                      text_of(help.combo) == text && !list_is_open(help.combo) &&
+    checks.expect(launcher.running() && IsWindowVisible(help.window) &&
+                      visible_panels(help) == L"[Menu]" && text_of(help.combo) == text &&
+                      !list_is_open(help.combo) &&
                       (focus == help.combo || IsChild(help.combo, focus)),
                   "Alt and the labels' underlined letters change nothing in the help window",
                   utf8(visible_panels(help) + L" " + text_of(help.combo)));
@@ -230,13 +238,15 @@ void check_help_window(Scenario& scenario, LauncherProcess& launcher)
         5s);
     if (!checks.expect(opened, "Alt+A opens the help window at once")) return;
     check_window(scenario, help.window, kHelp);
-    checks.expect(wait_until([&] { return is_foreground(help.window); }, 3s), "the help window is active");
+    checks.expect(wait_until([&] { return is_foreground(help.window); }, 3s),
+                  "the help window is active");
     if (!checks.expect(help.combo != nullptr && help.panels.size() == kPanels.size(),
                        "it has the topic selector and five panels")) {
         return;
     }
     checks.expect_equal(text_of(help.combo), L"Menu", "the selector reads Menu");
-    checks.expect(list_entries(help.combo) == kTopics, "the selector lists the four topics in order");
+    checks.expect(list_entries(help.combo) == kTopics,
+                  "the selector lists the four topics in order");
     HWND focus = focus_in(launcher);
     checks.expect(focus == help.combo || IsChild(help.combo, focus), "the selector has the focus");
     checks.expect_equal(visible_panels(help), L"[][Como Salir][Dentro de...][Como entrar][Menu]",
@@ -247,17 +257,21 @@ void check_help_window(Scenario& scenario, LauncherProcess& launcher)
     if (checks.expect(list != nullptr, "F4 opens the topic list")) {
         for (int step = 0; step < 3; ++step) press_key(VK_DOWN);
         press_key(VK_RETURN);
-        checks.expect(shows_only(help, L"Como Salir"), "picking Como salir with the keys shows its panel only",
+        checks.expect(shows_only(help, L"Como Salir"),
+                      "picking Como salir with the keys shows its panel only",
                       utf8(visible_panels(help)));
-        checks.expect_equal(text_of(help.combo), L"Como salir", "the selector reads the picked topic");
+        checks.expect_equal(text_of(help.combo), L"Como salir",
+                            "the selector reads the picked topic");
     }
 
     retype(L"menu");
     pause_for(300ms);
-    checks.expect_equal(visible_panels(help), L"[Como Salir]", "typed text in other case changes no panel");
+    checks.expect_equal(visible_panels(help), L"[Como Salir]",
+                        "typed text in other case changes no panel");
     retype(L"Menu");
     pause_for(300ms);
-    checks.expect_equal(visible_panels(help), L"[Como Salir]", "typing an entry without picking it changes no panel");
+    checks.expect_equal(visible_panels(help), L"[Como Salir]",
+                        "typing an entry without picking it changes no panel");
 
     list = open_list(launcher);
     if (checks.expect(list != nullptr, "F4 opens the topic list again")) {
@@ -265,7 +279,8 @@ void check_help_window(Scenario& scenario, LauncherProcess& launcher)
         const auto height = static_cast<int>(ask(list, LB_GETITEMHEIGHT));
         const auto top = static_cast<int>(ask(list, LB_GETTOPINDEX));
         click_at({area.left + 20, area.top + (1 - top) * height + height / 2});
-        checks.expect(shows_only(help, L"Como entrar"), "a mouse pick of the second topic shows its panel only",
+        checks.expect(shows_only(help, L"Como entrar"),
+                      "a mouse pick of the second topic shows its panel only",
                       utf8(visible_panels(help)));
     }
 
@@ -276,31 +291,39 @@ void check_help_window(Scenario& scenario, LauncherProcess& launcher)
     }
     if (checks.expect(shows_only(help, L"Menu"), "picking Menu shows the pictured menu bar",
                       utf8(visible_panels(help)))) {
-        checks.expect_equal(panel_on_top(scenario, help), L"Menu", "the Menu panel is the one seen");
+        checks.expect_equal(panel_on_top(scenario, help), L"Menu",
+                            "the Menu panel is the one seen");
         std::wstring labels;
         for (HWND label : descendants_of_class(help.panels.back(), L"Static")) {
             if (IsWindowVisible(label)) labels += L"[" + text_of(label) + L"]";
         }
-        checks.expect_equal(labels,
-                            L"[Cada uno de los comandos pueden ser accesados por medio ]"
-                            L"[de la combinacion de teclas ATL + la letra subrayada ó directamente con el mouse]"
-                            L"[Fractal &E][Fractal &C][Fractal &G][Fractal &P][&Ayuda][A&cerca de ....][&Salida]",
-                            "the Menu panel shows its labels");
+        checks.expect_equal(
+            labels,
+            L"[Cada uno de los comandos pueden ser accesados por medio ]"
+            L"[de la combinacion de teclas ATL + la letra subrayada ó directamente con el mouse]"
+            L"[Fractal &E][Fractal &C][Fractal &G][Fractal &P][&Ayuda][A&cerca de ....][&Salida]",
+            "the Menu panel shows its labels");
         check_label_mnemonics(checks, launcher, help);
     }
     check_selector_cases(checks, launcher, help);
 
     open_menu(main, L'a');
     checks.expect(wait_until([&] { return is_foreground(help.window); }, 3s) &&
-                      find_help(launcher).window == help.window && list_entries(help.combo).size() == 4,
+                      find_help(launcher).window == help.window &&
+                      list_entries(help.combo).size() == 4,
                   "Alt+A again only brings the open help window to the front");
 
     PostMessageW(help.window, WM_SYSCOMMAND, SC_CLOSE, 0);
-    checks.expect(wait_until([&] { return !IsWindow(help.window); }, 3s), "closing it through its frame unloads it");
+    checks.expect(wait_until([&] { return !IsWindow(help.window); }, 3s),
+                  "closing it through its frame unloads it");
     checks.expect(launcher.running() && IsWindowVisible(main), "the menu strip stays");
 
     open_menu(main, L'a');
-    wait_until([&] { return (help = find_help(launcher)).window != nullptr && IsWindowVisible(help.window); }, 5s);
+    wait_until(
+        [&] {
+            return (help = find_help(launcher)).window != nullptr && IsWindowVisible(help.window);
+        },
+        5s);
     checks.expect(help.window != nullptr && list_entries(help.combo).size() == 4 &&
                       panel_on_top(scenario, help).empty(),
                   "reopened, it starts afresh: four topics, the blank panel on top");

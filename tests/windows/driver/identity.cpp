@@ -31,23 +31,29 @@ std::wstring version_string(const std::vector<BYTE>& record, const std::wstring&
     void* value = nullptr;
     UINT length = 0;
     const std::wstring key = L"\\StringFileInfo\\040A04B0\\" + name;
-    if (!VerQueryValueW(record.data(), key.c_str(), &value, &length) || length == 0) return L"(none)";
+    if (!VerQueryValueW(record.data(), key.c_str(), &value, &length) || length == 0)
+        return L"(none)";
     return static_cast<const wchar_t*>(value);
 }
 
 void check_icon(Scenario& scenario)
 {
     Checks& checks = scenario.checks;
-    HMODULE module = LoadLibraryExW(scenario.setup.launcher.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    HRSRC found = module ? FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14 /* RT_GROUP_ICON */))
+    HMODULE module =
+        LoadLibraryExW(scenario.setup.launcher.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HRSRC found = module ? FindResourceW(module, MAKEINTRESOURCEW(1),
+                                         MAKEINTRESOURCEW(14 /* RT_GROUP_ICON */))
                          : nullptr;
-    if (checks.expect(found != nullptr, "the executable carries the application icon as its first icon")) {
-        const auto* group = static_cast<const IconGroup*>(LockResource(LoadResource(module, found)));
+    if (checks.expect(found != nullptr,
+                      "the executable carries the application icon as its first icon")) {
+        const auto* group =
+            static_cast<const IconGroup*>(LockResource(LoadResource(module, found)));
         const IconGroupEntry& entry = group->entries[0];
-        checks.expect(group->count == 1 && entry.width == 32 && entry.height == 32 && entry.bit_count == 4,
-                      "the icon is 32 x 32 pixels with 16 colours",
-                      std::to_string(entry.width) + "x" + std::to_string(entry.height) + " at " +
-                          std::to_string(entry.bit_count) + " bits");
+        checks.expect(
+            group->count == 1 && entry.width == 32 && entry.height == 32 && entry.bit_count == 4,
+            "the icon is 32 x 32 pixels with 16 colours",
+            std::to_string(entry.width) + "x" + std::to_string(entry.height) + " at " +
+                std::to_string(entry.bit_count) + " bits");
     }
     if (module) FreeLibrary(module);
 }
@@ -60,7 +66,8 @@ void check_identity(Scenario& scenario)
     checks.section("executable identity");
     const DWORD size = GetFileVersionInfoSizeW(scenario.setup.launcher.c_str(), nullptr);
     std::vector<BYTE> record(size);
-    if (!checks.expect(size > 0 && GetFileVersionInfoW(scenario.setup.launcher.c_str(), 0, size, record.data()),
+    if (!checks.expect(size > 0 && GetFileVersionInfoW(scenario.setup.launcher.c_str(), 0, size,
+                                                       record.data()),
                        "RIVAROZ1.exe has a version record")) {
         return;
     }
@@ -68,10 +75,12 @@ void check_identity(Scenario& scenario)
         const wchar_t* name;
         const wchar_t* value;
     };
-    for (const Text& text : {Text{L"FileVersion", L"1.00"}, Text{L"ProductVersion", L"1.00"},
-                             Text{L"ProductName", L"RIVAROZ"}, Text{L"InternalName", L"RIVAROZ1"},
-                             Text{L"OriginalFilename", L"RIVAROZ1.Exe"}, Text{L"CompanyName", L"."}}) {
-        checks.expect_equal(version_string(record, text.name), text.value, "version record " + utf8(text.name));
+    for (const Text& text :
+         {Text{L"FileVersion", L"1.00"}, Text{L"ProductVersion", L"1.00"},
+          Text{L"ProductName", L"RIVAROZ"}, Text{L"InternalName", L"RIVAROZ1"},
+          Text{L"OriginalFilename", L"RIVAROZ1.Exe"}, Text{L"CompanyName", L"."}}) {
+        checks.expect_equal(version_string(record, text.name), text.value,
+                            "version record " + utf8(text.name));
     }
     void* value = nullptr;
     UINT length = 0;

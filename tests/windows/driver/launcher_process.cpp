@@ -10,8 +10,8 @@ LauncherProcess::LauncherProcess(const std::wstring& path, const std::wstring& a
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
     std::wstring command_line = L"\"" + path + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
-    if (CreateProcessW(path.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                       &started)) {
+    if (CreateProcessW(path.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                       nullptr, &startup, &started)) {
         process_ = started.hProcess;
         pid_ = started.dwProcessId;
         thread_id_ = started.dwThreadId;
@@ -46,8 +46,14 @@ DWORD LauncherProcess::exit_code() const
     return code;
 }
 
-HWND LauncherProcess::main_window() const { return find_window(pid_, L"DODA", true); }
+HWND LauncherProcess::main_window() const
+{
+    return find_window(pid_, L"DODA", true);
+}
 
-HWND LauncherProcess::window(const std::wstring& caption) const { return find_window(pid_, caption, false); }
+HWND LauncherProcess::window(const std::wstring& caption) const
+{
+    return find_window(pid_, caption, false);
+}
 
 }  // namespace rivaroz::wine_test

@@ -14,10 +14,10 @@ namespace {
 using namespace std::chrono_literals;
 
 enum class Planted {
-    kOnDrive,         // in c:\doda only
+    kOnDrive,           // in c:\doda only
     kOnDriveAndBeside,  // in c:\doda and beside the launcher: the drive copy wins
-    kBesideOnly,      // only beside the launcher: the bundled copy starts
-    kNowhere,         // the launch fails
+    kBesideOnly,        // only beside the launcher: the bundled copy starts
+    kNowhere,           // the launch fails
 };
 
 struct LaunchItem {
@@ -112,9 +112,10 @@ void check_launches(Scenario& scenario, LauncherProcess& launcher)
                            std::to_string(records.size()) + " started")) {
             continue;
         }
-        checks.expect_equal(lower(wide(field(records[0], "module"))), lower(expected_module(scenario.setup, item)),
-                            name + " starts " + utf8(item.program) +
-                                (item.planted == Planted::kBesideOnly ? " beside the launcher" : " in c:\\doda"));
+        checks.expect_equal(
+            lower(wide(field(records[0], "module"))), lower(expected_module(scenario.setup, item)),
+            name + " starts " + utf8(item.program) +
+                (item.planted == Planted::kBesideOnly ? " beside the launcher" : " in c:\\doda"));
     }
 
     checks.section("how a program is started");
@@ -125,9 +126,12 @@ void check_launches(Scenario& scenario, LauncherProcess& launcher)
         const StubRecord& record = records[0];
         checks.expect_equal(field(record, "command_line"), "\"c:\\doda\\doda6.exe\"",
                             "its command line is its path as the table has it, no arguments");
-        checks.expect_equal(field(record, "uses_show_window"), "1", "the show state is given (STARTF_USESHOWWINDOW)");
-        checks.expect_equal(field(record, "show_window"), std::to_string(SW_SHOWNORMAL), "the show state is SW_SHOWNORMAL");
-        checks.expect_equal(field(record, "parent_pid"), std::to_string(launcher.pid()), "the launcher started it");
+        checks.expect_equal(field(record, "uses_show_window"), "1",
+                            "the show state is given (STARTF_USESHOWWINDOW)");
+        checks.expect_equal(field(record, "show_window"), std::to_string(SW_SHOWNORMAL),
+                            "the show state is SW_SHOWNORMAL");
+        checks.expect_equal(field(record, "parent_pid"), std::to_string(launcher.pid()),
+                            "the launcher started it");
     }
 
     checks.section("two picks start two copies");
@@ -140,7 +144,8 @@ void check_launches(Scenario& scenario, LauncherProcess& launcher)
                       std::to_string(copies.size()) + " started")) {
         const DWORD first = std::stoul(field(copies[0], "pid"));
         const DWORD second = std::stoul(field(copies[1], "pid"));
-        checks.expect(first != second && is_running(first) && is_running(second), "both copies run side by side");
+        checks.expect(first != second && is_running(first) && is_running(second),
+                      "both copies run side by side");
     }
     scenario.records.hold(false);
 }
@@ -163,7 +168,8 @@ void check_failed_launch(Scenario& scenario, LauncherProcess& launcher)
     if (!checks.expect(shown, "a message box tells the user")) return;
     HWND box = boxes.front();
     checks.expect_equal(text_of(box), L"RIVAROZ", "the message box's title");
-    checks.expect_equal(message_text(box), L"No se pudo iniciar c:\\doda\\doda2.exe: el archivo no existe.",
+    checks.expect_equal(message_text(box),
+                        L"No se pudo iniciar c:\\doda\\doda2.exe: el archivo no existe.",
                         "the message names the path and the reason");
     checks.expect(GetWindow(box, GW_OWNER) == main && !IsWindowEnabled(main),
                   "the message box is modal over the menu strip");
@@ -194,16 +200,21 @@ void check_bundled_fractal(Scenario& scenario, LauncherProcess& launcher)
     choose(main, kJuvano);
     HWND fractal = nullptr;
     const bool shown = wait_until(
-        [&] { return (fractal = FindWindowW(nullptr, L"Fractal Juvano")) != nullptr && IsWindowVisible(fractal); },
+        [&] {
+            return (fractal = FindWindowW(nullptr, L"Fractal Juvano")) != nullptr &&
+                   IsWindowVisible(fractal);
+        },
         10s);
-    if (!checks.expect(shown, "Alt+G, J starts the bundled program: its window \"Fractal Juvano\" opens")) return;
+    if (!checks.expect(shown,
+                       "Alt+G, J starts the bundled program: its window \"Fractal Juvano\" opens"))
+        return;
     checks.expect(scenario.records.read().empty(), "no stand-in was started instead");
     DWORD pid = 0;
     GetWindowThreadProcessId(fractal, &pid);
     HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
     const RECT client = client_on_screen(fractal);
-    checks.expect(client.right - client.left == 640 && client.bottom - client.top == 480 && !IsIconic(fractal) &&
-                      !IsZoomed(fractal),
+    checks.expect(client.right - client.left == 640 && client.bottom - client.top == 480 &&
+                      !IsIconic(fractal) && !IsZoomed(fractal),
                   "it opens at its normal size, 640 x 480");
     checks.expect(wait_until([&] { return is_foreground(fractal); }, 3s), "it has the focus");
     press_key(VK_SPACE);

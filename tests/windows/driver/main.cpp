@@ -31,7 +31,8 @@ int run_checks(const std::wstring& launcher_path, const std::wstring& stub_path)
     setup.launcher = launcher_path;
     setup.launcher_folder = launcher_path.substr(0, launcher_path.find_last_of(L'\\'));
     setup.stub = stub_path;
-    setup.show_one_window = stub_path.substr(0, stub_path.find_last_of(L'\\') + 1) + L"show_one_window.exe";
+    setup.show_one_window =
+        stub_path.substr(0, stub_path.find_last_of(L'\\') + 1) + L"show_one_window.exe";
     setup.records_folder = environment_value(L"RIVAROZ_STUB_RECORDS");
     if (setup.records_folder.empty()) {
         std::printf("RIVAROZ_STUB_RECORDS is not set\n");
@@ -74,6 +75,7 @@ int wmain(int argc, wchar_t** argv)
     if (argc == 3) {
         return run_checks(argv[1], argv[2]);
     }
-    std::printf("usage: rivaroz_wine_driver <launcher> <stub> | --startup-times <runs> <launcher>\n");
+    std::printf(
+        "usage: rivaroz_wine_driver <launcher> <stub> | --startup-times <runs> <launcher>\n");
     return 2;
 }

@@ -44,11 +44,16 @@ struct ExpectedWindow {
     bool in_task_bar;
 };
 
-inline constexpr ExpectedWindow kMainWindow{"Form1", 15, 630, 9510, 0, true, false, true, false, false, true};
-inline constexpr ExpectedWindow kSplash{"Form3", 255, 1350, 9000, 3405, false, false, false, false, false, false};
-inline constexpr ExpectedWindow kFarewell{"Form4", 300, 1470, 8985, 3390, true, true, true, true, true, true};
-inline constexpr ExpectedWindow kHelp{"Form5", 1905, 1215, 5775, 3900, true, false, true, false, false, true};
-inline constexpr ExpectedWindow kAbout{"Form2", 1755, 75, 6000, 6960, false, false, false, false, false, false};
+inline constexpr ExpectedWindow kMainWindow{"Form1", 15,   630,   9510,  0,   true,
+                                            false,   true, false, false, true};
+inline constexpr ExpectedWindow kSplash{"Form3", 255,   1350,  9000,  3405, false,
+                                        false,   false, false, false, false};
+inline constexpr ExpectedWindow kFarewell{"Form4", 300,  1470, 8985, 3390, true,
+                                          true,    true, true, true, true};
+inline constexpr ExpectedWindow kHelp{"Form5", 1905, 1215,  5775,  3900, true,
+                                      false,   true, false, false, true};
+inline constexpr ExpectedWindow kAbout{"Form2", 1755,  75,    6000,  6960, false,
+                                       false,   false, false, false, false};
 
 // Client rectangle in pixels, frame styles and task-bar presence. (Wine
 // answers WM_GETICON from other processes with nothing, so the icons are

@@ -25,7 +25,8 @@ void check_start_up(Scenario& scenario, LauncherProcess& launcher)
     HWND splash = launcher.window(L"Form3");
     checks.expect_equal(static_cast<long long>(visible_windows_of(launcher.pid()).size()), 2,
                         "exactly two windows are visible");
-    checks.expect(wait_until([&] { return is_foreground(main); }, 3s), "the menu strip is the active window");
+    checks.expect(wait_until([&] { return is_foreground(main); }, 3s),
+                  "the menu strip is the active window");
     check_window(scenario, main, kMainWindow);
     check_window(scenario, splash, kSplash);
 }

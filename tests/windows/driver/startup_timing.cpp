@@ -26,7 +26,8 @@ int measure_startup(const std::wstring& launcher_path, int runs)
                 return main && splash && IsWindowVisible(main) && IsWindowVisible(splash);
             },
             30s);
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start;
         if (!shown) {
             std::printf("run %d: the windows did not appear\n", run + 1);
             return 1;

@@ -9,7 +9,8 @@ namespace {
 
 std::string read_file(const std::wstring& path)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return {};
     std::string content(static_cast<std::size_t>(GetFileSize(file, nullptr)), '\0');
     DWORD read = 0;
@@ -35,7 +36,8 @@ StubRecord parse(const std::string& content)
     return record;
 }
 
-template <typename Visit> void for_each_record_file(const std::wstring& folder, Visit visit)
+template <typename Visit>
+void for_each_record_file(const std::wstring& folder, Visit visit)
 {
     WIN32_FIND_DATAW found{};
     HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
@@ -70,7 +72,8 @@ void StubRecords::clear() const
     for_each_record_file(folder_, [](const std::wstring& path) { DeleteFileW(path.c_str()); });
 }
 
-std::vector<StubRecord> StubRecords::wait_for(std::size_t count, std::chrono::milliseconds timeout) const
+std::vector<StubRecord> StubRecords::wait_for(std::size_t count,
+                                              std::chrono::milliseconds timeout) const
 {
     std::vector<StubRecord> records;
     wait_until(
@@ -86,7 +89,8 @@ void StubRecords::hold(bool held) const
 {
     const std::wstring hold = folder_ + L"\\hold";
     if (held) {
-        HANDLE file = CreateFileW(hold.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        HANDLE file =
+            CreateFileW(hold.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     } else {
         DeleteFileW(hold.c_str());

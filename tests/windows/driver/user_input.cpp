@@ -39,7 +39,8 @@ bool opens_drop_down(HWND window, wchar_t letter)
     for (const MenuEntry& entry : menu_of(window)) {
         const auto marker = entry.caption.find(L'&');
         if (marker == std::wstring::npos || marker + 1 >= entry.caption.size()) continue;
-        if (std::towlower(entry.caption[marker + 1]) == std::towlower(letter)) return !entry.children.empty();
+        if (std::towlower(entry.caption[marker + 1]) == std::towlower(letter))
+            return !entry.children.empty();
     }
     return false;
 }
@@ -72,7 +73,10 @@ void press_keys(std::initializer_list<WORD> chord)
     send(inputs);
 }
 
-void press_key(WORD key) { press_keys({key}); }
+void press_key(WORD key)
+{
+    press_keys({key});
+}
 
 void type_text(std::wstring_view text)
 {
@@ -110,12 +114,14 @@ bool open_menu(HWND window, wchar_t letter)
     const DWORD thread = GetWindowThreadProcessId(window, nullptr);
     const bool drop_down = letter != 0 && opens_drop_down(window, letter);
     // A drop-down still closing from the last choice must not pass for the new one.
-    wait_until([&] { return !drop_down_shown(thread); }, std::chrono::duration_cast<std::chrono::milliseconds>(kMenuTimeout));
+    wait_until([&] { return !drop_down_shown(thread); },
+               std::chrono::duration_cast<std::chrono::milliseconds>(kMenuTimeout));
     PostMessageW(window, WM_SYSCOMMAND, SC_KEYMENU, letter);
     // A command on the bar itself runs at once: its caller waits for what it does.
     if (letter != 0 && !drop_down) return true;
-    const bool opened = wait_until([&] { return drop_down ? drop_down_shown(thread) : in_menu_mode(thread); },
-                                   std::chrono::duration_cast<std::chrono::milliseconds>(kMenuTimeout));
+    const bool opened =
+        wait_until([&] { return drop_down ? drop_down_shown(thread) : in_menu_mode(thread); },
+                   std::chrono::duration_cast<std::chrono::milliseconds>(kMenuTimeout));
     if (!opened) {
         std::printf("     (the menu %s did not open within %lld s)\n", letter ? "drop-down" : "bar",
                     static_cast<long long>(kMenuTimeout.count()));
