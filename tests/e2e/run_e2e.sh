@@ -18,6 +18,37 @@ mkdir -p "$WINEPREFIX/drive_c/doda" "$RIVAROZ_STUB_RECORDS"
 cp "$stub" "$WINEPREFIX/drive_c/doda/doda6.exe"
 mkdir "$WINEPREFIX/drive_c/doda/doda0.exe"   # a folder where a program should be
 
+# box_picture <png>: the client area of the message box on screen, once it
+# is active and two pictures in a row agree (it has finished painting).
+box_picture() {
+  [ "$screenshots" = 1 ] || return 1
+  local box
+  box=$(window_named RIVAROZ)
+  wait_for "is_active $box" 5
+  import -window "$box" "$1.last" 2>/dev/null
+  for _ in $(seq 40); do
+    import -window "$box" "$1" 2>/dev/null
+    same_picture "$1" "$1.last" && return 0
+    mv "$1" "$1.last"
+  done
+  return 1
+}
+# reference_box <text>: shows the launcher's message box with that text in a
+# program of its own, pictures it, closes it and prints the picture's path.
+reference_box() {
+  local picture=$work/message-reference-$((++references)).png
+  "$RIVAROZ_SHOW_MESSAGE" "$1" >/dev/null 2>&1 &
+  local pid=$!
+  wait_for '[ -n "$(window_named RIVAROZ)" ]' && box_picture "$picture"
+  xdotool key Return
+  wait_for '! kill -0 '"$pid"' 2>/dev/null' || kill "$pid"
+  echo "$picture"
+}
+same_picture() {
+  [ -s "$1" ] && [ -s "$2" ] && [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]
+}
+references=0
+
 records() { find "$RIVAROZ_STUB_RECORDS" -maxdepth 1 -type f ! -name '.*' | wc -l; }
 
 # Start-up: the strip, active, in the top-left corner, and the splash.
@@ -50,8 +81,16 @@ wait_for 'is_active "$strip"' 5
 check "Alt+E opens a drop-down" open_popup alt+e
 xdotool key u
 check "a message box explains the failed start" wait_for '[ -n "$(window_named RIVAROZ)" ]'
+box_picture "$work/message-launcher.png"
 xdotool key Return
 check "the message box closes" wait_for '[ -z "$(window_named RIVAROZ)" ]'
+# X cannot read a message box's text; the launcher's own message box code,
+# shown with the text written here, must give the very same picture, and
+# with any other text a different one.
+expected='No se pudo iniciar c:\doda\doda0.exe: es una carpeta, no un programa.'
+check "its text is \"$expected\"" same_picture "$work/message-launcher.png" "$(reference_box "$expected")"
+check "  ... (a box with another path looks different)" \
+  bash -c '! "$@"' - same_picture "$work/message-launcher.png" "$(reference_box "${expected/doda0/doda6}")"
 check "the launcher is still running" kill -0 "$launcher_pid"
 
 # A click on the splash hides it and activates the strip.
