@@ -1,15 +1,13 @@
 #include "platform/posix/detached_spawn.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
+
+#include "platform/posix/child_reaper.h"
 
 namespace rivaroz::platform::posix {
 
@@ -18,9 +16,6 @@ SpawnError::SpawnError(Step step, int error_number)
 {}
 
 namespace {
-
-// A thread that only waits needs hardly any stack.
-constexpr std::size_t kReaperStackSize = 64 * 1024;
 
 class SpawnAttributes {
 public:
@@ -87,36 +82,6 @@ SpawnError::Step failed_step(int error_number)
                                   : SpawnError::Step::kStartProgram;
 }
 
-void* wait_for_end(void* raw_pid)
-{
-    const auto pid = static_cast<id_t>(reinterpret_cast<std::intptr_t>(raw_pid));
-    siginfo_t info{};
-    while (::waitid(P_PID, pid, &info, WEXITED) < 0 && errno == EINTR) {
-    }
-    return nullptr;
-}
-
-// A detached thread per program: it blocks no one, and ends with the program.
-// It takes no signals, so the caller's handlers run where they always have.
-// Should no thread be had, the program still runs; it stays a zombie until
-// the launcher exits.
-void reap_in_background(pid_t pid)
-{
-    pthread_attr_t attributes;
-    if (::pthread_attr_init(&attributes) != 0) {
-        return;
-    }
-    sigset_t all;
-    sigfillset(&all);
-    ::pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-    ::pthread_attr_setstacksize(&attributes, kReaperStackSize);
-    ::pthread_attr_setsigmask_np(&attributes, &all);
-    pthread_t reaper;
-    ::pthread_create(&reaper, &attributes, wait_for_end,
-                     reinterpret_cast<void*>(static_cast<std::intptr_t>(pid)));
-    ::pthread_attr_destroy(&attributes);
-}
-
 }  // namespace
 
 pid_t start_detached(ExecPlan plan)
@@ -134,7 +99,7 @@ pid_t start_detached(ExecPlan plan)
     if (error_number != 0) {
         throw SpawnError(failed_step(error_number), error_number);
     }
-    reap_in_background(pid);
+    reap_when_ended(pid);
     return pid;
 }
 

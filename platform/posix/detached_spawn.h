@@ -30,7 +30,7 @@ private:
 // descriptor, default signal handling and an empty signal mask. Returns its
 // pid once execve has succeeded, or throws SpawnError when the process could
 // not be created or execve failed. Never waits for the program itself: a
-// thread of its own waits for it to end, so that it leaves no zombie.
+// thread in the background waits for it to end, so that it leaves no zombie.
 pid_t start_detached(ExecPlan plan);
 
 }  // namespace rivaroz::platform::posix
