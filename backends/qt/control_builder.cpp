@@ -31,7 +31,7 @@ QWidget* create_widget(const PlannedControl& planned, QWidget& parent, QObject& 
         return new MnemonicLabel(caption, planned.description->transparent, &parent);
     case ControlKind::kFrame: return new FrameBox(caption, &parent);
     case ControlKind::kComboBox: {
-        auto* combo = new PickComboBox(&parent);
+        auto* combo = new PickComboBox(planned.pick_only, &parent);
         QObject::connect(combo, &PickComboBox::picked, &owner, [report, ref] { report(ref); });
         return combo;
     }

@@ -49,7 +49,8 @@ void FrameBox::paintEvent(QPaintEvent* event)
     drawing_.draw(*this);
 }
 
-PickComboBox::PickComboBox(QWidget* parent) : QComboBox(parent)
+PickComboBox::PickComboBox(bool pick_only, QWidget* parent)
+    : QComboBox(parent), pick_only_(pick_only)
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -57,7 +58,7 @@ PickComboBox::PickComboBox(QWidget* parent) : QComboBox(parent)
     view()->installEventFilter(this);
     view()->viewport()->installEventFilter(this);
     connect(this, &QComboBox::activated, this, [this] {
-        if (std::exchange(pick_expected_, false)) emit picked();
+        if (std::exchange(pick_expected_, false) || !pick_only_) emit picked();
     });
 }
 
@@ -104,6 +105,10 @@ bool PickComboBox::eventFilter(QObject* watched, QEvent* event)
 
 void PickComboBox::keyPressEvent(QKeyEvent* event)
 {
+    if (!pick_only_) {
+        QComboBox::keyPressEvent(event);
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
@@ -121,6 +126,10 @@ void PickComboBox::keyPressEvent(QKeyEvent* event)
 
 void PickComboBox::wheelEvent(QWheelEvent* event)
 {
+    if (!pick_only_) {
+        QComboBox::wheelEvent(event);
+        return;
+    }
     event->ignore();
 }
 

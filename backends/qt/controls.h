@@ -41,15 +41,16 @@ private:
     SurfaceDrawing drawing_;
 };
 
-// An editable drop-down whose only Click is a pick from its open list, by
-// mouse or by Enter. Typed text, Return on typed text and focus changes are
-// not picks; in the closed box the arrow keys and the wheel do not step
-// through the list either, so the text never changes behind the user's back.
-// Alt+Down and F4 open the list.
+// An editable drop-down. When pick-only, its only Click is a pick from its
+// open list, by mouse or by Enter. Typed text, Return on typed text and focus
+// changes are not picks; in the closed box the arrow keys and the wheel do not
+// step through the list either, so the text never changes behind the user's
+// back. Alt+Down and F4 open the list. Otherwise it is Qt's own combo box,
+// whose every activation is a Click.
 class PickComboBox final : public QComboBox {
     Q_OBJECT
 public:
-    explicit PickComboBox(QWidget* parent);
+    PickComboBox(bool pick_only, QWidget* parent);
 
     void showPopup() override;
 
@@ -67,6 +68,7 @@ private:
     // pick is only what that event activates.
     void expect_pick();
 
+    const bool pick_only_;
     bool pick_expected_ = false;
 };
 

@@ -17,10 +17,13 @@ const QStringList kEntries{"Menu", "Como entrar a los fractales", "Dentro de los
 
 class PickComboBoxTest : public ::testing::Test {
 public:
-    void SetUp() override
+    void SetUp() override { make_combo(true); }
+
+    void make_combo(bool pick_only)
     {
+        delete combo;
         host.resize(400, 300);
-        combo = new qt::PickComboBox(&host);
+        combo = new qt::PickComboBox(pick_only, &host);
         combo->setGeometry(20, 20, 240, 24);
         combo->addItems(kEntries);
         combo->setEditText(QStringLiteral("Menu"));
@@ -127,6 +130,17 @@ TEST_F(PickComboBoxTest, OnlyAPickFromTheOpenListIsAClick)
         EXPECT_EQ(combo->currentText(), QString::fromUtf8(each.text_after));
         EXPECT_FALSE(combo->view()->isVisible());
     }
+}
+
+// The rule is the plan's: a combo box the plan does not call pick-only keeps
+// Qt's own behaviour.
+TEST_F(PickComboBoxTest, WithoutPickOnlyTheClosedBoxStepsAndEveryActivationIsAClick)
+{
+    make_combo(false);
+    QSignalSpy picks(combo, &qt::PickComboBox::picked);
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Como entrar a los fractales"));
+    EXPECT_EQ(picks.count(), 1);
 }
 
 }  // namespace
