@@ -6,18 +6,7 @@
 set -u
 program=$1
 
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool not installed"; exit 77; }
-done
-
-pids=()
-trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done' EXIT
-display=100
-while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=":$display"
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+X11_SCREEN=1024x768 source "$(dirname "$0")/../../tests/e2e/x11_session.sh"
 
 fail() { echo "FAIL: $*"; exit 1; }
 

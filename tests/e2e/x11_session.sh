@@ -1,19 +1,12 @@
 # Helpers for driving a program on a private X server: sourced by the
-# end-to-end scripts. Starts Xvfb and openbox on a free display and cleans up
-# on exit.
+# end-to-end scripts. Starts Xvfb (X11_SCREEN, 1280x1024 unless set) and
+# openbox on a free display and cleans up on exit.
 
 for tool in Xvfb openbox xdotool xprop xwininfo; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
-work=$(mktemp -d /tmp/rivaroz-e2e.XXXXXX)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/session_base.sh"
 
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -24,7 +17,7 @@ for n in $(seq 70 99); do
 done
 [ -n "$display" ] || { echo "FAIL: no free X display"; exit 1; }
 export DISPLAY=$display
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb "$DISPLAY" -screen 0 "${X11_SCREEN:-1280x1024}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 # A loaded machine can take seconds to bring up either; without them every
 # later check would fail for a reason that is not the program's.
@@ -49,20 +42,6 @@ fi
 watch_mark() { wc -l <"$watch_log"; }
 # The lines logged after mark $1 that match the extended pattern $2.
 watched_since() { tail -n +"$(($1 + 1))" "$watch_log" | grep -E "$2"; }
-
-failures=0
-check() {  # check "what" command...
-  local what=$1; shift
-  if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; failures=$((failures + 1)); fi
-}
-
-# Waits up to $2 seconds (default 10) for a shell condition.
-wait_for() {
-  local condition=$1 limit=${2:-10}
-  local tries=$((limit * 20))
-  for _ in $(seq "$tries"); do eval "$condition" && return 0; sleep 0.05; done
-  return 1
-}
 
 # The id of the mapped window whose title is exactly $1, or nothing.
 window_named() {

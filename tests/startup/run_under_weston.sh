@@ -11,25 +11,7 @@ for tool in weston Xwayland xdotool xwininfo; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
-work=$(mktemp -d /tmp/rivaroz-weston.XXXXXX)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-check() {  # check "what" command...
-  local what=$1; shift
-  if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; failures=$((failures + 1)); fi
-}
-wait_for() {  # wait_for CONDITION [SECONDS]
-  local tries=$((${2:-15} * 20))
-  for _ in $(seq "$tries"); do eval "$1" && return 0; sleep 0.05; done
-  return 1
-}
+source "$(dirname "$0")/../e2e/session_base.sh"
 
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -59,7 +41,7 @@ stop() { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null; }
 
 # With XWayland: an ordinary X11 window, and no Wayland connection at all.
 start_launcher xwayland DISPLAY="$xwayland_display"
-check "with XWayland the strip is an X11 window on $xwayland_display" wait_for '[ -n "$(x11_strip_of $launcher_pid)" ]'
+check "with XWayland the strip is an X11 window on $xwayland_display" wait_for '[ -n "$(x11_strip_of $launcher_pid)" ]' 15
 strip=$(x11_strip_of "$launcher_pid")
 check "the X11 strip is mapped" bash -c "DISPLAY=$xwayland_display xwininfo -id '$strip' | grep -q 'IsViewable'"
 check "with XWayland the launcher speaks no Wayland" bash -c "! grep -q 'xdg_toplevel' '$work/xwayland.err'"
@@ -67,7 +49,7 @@ stop "$launcher_pid"
 
 # The user's QT_QPA_PLATFORM wins: a native Wayland window named for the desktop entry.
 start_launcher chosen DISPLAY="$xwayland_display" QT_QPA_PLATFORM=wayland
-check "QT_QPA_PLATFORM=wayland gives a Wayland strip" wait_for "wayland_strip_in '$work/chosen.err'"
+check "QT_QPA_PLATFORM=wayland gives a Wayland strip" wait_for "wayland_strip_in '$work/chosen.err'" 15
 check "its windows carry the desktop entry id" \
   grep -q 'set_app_id("org.rivaroz.Rivaroz")' "$work/chosen.err"
 check "and no X11 strip" test -z "$(x11_strip_of "$launcher_pid")"
@@ -75,7 +57,7 @@ stop "$launcher_pid"
 
 # No XWayland: native, and nothing of the launcher's own on its error output.
 start_launcher native -u DISPLAY
-check "without XWayland the strip is a Wayland window" wait_for "wayland_strip_in '$work/native.err'"
+check "without XWayland the strip is a Wayland window" wait_for "wayland_strip_in '$work/native.err'" 15
 check "without XWayland the launcher says nothing" bash -c "! grep -v '^\[' '$work/native.err' | grep -q ."
 check "and it is still running" kill -0 "$launcher_pid"
 stop "$launcher_pid"
@@ -86,7 +68,7 @@ for n in $(seq 150 199); do
   if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then unused_display=":$n"; break; fi
 done
 start_launcher stale DISPLAY="$unused_display"
-check "with a DISPLAY that does not open the strip is a Wayland window" wait_for "wayland_strip_in '$work/stale.err'"
+check "with a DISPLAY that does not open the strip is a Wayland window" wait_for "wayland_strip_in '$work/stale.err'" 15
 check "and the launcher says nothing" bash -c "! grep -v '^\[' '$work/stale.err' | grep -q ."
 stop "$launcher_pid"
 
