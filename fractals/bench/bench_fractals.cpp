@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include <time.h>
+
 #include "catalog.h"
 #include "frame_loop.h"
 #include "march.h"
@@ -27,6 +29,15 @@ using Clock = std::chrono::steady_clock;
 double milliseconds_since(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// CPU time of the whole process, all threads: it hardly grows when other
+// programs compete for the cores, unlike the time on the clock.
+double process_cpu_ms()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
 struct Image {
@@ -163,9 +174,12 @@ void print_automatic_resolution(unsigned threads)
 }
 
 // Each marched fractal at 640x480 through every kernel this build and processor
-// have, frame by frame in turn, so that other load on the machine weighs on
-// all kernels alike. The portable kernel is slow: it draws only a few frames.
-void print_kernel_table(unsigned threads, int frames)
+// have (or only the one named by `only`), frame by frame in turn, so that
+// other load on the machine weighs on all kernels alike. The portable kernel
+// is slow: it draws only a few frames. Besides the time on the clock, the CPU
+// time of a frame on all threads together. With `raw`, one line a frame:
+// "program kernel wall-ms cpu-ms".
+void print_kernel_table(unsigned threads, int frames, const std::string& only, bool raw)
 {
     struct Kernel {
         const char* name;
@@ -177,25 +191,39 @@ void print_kernel_table(unsigned threads, int frames)
         kernels.push_back({"AVX-512", fractals::march_tile_avx512, frames});
     if (fractals::march_tile_avx2 && fractals::cpu_has_avx2())
         kernels.push_back({"AVX2", fractals::march_tile_avx2, frames});
-    kernels.push_back({"portable", &fractals::march_tile_scalar, std::min(frames, 3)});
+    kernels.push_back(
+        {"portable", &fractals::march_tile_scalar, only.empty() ? std::min(frames, 3) : frames});
+    if (!only.empty())
+        std::erase_if(kernels, [&](const Kernel& kernel) { return only != kernel.name; });
+    if (kernels.empty()) {
+        std::fprintf(stderr, "no kernel named %s here\n", only.c_str());
+        return;
+    }
 
-    std::printf(
-        "\nray-marched fractals at 640x480 per kernel, ms/frame (median, best), %u threads:\n| "
-        "program | fractal |",
-        threads);
-    for (const Kernel& kernel : kernels) std::printf(" %s |", kernel.name);
-    std::printf("\n|---|---|");
-    for (std::size_t i = 0; i < kernels.size(); ++i) std::printf("---|");
-    std::printf("\n");
+    if (!raw) {
+        std::printf(
+            "\nray-marched fractals at 640x480 per kernel, ms/frame (median, best; CPU ms of all "
+            "threads, median), %u threads:\n| program | fractal |",
+            threads);
+        for (const Kernel& kernel : kernels) std::printf(" %s |", kernel.name);
+        std::printf("\n|---|---|");
+        for (std::size_t i = 0; i < kernels.size(); ++i) std::printf("---|");
+        std::printf("\n");
+    }
     fractals::ThreadPool pool(threads);
     fractals::RayFrameBuffers buffers;
     Image image(640, 480);
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
     for (int scene = 0; scene < fractals::kSceneCount; ++scene) {
         if (scene == fractals::scene_number(fractals::Scene::kAttractor) ||
             scene == fractals::scene_number(fractals::Scene::kLandscape))
             continue;
         const fractals::RayScene ray_scene = fractals::ray_scene(scene);
-        std::vector<std::vector<double>> times(kernels.size());
+        const auto& info = fractals::scene_info(scene);
+        std::vector<std::vector<double>> times(kernels.size()), cpu(kernels.size());
         for (const Kernel& kernel : kernels)
             fractals::render_ray_scene(ray_scene, 0.0, image.view(), pool, kernel.march,
                                        buffers);  // warm up
@@ -203,18 +231,22 @@ void print_kernel_table(unsigned threads, int frames)
             for (std::size_t k = 0; k < kernels.size(); ++k) {
                 if (i >= kernels[k].frames) continue;
                 const auto start = Clock::now();
+                const double cpu_start = process_cpu_ms();
                 fractals::render_ray_scene(ray_scene, 1.0 + i * 0.7, image.view(), pool,
                                            kernels[k].march, buffers);
                 times[k].push_back(milliseconds_since(start));
+                cpu[k].push_back(process_cpu_ms() - cpu_start);
+                if (raw)
+                    std::printf("%s %s %.3f %.3f\n", std::string(info.program).c_str(),
+                                kernels[k].name, times[k].back(), cpu[k].back());
             }
         }
-        const auto& info = fractals::scene_info(scene);
+        if (raw) continue;
         std::printf("| %s.exe | %s |", std::string(info.program).c_str(),
                     std::string(info.name).c_str());
-        for (auto& kernel_times : times) {
-            std::sort(kernel_times.begin(), kernel_times.end());
-            std::printf(" %.1f, %.1f |", kernel_times[kernel_times.size() / 2],
-                        kernel_times.front());
+        for (std::size_t k = 0; k < kernels.size(); ++k) {
+            std::printf(" %.1f, %.1f; %.1f |", median(times[k]),
+                        *std::min_element(times[k].begin(), times[k].end()), median(cpu[k]));
         }
         std::printf("\n");
         std::fflush(stdout);
@@ -248,6 +280,8 @@ int main(int argc, char** argv)
     bool resize_only = false;
     bool automatic_only = false;
     bool kernels_only = false;
+    bool raw = false;
+    std::string only_kernel;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--threads") && i + 1 < argc)
             threads = static_cast<unsigned>(std::atoi(argv[++i]));
@@ -267,10 +301,14 @@ int main(int argc, char** argv)
             automatic_only = true;
         else if (!std::strcmp(argv[i], "--kernels"))
             kernels_only = true;
+        else if (!std::strcmp(argv[i], "--kernel") && i + 1 < argc)
+            only_kernel = argv[++i];
+        else if (!std::strcmp(argv[i], "--raw"))
+            raw = true;
         else {
             std::fprintf(stderr,
                          "usage: %s [--threads N] [--frames N] [--scalar] [--shared] [--resize] "
-                         "[--automatic] [--kernels] [--write DIR [--time S]]\n",
+                         "[--automatic] [--kernels [--kernel NAME] [--raw]] [--write DIR [--time S]]\n",
                          argv[0]);
             return 2;
         }
@@ -308,7 +346,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (kernels_only) {
-        print_kernel_table(threads, frames);
+        print_kernel_table(threads, frames, only_kernel, raw);
         return 0;
     }
 
@@ -370,7 +408,7 @@ int main(int argc, char** argv)
         }
         std::printf("  worst %.1f ms\n", worst);
     }
-    print_kernel_table(threads, frames);
+    print_kernel_table(threads, frames, "", false);
     print_resize_latency(threads);
     print_automatic_resolution(threads);
     return 0;
