@@ -73,10 +73,30 @@ bool cpu_has_avx512();
 // "AVX-512", "AVX2" or "portable".
 const char* march_kernel_name(MarchTileFn kernel);
 
+// Colours and light of a scene as the shading kernels read them.
+struct ShadeLook {
+    Vec3 palette[4];  // evenly spaced stops
+    float trap_scale = 1.0f, trap_offset = 0.0f;
+    Vec3 sky_top, sky_horizon, light, fill, floor_color;
+    float fog = 0.0f, specular = 0.0f;
+};
+
+// Lights the kernel_size * kernel_size samples of the tile at (x0, y0) into
+// opaque pixels 0xAARRGGBB, row by row.
+using ShadeTileFn = void (*)(const MarchSettings& settings, const ShadeLook& look, int x0, int y0,
+                             const SurfaceSample* samples, std::uint32_t* pixels);
+
+// The shading of the same instruction set as `march`.
+ShadeTileFn shade_tile_kernel(MarchTileFn march);
+
 // The portable and the vector kernels; the latter are null when not built.
 void march_tile_scalar(const MarchSettings& settings, int x0, int y0, SurfaceSample* out);
 extern const MarchTileFn march_tile_avx2;
 extern const MarchTileFn march_tile_avx512;
+void shade_tile_scalar(const MarchSettings& settings, const ShadeLook& look, int x0, int y0,
+                       const SurfaceSample* samples, std::uint32_t* pixels);
+extern const ShadeTileFn shade_tile_avx2;
+extern const ShadeTileFn shade_tile_avx512;
 
 // Distance estimate at one point, with the orbit trap, through the portable kernel.
 float estimate_distance(const FormulaParams& params, Vec3 point, float* trap = nullptr);

@@ -9,6 +9,7 @@
 #include "pack_math.h"
 #include "distance_estimators.h"
 #include "marcher.h"
+#include "march_shade.h"
 
 namespace fractals {
 
@@ -19,8 +20,15 @@ void march_tile_eight_lanes(const MarchSettings& settings, int x0, int y0, Surfa
     kernel_avx2::march_tile(settings, x0, y0, out);
 }
 
+void shade_tile_eight_lanes(const MarchSettings& settings, const ShadeLook& look, int x0, int y0,
+                            const SurfaceSample* samples, std::uint32_t* pixels)
+{
+    kernel_avx2::shade_tile(settings, look, x0, y0, samples, pixels);
+}
+
 }  // namespace
 
+const ShadeTileFn shade_tile_avx2 = &shade_tile_eight_lanes;
 const MarchTileFn march_tile_avx2 = &march_tile_eight_lanes;
 
 void estimate_distance_avx2(const FormulaParams& params, const Vec3* points, float* distances)

@@ -55,6 +55,13 @@ MarchTileFn march_tile_kernel(bool allow_simd)
     return &march_tile_scalar;
 }
 
+ShadeTileFn shade_tile_kernel(MarchTileFn march)
+{
+    if (march && march == march_tile_avx512) return shade_tile_avx512;
+    if (march && march == march_tile_avx2) return shade_tile_avx2;
+    return &shade_tile_scalar;
+}
+
 const char* march_kernel_name(MarchTileFn kernel)
 {
     if (kernel && kernel == march_tile_avx512) return "AVX-512";

@@ -8,12 +8,19 @@
 #include "pack_math.h"
 #include "distance_estimators.h"
 #include "marcher.h"
+#include "march_shade.h"
 
 namespace fractals {
 
 void march_tile_scalar(const MarchSettings& settings, int x0, int y0, SurfaceSample* out)
 {
     kernel_scalar::march_tile(settings, x0, y0, out);
+}
+
+void shade_tile_scalar(const MarchSettings& settings, const ShadeLook& look, int x0, int y0,
+                       const SurfaceSample* samples, std::uint32_t* pixels)
+{
+    kernel_scalar::shade_tile(settings, look, x0, y0, samples, pixels);
 }
 
 float estimate_distance(const FormulaParams& params, Vec3 point, float* trap)

@@ -128,6 +128,23 @@ void add_halo(FrameView frame, RayFrameBuffers& buffers, ThreadPool& pool, Vec3 
 
 }  // namespace
 
+ShadeLook shade_look(const Look& look)
+{
+    ShadeLook shading;
+    for (std::size_t i = 0; i < look.palette.stops.size(); ++i)
+        shading.palette[i] = look.palette.stops[i];
+    shading.trap_scale = look.trap_scale;
+    shading.trap_offset = look.trap_offset;
+    shading.sky_top = look.sky_top;
+    shading.sky_horizon = look.sky_horizon;
+    shading.light = look.light;
+    shading.fill = look.fill;
+    shading.floor_color = look.floor_color;
+    shading.fog = look.fog;
+    shading.specular = look.specular;
+    return shading;
+}
+
 void render_ray_scene(const RayScene& scene, double seconds, FrameView frame, ThreadPool& pool,
                       MarchTileFn kernel)
 {
@@ -144,6 +161,8 @@ bool render_ray_scene(const RayScene& scene, double seconds, FrameView frame, Th
     settings.camera.center_y -= frame.sample_y;
     const int tiles_x = (frame.width + kTileSize - 1) / kTileSize;
     const int tiles_y = (frame.height + kTileSize - 1) / kTileSize;
+    const ShadeTileFn shade = shade_tile_kernel(kernel);
+    const ShadeLook look = shade_look(scene.look);
     const bool halo = scene.look.glow.x + scene.look.glow.y + scene.look.glow.z > 0.0f;
     std::vector<float>& coverage = buffers.coverage;
     fit_scratch(
@@ -153,16 +172,17 @@ bool render_ray_scene(const RayScene& scene, double seconds, FrameView frame, Th
         if (abandon && abandon->load(std::memory_order_relaxed)) return;
         const int x0 = (tile % tiles_x) * kTileSize, y0 = (tile / tiles_x) * kTileSize;
         std::array<SurfaceSample, kTileSize * kTileSize> samples;
+        std::array<std::uint32_t, kTileSize * kTileSize> colors;
         kernel(settings, x0, y0, samples.data());
+        shade(settings, look, x0, y0, samples.data(), colors.data());
         const int width = std::min(kTileSize, frame.width - x0),
                   height = std::min(kTileSize, frame.height - y0);
         for (int y = 0; y < height; ++y) {
             std::uint32_t* out = frame.row(y0 + y) + x0;
             for (int x = 0; x < width; ++x) {
-                const Vec3 dir = normalize(settings.camera.ray_direction(
-                    static_cast<float>(x0 + x) + 0.5f, static_cast<float>(y0 + y) + 0.5f));
-                const SurfaceSample& sample = samples[static_cast<std::size_t>(y * kTileSize + x)];
-                out[x] = to_pixel(shade_sample(sample, dir, settings, scene.look));
+                const std::size_t at = static_cast<std::size_t>(y * kTileSize + x);
+                const SurfaceSample& sample = samples[at];
+                out[x] = colors[at];
                 if (halo) {
                     // Sky pixels are marked in the alpha byte until the halo is added.
                     const bool covered = sample.kind == SurfaceSample::kFractal;

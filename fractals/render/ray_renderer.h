@@ -13,6 +13,10 @@ namespace fractals {
 Vec3 shade_sample(const SurfaceSample& sample, Vec3 dir, const MarchSettings& settings,
                   const Look& look);
 
+// The scene's colours as the shading kernels (shade_tile_kernel) read them;
+// they light a tile as shade_sample lights each pixel.
+ShadeLook shade_look(const Look& look);
+
 // Scratch memory of a frame, kept from one frame to the next.
 struct RayFrameBuffers {
     std::vector<float> coverage, scratch;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "march.h"
+#include "ray_renderer.h"
 #include "ray_scenes.h"
 
 namespace {
@@ -146,6 +147,56 @@ TEST(MarchKernels, RaysStartingInsideASolidHitAtOnce)
         }
     }
     EXPECT_GE(solids, 3);
+}
+
+// Every kernel's shading of a tile gives the pixels shade_sample and to_pixel
+// give one at a time, to within rounding: sky, floor, fractal, haze and halo
+// alike. Tiles are taken all over the frame of every scene.
+TEST(ShadeKernels, LightTilesAsEachPixelIsLit)
+{
+    std::vector<std::pair<const char*, fractals::MarchTileFn>> kernels = {
+        {"portable", &fractals::march_tile_scalar}};
+    for (const VectorKernel& kernel : kVectorKernels) {
+        if (kernel.march && kernel.cpu_has()) kernels.emplace_back(kernel.name, kernel.march);
+    }
+    constexpr int kWidth = 96, kHeight = 72;
+    for (int scene = 0; scene < 9; ++scene) {
+        const fractals::RayScene ray_scene = fractals::ray_scene(scene);
+        const fractals::MarchSettings settings =
+            fractals::settings_at(ray_scene, 1.5, kWidth, kHeight);
+        const fractals::ShadeLook look = fractals::shade_look(ray_scene.look);
+        for (const auto& [name, march] : kernels) {
+            const fractals::ShadeTileFn shade = fractals::shade_tile_kernel(march);
+            ASSERT_NE(shade, nullptr) << name;
+            int kinds[3] = {0, 0, 0};
+            for (int y0 = 0; y0 < kHeight; y0 += fractals::kTileSize) {
+                for (int x0 = 0; x0 < kWidth; x0 += fractals::kTileSize) {
+                    SurfaceSample tile[fractals::kTileSize * fractals::kTileSize];
+                    std::uint32_t pixels[fractals::kTileSize * fractals::kTileSize];
+                    march(settings, x0, y0, tile);
+                    shade(settings, look, x0, y0, tile, pixels);
+                    for (int i = 0; i < fractals::kTileSize * fractals::kTileSize; ++i) {
+                        ++kinds[tile[i].kind];
+                        const fractals::Vec3 dir = fractals::normalize(
+                            settings.camera.ray_direction(
+                                static_cast<float>(x0 + i % fractals::kTileSize) + 0.5f,
+                                static_cast<float>(y0 + i / fractals::kTileSize) + 0.5f));
+                        const std::uint32_t expected = fractals::to_pixel(
+                            fractals::shade_sample(tile[i], dir, settings, ray_scene.look));
+                        for (int shift : {0, 8, 16, 24}) {
+                            const int got = static_cast<int>((pixels[i] >> shift) & 0xff);
+                            const int want = static_cast<int>((expected >> shift) & 0xff);
+                            ASSERT_NEAR(got, want, 1)
+                                << name << " kernel, scene " << scene << ", tile " << x0 << ","
+                                << y0 << ", pixel " << i << ", bits from " << shift;
+                        }
+                    }
+                }
+            }
+            EXPECT_GT(kinds[SurfaceSample::kSky], 0) << name << " kernel, scene " << scene;
+            EXPECT_GT(kinds[SurfaceSample::kFractal], 0) << name << " kernel, scene " << scene;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RayScenes, SimdAgreement,
