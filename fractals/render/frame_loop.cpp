@@ -129,13 +129,13 @@ FrameLoop::UserCamera* FrameLoop::grab_locked()
 {
     const double now = seconds_locked();
     if (!user_camera_) {
-        std::optional<ExplorableScene> scene = explorable_scene(scene_);
-        if (!scene) return nullptr;
-        CameraController controller(std::move(scene->clearance));
-        controller.grab(scene->path.at(now));
-        user_camera_.emplace(UserCamera{scene->path, std::move(controller), now});
-    } else if (!user_camera_->controller.held()) {
-        user_camera_->controller.grab(view_at_locked(now));
+        std::unique_ptr<SceneCamera> camera = scene_camera(scene_, renderer_);
+        camera->grab(camera->path_at(now));
+        user_camera_.emplace(UserCamera{std::move(camera), true, now});
+    } else if (!user_camera_->held) {
+        user_camera_->camera->grab(view_at_locked(now));
+        user_camera_->held = true;
+        user_camera_->seconds = now;
     }
     if (!held_) freeze_locked(paused_, true);
     return &*user_camera_;
@@ -144,9 +144,7 @@ FrameLoop::UserCamera* FrameLoop::grab_locked()
 OrbitView FrameLoop::view_at_locked(double seconds) const
 {
     const UserCamera& user = *user_camera_;
-    OrbitView view = user.controller.view();
-    view.azimuth += static_cast<float>(seconds - user.seconds) * user.path.speed;
-    return view;
+    return user.camera->carried_on(user.camera->view(), seconds - user.seconds);
 }
 
 void FrameLoop::camera_moved_locked()
@@ -160,9 +158,7 @@ void FrameLoop::orbit(float dx, float dy)
 {
     {
         std::lock_guard lock(mutex_);
-        UserCamera* user = grab_locked();
-        if (user == nullptr) return;
-        user->controller.orbit(dx, dy);
+        grab_locked()->camera->turn(dx, dy, width_, height_);
         camera_moved_locked();
     }
     wake_.notify_all();
@@ -172,13 +168,7 @@ void FrameLoop::pan(float dx, float dy)
 {
     {
         std::lock_guard lock(mutex_);
-        UserCamera* user = grab_locked();
-        if (user == nullptr) return;
-        const OrbitView& view = user->controller.view();
-        const Camera camera =
-            fractals::orbit(view.target, view.distance, view.azimuth, view.elevation,
-                            user->path.field_of_view, width_, height_);
-        user->controller.pan(dx, dy, camera.pixel_angle);
+        grab_locked()->camera->pan(dx, dy, width_, height_);
         camera_moved_locked();
     }
     wake_.notify_all();
@@ -188,13 +178,7 @@ void FrameLoop::zoom(float steps, float x, float y)
 {
     {
         std::lock_guard lock(mutex_);
-        UserCamera* user = grab_locked();
-        if (user == nullptr) return;
-        const OrbitView& view = user->controller.view();
-        const Camera camera =
-            fractals::orbit(view.target, view.distance, view.azimuth, view.elevation,
-                            user->path.field_of_view, width_, height_);
-        user->controller.zoom(steps, normalize(camera.ray_direction(x, y)));
+        grab_locked()->camera->zoom(steps, x, y, width_, height_);
         camera_moved_locked();
     }
     wake_.notify_all();
@@ -219,7 +203,7 @@ void FrameLoop::let_go()
     {
         std::lock_guard lock(mutex_);
         if (!held_) return;
-        if (user_camera_) user_camera_->controller.reset();
+        if (user_camera_) user_camera_->held = false;
         freeze_locked(paused_, false);
     }
     wake_.notify_all();

@@ -5,13 +5,14 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
 
-#include "camera_controller.h"
 #include "renderer.h"
+#include "scene_camera.h"
 
 namespace fractals {
 
@@ -56,10 +57,10 @@ public:
     void set_paused(bool paused);
     bool paused() const;
 
-    // Mouse gestures over a marched fractal or the point cloud, in device
-    // pixels of the window (see CameraController). The first takes the camera
-    // from the animation, which holds still until let_go(); the island
-    // ignores them.
+    // Mouse gestures, in device pixels of the window (see SceneCamera): the
+    // marched fractals and the point cloud orbit, the island is flown over.
+    // The first takes the camera from the animation, which holds still until
+    // let_go().
     void orbit(float dx, float dy);
     void pan(float dx, float dy);
     void zoom(float steps, float x, float y);
@@ -85,8 +86,8 @@ private:
     // The camera as the user left it, and when: from there the animation
     // carries it on.
     struct UserCamera {
-        OrbitPath path;
-        CameraController controller;
+        std::unique_ptr<SceneCamera> camera;
+        bool held = false;
         double seconds = 0.0;
     };
 

@@ -188,11 +188,10 @@ Landscape make_landscape(int size, ThreadPool& pool)
     return land;
 }
 
-void render_landscape(const Landscape& land, double seconds, FrameView frame, ThreadPool& pool)
+FlyView island_path(const Landscape& land, double seconds)
 {
-    const Look look = landscape_look();
     const float center = static_cast<float>(land.size) * 0.5f;
-    const float angle = static_cast<float>(seconds) * 0.06f + 2.2f;
+    const float angle = static_cast<float>(seconds) * kIslandTurnRate + 2.2f;
     const float orbit_radius = static_cast<float>(land.size) * 0.36f;
     const float cam_x = center + std::cos(angle) * orbit_radius,
                 cam_z = center + std::sin(angle) * orbit_radius;
@@ -204,10 +203,20 @@ void render_landscape(const Landscape& land, double seconds, FrameView frame, Th
         ground = std::max(ground, land.height_at(cam_x + dir_x * static_cast<float>(k) * 8.0f,
                                                  cam_z + dir_z * static_cast<float>(k) * 8.0f));
     }
-    const float cam_y = ground + 45.0f;
-    const auto width = static_cast<float>(frame.width), height = static_cast<float>(frame.height);
-    const float focal = height * 0.9f;
-    const float horizon = height * 0.38f;
+    // A little downwards: the horizon at 0.38 of the frame's height.
+    return {{cam_x, ground + 45.0f, cam_z}, yaw, std::atan(-0.12f / 0.9f)};
+}
+
+void render_landscape(const Landscape& land, double seconds, FrameView frame, ThreadPool& pool,
+                      const FlyView* view)
+{
+    const Look look = landscape_look();
+    const FlyProjection camera = fly_projection(
+        view != nullptr ? *view : island_path(land, seconds), frame.width, frame.height);
+    const float cam_x = camera.eye.x, cam_y = camera.eye.y, cam_z = camera.eye.z;
+    const float dir_x = camera.ahead.x, dir_z = camera.ahead.z;
+    const float focal = camera.focal;
+    const float horizon = camera.horizon;
     const float far = static_cast<float>(land.size) * 1.1f;
     const float fog_density = 0.9f / far;
     const Vec3 haze = look.sky_horizon * 0.95f;
@@ -217,7 +226,7 @@ void render_landscape(const Landscape& land, double seconds, FrameView frame, Th
     const int batch = 16;
     pool.parallel_for((frame.width + batch - 1) / batch, [&](int b, unsigned) {
         for (int column = b * batch; column < std::min(frame.width, (b + 1) * batch); ++column) {
-            const float lateral = (static_cast<float>(column) + 0.5f - width * 0.5f) / focal;
+            const float lateral = (static_cast<float>(column) + 0.5f - camera.centre_x) / focal;
             // Step along forward depth; the ray's ground direction is forward + lateral * right.
             const float step_x = dir_x - dir_z * lateral, step_z = dir_z + dir_x * lateral;
             int lowest = frame.height;  // first row not yet drawn, from the bottom

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "fly_view.h"
 #include "frame.h"
 #include "thread_pool.h"
 
@@ -23,7 +24,15 @@ struct Landscape {
 // shadows and a little ambient occlusion.
 Landscape make_landscape(int size, ThreadPool& pool);
 
-// Draws the island from a camera circling it, column by column, front to back.
-void render_landscape(const Landscape& land, double seconds, FrameView frame, ThreadPool& pool);
+// How fast the animation's camera circles the middle of the island, radians a second.
+constexpr float kIslandTurnRate = 0.06f;
+
+// Where the animation's camera is `seconds` in: gliding round the peak.
+FlyView island_path(const Landscape& land, double seconds);
+
+// Draws the island column by column, front to back, from the animation's
+// camera or from `view` when the user has moved it.
+void render_landscape(const Landscape& land, double seconds, FrameView frame, ThreadPool& pool,
+                      const FlyView* view = nullptr);
 
 }  // namespace fractals

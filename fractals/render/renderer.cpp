@@ -74,7 +74,12 @@ bool Renderer::render(int scene, double seconds, FrameView frame, const std::ato
         render_point_cloud(s.attractor.get(), seconds, frame, s.pool, s.splat_buffers,
                            s.simd_allowed, view);
     } else if (scene == kLandscapeScene) {
-        render_landscape(s.landscape.get(), seconds, frame, s.pool);
+        if (view != nullptr) {
+            const FlyView flight = as_fly_view(*view);
+            render_landscape(s.landscape.get(), seconds, frame, s.pool, &flight);
+        } else {
+            render_landscape(s.landscape.get(), seconds, frame, s.pool);
+        }
     } else {
         auto& cached = s.ray_scenes[static_cast<std::size_t>(scene)];
         if (!cached) cached = ray_scene(scene);
@@ -84,6 +89,11 @@ bool Renderer::render(int scene, double seconds, FrameView frame, const std::ato
                                 s.ray_buffers, abandon);
     }
     return true;
+}
+
+const Landscape& Renderer::landscape() const
+{
+    return state_->landscape.get();
 }
 
 void Renderer::set_simd_allowed(bool allowed)

@@ -8,6 +8,8 @@
 
 namespace fractals {
 
+struct Landscape;
+
 // Draws any of the eleven fractals into a frame, on all threads of its own
 // pool. Toolkit-neutral: the window layers only hand it pixels to fill.
 // Not thread-safe: one render at a time per Renderer.
@@ -20,11 +22,14 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // Fills `frame` with scene `scene` (0..10, menu order) as seen `seconds`
-    // into its animation, from `view` when the user has moved the camera (of
-    // a marched fractal or the point cloud). Gives up early, returning false
+    // into its animation, from `view` when the user has moved the camera (for
+    // the island, a FlyView in orbit form). Gives up early, returning false
     // with the frame half drawn, once `abandon` is set.
     bool render(int scene, double seconds, FrameView frame,
                 const std::atomic<bool>* abandon = nullptr, const OrbitView* view = nullptr);
+
+    // The island's ground, once built; safe to read from any thread.
+    const Landscape& landscape() const;
 
     // Forces the portable kernels even on a processor with AVX2.
     void set_simd_allowed(bool allowed);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -140,7 +141,7 @@ TEST(FrameLoop, GesturesHoldTheCameraUntilLetGoAndResetReturnsThePath)
     }));
 }
 
-TEST(FrameLoop, ThePointCloudTurnsWithTheMouseAndTheIslandIgnoresIt)
+TEST(FrameLoop, ThePointCloudTurnsWithTheMouse)
 {
     fractals::FrameLoop cloud(
         9, [] {}, 2);
@@ -155,12 +156,74 @@ TEST(FrameLoop, ThePointCloudTurnsWithTheMouseAndTheIslandIgnoresIt)
     EXPECT_TRUE(cloud.camera_held());
     EXPECT_TRUE(wait_for_frame(
         cloud, [&](const fractals::Frame& f) { return f.samples == 4 && f.pixels != path; }));
+}
 
+std::size_t pixels_differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+{
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) differ += a[i] != b[i];
+    return differ + std::max(a.size(), b.size()) - std::min(a.size(), b.size());
+}
+
+TEST(FrameLoop, TheIslandIsFlownOverWithTheMouseAndResetReturnsThePath)
+{
+    std::atomic<int> ready{0};
     fractals::FrameLoop island(
-        10, [] {}, 2);
-    island.orbit(50.0f, 0.0f);
-    island.zoom(1.0f, 0.0f, 0.0f);
+        10, [&] { ++ready; }, 2);
+    island.resize(96, 72);
+    island.set_paused(true);
+    std::vector<std::uint32_t> path;
+    ASSERT_TRUE(wait_for_frame(island, [&](const fractals::Frame& f) {
+        path = f.pixels;
+        return f.samples == 4 && f.width == 96;
+    }));
+    const auto sharp_and_not = [&](const std::vector<std::uint32_t>& before,
+                                   std::vector<std::uint32_t>& now) {
+        return wait_for_frame(island, [&](const fractals::Frame& f) {
+            now = f.pixels;
+            return f.samples == 4 && f.width == 96 && f.pixels != before;
+        });
+    };
+
+    // Taking the camera without moving it leaves the picture as it was.
+    island.pan(0.0f, 0.0f);
+    EXPECT_TRUE(island.camera_held());
+    std::vector<std::uint32_t> grabbed;
+    ASSERT_TRUE(wait_for_frame(island, [&](const fractals::Frame& f) {
+        grabbed = f.pixels;
+        return f.samples == 4 && f.width == 96;
+    }));
+    EXPECT_LE(pixels_differing(grabbed, path), path.size() / 100);
+
+    island.orbit(20.0f, -10.0f);
+    std::vector<std::uint32_t> turned, flown, slid;
+    ASSERT_TRUE(sharp_and_not(path, turned));
+    EXPECT_GT(pixels_differing(turned, path), path.size() / 4);
+    island.zoom(3.0f, 48.0f, 50.0f);
+    ASSERT_TRUE(sharp_and_not(turned, flown));
+    EXPECT_GT(pixels_differing(flown, turned), path.size() / 4);
+    island.pan(0.0f, 30.0f);
+    ASSERT_TRUE(sharp_and_not(flown, slid));
+    EXPECT_GT(pixels_differing(slid, flown), path.size() / 4);
+    const fractals::FrameLoop::Moment moment = island.moment();
+    ASSERT_TRUE(moment.view.has_value());
+
+    island.reset_view();
     EXPECT_FALSE(island.camera_held());
+    EXPECT_FALSE(island.moment().view.has_value());
+    EXPECT_TRUE(wait_for_frame(
+        island, [&](const fractals::Frame& f) { return f.samples == 4 && f.pixels == path; }));
+
+    // Held, then let go: the flight goes on.
+    island.set_paused(false);
+    island.orbit(30.0f, 0.0f);
+    EXPECT_TRUE(island.camera_held());
+    island.let_go();
+    EXPECT_FALSE(island.camera_held());
+    const int frames = ready.load();
+    EXPECT_TRUE(wait_for_frame(island, [&](const fractals::Frame& f) {
+        return f.samples == 1 && ready.load() > frames + 3;
+    }));
 }
 
 TEST(FrameLoop, KeepsAnimating)
