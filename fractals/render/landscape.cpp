@@ -258,7 +258,9 @@ void render_landscape(const Landscape& land, double seconds, FrameView frame, Th
                     for (int y = top; y < lowest; ++y) frame.row(y)[column] = pixel;
                     lowest = top;
                 }
-                depth += 0.4f + depth * 0.004f;
+                // Finer near the eye, where a camera flown low would see
+                // each step as a band.
+                depth += std::min(0.05f + depth * 0.008f, 0.4f + depth * 0.004f);
             }
             for (int y = 0; y < lowest; ++y) {
                 const float up = (horizon - static_cast<float>(y)) / focal;
