@@ -19,6 +19,7 @@
 
 #include "catalog.h"
 #include "picture_file.h"
+#include "picture_metadata.h"
 #include "still_picture.h"
 
 namespace fractals {
@@ -191,42 +192,28 @@ void FractalWindow::save_picture()
     const QString title = windowTitle();
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+    const std::vector<PictureSize> sizes = picture_size_choices();
+    QStringList filters;
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        filters << QString::fromStdString(picture_size_filter(sizes, i));
+    QString chosen_filter = filters.front();
     const QString path = QFileDialog::getSaveFileName(
         this, QString::fromUtf8("Guardar imagen"),
         QDir(folder).filePath(picture_file_name(title, QDateTime::currentDateTime())),
-        QString::fromUtf8("Imagen PNG (*.png)"));
+        filters.join(QStringLiteral(";;")), &chosen_filter);
     if (path.isEmpty()) return;
-    const int width = std::max(1, static_cast<int>(this->width() * devicePixelRatioF()));
-    const int height = std::max(1, static_cast<int>(this->height() * devicePixelRatioF()));
-    // Numbers in the C locale, whatever the user's.
-    QList<QPair<QString, QString>> texts{
-        {QStringLiteral("Title"), title},
-        {QStringLiteral("Time"), QString::number(moment.seconds, 'f', 3)}};
-    std::optional<OrbitView> camera = moment.view;
-    if (!camera) {
-        if (const auto scene = marched_scene(moment.scene))
-            camera = path_view(*scene, moment.seconds);
-    }
-    if (camera) {
-        const OrbitView& v = *camera;
-        const Vec3 eye = v.eye();
-        texts.append({QStringLiteral("Camera"), QStringLiteral("eye %1 %2 %3 target %4 %5 %6")
-                                                    .arg(eye.x)
-                                                    .arg(eye.y)
-                                                    .arg(eye.z)
-                                                    .arg(v.target.x)
-                                                    .arg(v.target.y)
-                                                    .arg(v.target.z)});
-    } else {
-        texts.append({QStringLiteral("Camera"), QStringLiteral("animation path")});
-    }
+    const PictureSize size =
+        sizes[static_cast<std::size_t>(std::max<qsizetype>(0, filters.indexOf(chosen_filter)))];
+    QList<QPair<QString, QString>> texts;
+    for (const auto& [key, value] : picture_texts(title.toStdString(), moment))
+        texts.append({QString::fromStdString(key), QString::fromStdString(value)});
     save_action_->setEnabled(false);
     abandon_save_ = false;
-    saver_ = std::thread([this, moment, width, height, texts, path, title] {
+    saver_ = std::thread([this, moment, size, texts, path, title] {
         Renderer renderer;
         const auto pixels = render_still_picture(
-            renderer, moment.scene, moment.seconds, moment.view ? &*moment.view : nullptr, width,
-            height,
+            renderer, moment.scene, moment.seconds, moment.view ? &*moment.view : nullptr,
+            size.width, size.height,
             [this, title](double done) {
                 QMetaObject::invokeMethod(
                     this,
@@ -240,11 +227,20 @@ void FractalWindow::save_picture()
             &abandon_save_);
         if (pixels.empty()) return;  // the window is closing
         const std::optional<QString> failure =
-            write_picture_png(pixels, width, height, texts, path);
+            write_picture_png(pixels, size.width, size.height, texts, path);
         QMetaObject::invokeMethod(
             this, [this, path, failure] { picture_saved(path, failure.value_or(QString())); },
             Qt::QueuedConnection);
     });
+}
+
+std::vector<PictureSize> FractalWindow::picture_size_choices() const
+{
+    // The window's own size in device pixels, as it is drawn; the larger
+    // sizes are pixels of the file and are not scaled with the screen.
+    const qreal ratio = devicePixelRatioF();
+    return picture_sizes({std::max(1, static_cast<int>(width() * ratio)),
+                          std::max(1, static_cast<int>(height() * ratio))});
 }
 
 void FractalWindow::picture_saved(const QString& path, const QString& failure)

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "frame_loop.h"
+#include "picture_sizes.h"
 #include "x11_destroy_watch.h"
 
 class QAction;
@@ -27,6 +28,8 @@ public:
     int scene() const;
     // The menu a right click opens, for the tests to look at.
     QMenu* context_menu();
+    // The sizes "Guardar imagen…" offers, the window's own first.
+    std::vector<PictureSize> picture_size_choices() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -5,21 +5,26 @@
 #include <QSaveFile>
 #include <cerrno>
 
+#include "write_failure.h"
+
 namespace fractals {
 
 QString write_failure_reason(int error_number)
 {
-    switch (error_number) {
-    case EACCES:
-    case EPERM: return QString::fromUtf8("no hay permiso para escribir en esa carpeta.");
-    case EROFS: return QString::fromUtf8("la carpeta está en un disco de solo lectura.");
-    case ENOSPC:
-    case EDQUOT: return QString::fromUtf8("no queda espacio en el disco.");
-    case ENOENT: return QString::fromUtf8("la carpeta no existe.");
-    case ENOTDIR: return QString::fromUtf8("una parte de la ruta no es una carpeta.");
-    case ENAMETOOLONG: return QString::fromUtf8("el nombre es demasiado largo.");
-    default: return QString::fromUtf8("error del sistema %1.").arg(error_number);
-    }
+    const auto failure = [&] {
+        switch (error_number) {
+        case EACCES:
+        case EPERM: return WriteFailure::kNoPermission;
+        case EROFS: return WriteFailure::kReadOnlyDisk;
+        case ENOSPC:
+        case EDQUOT: return WriteFailure::kDiskFull;
+        case ENOENT: return WriteFailure::kNoSuchFolder;
+        case ENOTDIR: return WriteFailure::kNotAFolder;
+        case ENAMETOOLONG: return WriteFailure::kNameTooLong;
+        default: return WriteFailure::kOther;
+        }
+    }();
+    return QString::fromStdString(write_failure_text(failure, error_number));
 }
 
 QString picture_file_name(const QString& title, const QDateTime& when)

@@ -1,5 +1,6 @@
 #include "fractal_window.h"
 
+#include <objbase.h>
 #include <windowsx.h>
 
 #include <cstdlib>
@@ -8,6 +9,10 @@
 #include <string_view>
 
 #include "catalog.h"
+#include "picture_file.h"
+#include "picture_metadata.h"
+#include "save_dialog.h"
+#include "still_picture.h"
 
 namespace fractals {
 
@@ -21,8 +26,11 @@ constexpr UINT kLetGoMs = 4000;
 constexpr UINT_PTR kLetGoTimer = 1;
 // A right-button press that moves less than this is a click.
 constexpr int kClickSlop = 4;
+// From the saver thread: the share done in percent (wparam), and the end.
+constexpr UINT kSaveProgress = WM_APP + 1;
+constexpr UINT kSaveDone = WM_APP + 2;
 
-enum MenuCommand : UINT { kNextFractal = 1, kPause, kFullScreen, kResetView, kQuit };
+enum MenuCommand : UINT { kNextFractal = 1, kPause, kFullScreen, kResetView, kSavePicture, kQuit };
 
 std::wstring title_of(int scene)
 {
@@ -45,6 +53,31 @@ bool is_modifier(WPARAM key)
     }
 }
 
+// The window opens at 640x480 on a 96 DPI screen and in proportion on a
+// finer one (the picture is drawn in the screen's own pixels either way),
+// shrunk to fit the work area with its frame.
+SIZE opening_client_size()
+{
+    HDC screen = GetDC(nullptr);
+    int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+    if (screen != nullptr) ReleaseDC(nullptr, screen);
+    if (dpi <= 0) dpi = USER_DEFAULT_SCREEN_DPI;
+    SIZE client{MulDiv(kClientWidth, dpi, USER_DEFAULT_SCREEN_DPI),
+                MulDiv(kClientHeight, dpi, USER_DEFAULT_SCREEN_DPI)};
+
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    RECT work{};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return client;
+    const LONG room_x = (work.right - work.left) - (frame.right - frame.left);
+    const LONG room_y = (work.bottom - work.top) - (frame.bottom - frame.top);
+    if (room_x <= 0 || room_y <= 0 || (client.cx <= room_x && client.cy <= room_y)) return client;
+    const double shrink = std::min(static_cast<double>(room_x) / static_cast<double>(client.cx),
+                                   static_cast<double>(room_y) / static_cast<double>(client.cy));
+    return {static_cast<LONG>(static_cast<double>(client.cx) * shrink),
+            static_cast<LONG>(static_cast<double>(client.cy) * shrink)};
+}
+
 void register_class(HINSTANCE instance, WNDPROC procedure)
 {
     WNDCLASSEXW window_class{};
@@ -64,7 +97,8 @@ void register_class(HINSTANCE instance, WNDPROC procedure)
 FractalWindow::FractalWindow(HINSTANCE instance, int scene, int show)
 {
     register_class(instance, procedure);
-    RECT outer{0, 0, kClientWidth, kClientHeight};
+    const SIZE client_size = opening_client_size();
+    RECT outer{0, 0, client_size.cx, client_size.cy};
     AdjustWindowRectEx(&outer, WS_OVERLAPPEDWINDOW, FALSE, 0);
     CreateWindowExW(0, kWindowClass, title_of(scene).c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                     CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, nullptr,
@@ -82,6 +116,7 @@ FractalWindow::FractalWindow(HINSTANCE instance, int scene, int show)
 
 FractalWindow::~FractalWindow()
 {
+    stop_saving();
     loop_.reset();
     if (window_ != nullptr) {
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
@@ -107,6 +142,15 @@ LRESULT FractalWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
     switch (message) {
     case WM_ERASEBKGND: return 1;  // every pixel is painted from the frame
     case WM_PAINT: paint(); return 0;
+    case WM_DPICHANGED: {
+        // Moved to a screen of another scale: the size Windows proposes keeps
+        // the window's apparent size.
+        const auto* proposed = reinterpret_cast<const RECT*>(lparam);
+        SetWindowPos(window_, nullptr, proposed->left, proposed->top,
+                     proposed->right - proposed->left, proposed->bottom - proposed->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
     case WM_SIZE:
         if (loop_ && LOWORD(lparam) > 0 && HIWORD(lparam) > 0)
             loop_->resize(LOWORD(lparam), HIWORD(lparam));
@@ -137,7 +181,10 @@ LRESULT FractalWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
             if (loop_) loop_->let_go();
         }
         return 0;
+    case kSaveProgress: show_save_progress(static_cast<int>(wparam)); return 0;
+    case kSaveDone: picture_saved(); return 0;
     case WM_DESTROY:
+        stop_saving();
         loop_.reset();
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
         window_ = nullptr;
@@ -233,6 +280,8 @@ void FractalWindow::show_menu(int x, int y)
     AppendMenuW(menu, MF_STRING | (full_screen_ ? MF_CHECKED : 0), kFullScreen,
                 L"Pantalla completa\tDoble clic");
     AppendMenuW(menu, MF_STRING, kResetView, L"Restablecer vista");
+    AppendMenuW(menu, MF_STRING | (saver_.joinable() ? MF_GRAYED : 0), kSavePicture,
+                L"Guardar imagen\u2026");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING, kQuit, L"Salir\tEsc");
     POINT at{x, y};
@@ -249,6 +298,7 @@ void FractalWindow::show_menu(int x, int y)
     case kResetView:
         if (loop_) loop_->reset_view();
         break;
+    case kSavePicture: save_picture(); break;
     case kQuit: DestroyWindow(window_); break;
     default: break;
     }
@@ -295,6 +345,82 @@ void FractalWindow::show_scene(int scene)
 {
     SetWindowTextW(window_, title_of(scene).c_str());
     loop_->set_scene(scene);
+}
+
+void FractalWindow::save_picture()
+{
+    if (!loop_ || saver_.joinable()) return;
+    const FrameLoop::Moment moment = loop_->moment();
+    const std::string title(scene_info(loop_->scene()).title);
+    RECT client{};
+    GetClientRect(window_, &client);
+    // The client area is in device pixels (the program is DPI aware), and
+    // the larger sizes are pixels of the file, whatever the screen's scale.
+    const std::vector<PictureSize> sizes =
+        picture_sizes({std::max<int>(1, client.right), std::max<int>(1, client.bottom)});
+    std::vector<std::wstring> file_types;
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        file_types.push_back(from_utf8(picture_size_filter(sizes, i)));
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    const std::wstring proposed = from_utf8(picture_file_name(
+        title, {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond}));
+    const auto choice = ask_where_to_save(window_, proposed, file_types);
+    if (!choice || !loop_) return;
+    const PictureSize size = sizes[choice->file_type];
+    save_path_ = choice->path;
+    save_title_ = from_utf8(title);
+    save_failure_.reset();
+    abandon_save_ = false;
+    show_save_progress(0);
+    saver_ = std::thread([this, moment, size, texts = picture_texts(title, moment),
+                          path = choice->path, window = window_] {
+        const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        std::vector<std::uint32_t> pixels;
+        {
+            Renderer renderer;  // its buffers go before the file is encoded
+            int shown = 0;
+            pixels = render_still_picture(
+                renderer, moment.scene, moment.seconds, moment.view ? &*moment.view : nullptr,
+                size.width, size.height,
+                [&](double done) {
+                    const int percent = static_cast<int>(done * 100.0 + 0.5);
+                    if (percent != shown) PostMessageW(window, kSaveProgress, percent, 0);
+                    shown = percent;
+                },
+                &abandon_save_);
+        }
+        if (!pixels.empty()) {  // empty when the window is closing
+            save_failure_ = write_picture_png(pixels, size.width, size.height, texts, path);
+            PostMessageW(window, kSaveDone, 0, 0);
+        }
+        if (SUCCEEDED(com)) CoUninitialize();
+    });
+}
+
+void FractalWindow::show_save_progress(int percent)
+{
+    if (!saver_.joinable() && percent > 0) return;
+    const std::wstring text =
+        save_title_ + L" \u2014 guardando imagen " + std::to_wstring(percent) + L" %";
+    SetWindowTextW(window_, text.c_str());
+}
+
+void FractalWindow::picture_saved()
+{
+    if (saver_.joinable()) saver_.join();
+    if (loop_) SetWindowTextW(window_, title_of(loop_->scene()).c_str());
+    if (save_failure_) {
+        const std::wstring message =
+            L"No se pudo guardar la imagen " + save_path_ + L": " + *save_failure_;
+        MessageBoxW(window_, message.c_str(), save_title_.c_str(), MB_OK | MB_ICONWARNING);
+    }
+}
+
+void FractalWindow::stop_saving()
+{
+    abandon_save_ = true;
+    if (saver_.joinable()) saver_.join();
 }
 
 }  // namespace fractals

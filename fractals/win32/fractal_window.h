@@ -2,9 +2,14 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <memory>
+#include <optional>
+#include <string>
+#include <thread>
 
 #include "frame_loop.h"
+#include "picture_sizes.h"
 
 namespace fractals {
 
@@ -33,6 +38,12 @@ private:
     void show_menu(int x, int y);
     void toggle_pause();
     void toggle_full_screen();
+    // Asks where and at which size, then draws the picture with four samples
+    // a pixel on a thread of its own and writes it; progress shows in the title.
+    void save_picture();
+    void show_save_progress(int percent);
+    void picture_saved();
+    void stop_saving();
 
     HWND window_ = nullptr;
     std::unique_ptr<FrameLoop> loop_;
@@ -40,6 +51,10 @@ private:
     bool right_dragged_ = false;
     bool full_screen_ = false;
     WINDOWPLACEMENT placement_{};  // where the window was before full screen
+    std::thread saver_;
+    std::atomic<bool> abandon_save_{false};
+    std::wstring save_path_, save_title_;
+    std::optional<std::wstring> save_failure_;  // set by the saver before it reports
 };
 
 }  // namespace fractals

@@ -1,0 +1,73 @@
+// What a saved picture is called, what it says of itself and the sizes it
+// may be saved at.
+#include "picture_metadata.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "orbit_view.h"
+#include "picture_sizes.h"
+
+namespace {
+
+TEST(PictureMetadata, NamedAfterTheWindowAndTheMoment)
+{
+    EXPECT_EQ(fractals::picture_file_name("Fractal Kortiva", {2026, 12, 13, 18, 4, 12}),
+              "Fractal Kortiva 2026-12-13 18.04.12.png");
+    EXPECT_EQ(fractals::picture_file_name("Fractal Ulbo", {2027, 1, 2, 3, 0, 9}),
+              "Fractal Ulbo 2027-01-02 03.00.09.png");
+}
+
+TEST(PictureMetadata, TextsGiveTheTitleTimeAndTheCameraThatDrewThePicture)
+{
+    fractals::FrameLoop::Moment moment;
+    moment.scene = 5;
+    moment.seconds = 12.3456;
+    const auto path_texts = fractals::picture_texts("Fractal Kortiva", moment);
+    ASSERT_EQ(path_texts.size(), 3u);
+    EXPECT_EQ(path_texts[0], (std::pair<std::string, std::string>{"Title", "Fractal Kortiva"}));
+    EXPECT_EQ(path_texts[1], (std::pair<std::string, std::string>{"Time", "12.346"}));
+
+    // The camera of the animation's path at that moment, read back.
+    const fractals::OrbitView view = fractals::path_view(*fractals::marched_scene(5), 12.3456);
+    std::istringstream camera(path_texts[2].second);
+    std::string eye_word, target_word;
+    float eye[3], target[3];
+    camera >> eye_word >> eye[0] >> eye[1] >> eye[2] >> target_word >> target[0] >> target[1] >>
+        target[2];
+    ASSERT_TRUE(camera) << path_texts[2].second;
+    EXPECT_EQ(path_texts[2].first, "Camera");
+    EXPECT_EQ(eye_word + target_word, "eyetarget");
+    const fractals::Vec3 expected_eye = view.eye();
+    EXPECT_NEAR(eye[0], expected_eye.x, 1e-4);
+    EXPECT_NEAR(eye[1], expected_eye.y, 1e-4);
+    EXPECT_NEAR(eye[2], expected_eye.z, 1e-4);
+    EXPECT_NEAR(target[1], view.target.y, 1e-4);
+
+    // The user's own camera wins over the path.
+    fractals::OrbitView moved = view;
+    moved.target = {0.5f, -0.25f, 2.0f};
+    moment.view = moved;
+    EXPECT_NE(fractals::picture_texts("Fractal Kortiva", moment)[2].second.find("target 0.5 -0.25 2"),
+              std::string::npos);
+
+    // The point cloud has no orbit path of its own.
+    moment = {};
+    moment.scene = 9;
+    EXPECT_EQ(fractals::picture_texts("Fractal Fenrit", moment)[2].second, "animation path");
+}
+
+TEST(PictureSizes, TheWindowsOwnThenThreeScreenSizes)
+{
+    const auto sizes = fractals::picture_sizes({640, 480});
+    EXPECT_EQ(sizes, (std::vector<fractals::PictureSize>{
+                         {640, 480}, {1920, 1080}, {2560, 1440}, {3840, 2160}}));
+    const char* filters[] = {"PNG, tamaño de la ventana (640 × 480) (*.png)",
+                             "PNG, 1920 × 1080 (*.png)", "PNG, 2560 × 1440 (*.png)",
+                             "PNG, 3840 × 2160 (*.png)"};
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        EXPECT_EQ(fractals::picture_size_filter(sizes, i), filters[i]);
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include "save_dialog.h"
+
+#include <commdlg.h>
+#include <knownfolders.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include "com_ptr.h"
+
+namespace fractals {
+
+namespace {
+
+std::wstring pictures_folder()
+{
+    PWSTR path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_CREATE, nullptr, &path)))
+        folder = path;
+    CoTaskMemFree(path);
+    return folder;
+}
+
+// The dialog of Windows Vista and later.
+std::optional<SaveChoice> ask_with_item_dialog(IFileSaveDialog& dialog, HWND owner,
+                                               const std::wstring& proposed_name,
+                                               const std::vector<std::wstring>& file_types)
+{
+    std::vector<COMDLG_FILTERSPEC> specs;
+    for (const std::wstring& type : file_types) specs.push_back({type.c_str(), L"*.png"});
+    dialog.SetTitle(L"Guardar imagen");
+    dialog.SetFileTypes(static_cast<UINT>(specs.size()), specs.data());
+    dialog.SetFileTypeIndex(1);
+    dialog.SetDefaultExtension(L"png");
+    dialog.SetOptions(FOS_OVERWRITEPROMPT | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST |
+                      FOS_NOREADONLYRETURN);
+    const std::wstring folder = pictures_folder();
+    ComPtr<IShellItem> folder_item;
+    if (!folder.empty() && SUCCEEDED(SHCreateItemFromParsingName(folder.c_str(), nullptr,
+                                                                 IID_PPV_ARGS(folder_item.put()))))
+        dialog.SetFolder(folder_item.get());
+    dialog.SetFileName(proposed_name.c_str());
+    if (FAILED(dialog.Show(owner))) return std::nullopt;  // cancelled, mostly
+    ComPtr<IShellItem> result;
+    PWSTR path = nullptr;
+    if (FAILED(dialog.GetResult(result.put())) ||
+        FAILED(result->GetDisplayName(SIGDN_FILESYSPATH, &path)))
+        return std::nullopt;
+    SaveChoice choice{path, 0};
+    CoTaskMemFree(path);
+    UINT type = 1;
+    if (SUCCEEDED(dialog.GetFileTypeIndex(&type)) && type >= 1 && type <= file_types.size())
+        choice.file_type = type - 1;
+    return choice;
+}
+
+// The older common dialog, where the newer one is missing.
+std::optional<SaveChoice> ask_with_common_dialog(HWND owner, const std::wstring& proposed_name,
+                                                 const std::vector<std::wstring>& file_types)
+{
+    std::wstring filter;
+    for (const std::wstring& type : file_types) filter += type + L'\0' + L"*.png" + L'\0';
+    std::wstring path = proposed_name;
+    path.resize(32768);
+    const std::wstring folder = pictures_folder();
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = path.data();
+    dialog.nMaxFile = static_cast<DWORD>(path.size());
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    dialog.lpstrTitle = L"Guardar imagen";
+    dialog.lpstrDefExt = L"png";
+    dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN;
+    if (!GetSaveFileNameW(&dialog)) return std::nullopt;
+    SaveChoice choice{path.c_str(), 0};
+    if (dialog.nFilterIndex >= 1 && dialog.nFilterIndex <= file_types.size())
+        choice.file_type = dialog.nFilterIndex - 1;
+    return choice;
+}
+
+}  // namespace
+
+std::optional<SaveChoice> ask_where_to_save(HWND owner, const std::wstring& proposed_name,
+                                            const std::vector<std::wstring>& file_types)
+{
+    ComPtr<IFileSaveDialog> dialog;
+    if (SUCCEEDED(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_PPV_ARGS(dialog.put()))))
+        return ask_with_item_dialog(*dialog.get(), owner, proposed_name, file_types);
+    return ask_with_common_dialog(owner, proposed_name, file_types);
+}
+
+}  // namespace fractals
