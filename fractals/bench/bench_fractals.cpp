@@ -174,12 +174,13 @@ void print_automatic_resolution(unsigned threads)
 }
 
 // Each marched fractal at 640x480 through every kernel this build and processor
-// have (or only the one named by `only`), frame by frame in turn, so that
+// have (or only the one named by `only`; only the program `only_program`), frame by frame in turn, so that
 // other load on the machine weighs on all kernels alike. The portable kernel
 // is slow: it draws only a few frames. Besides the time on the clock, the CPU
 // time of a frame on all threads together. With `raw`, one line a frame:
 // "program kernel wall-ms cpu-ms".
-void print_kernel_table(unsigned threads, int frames, const std::string& only, bool raw)
+void print_kernel_table(unsigned threads, int frames, const std::string& only,
+                        const std::string& only_program, bool raw)
 {
     struct Kernel {
         const char* name;
@@ -221,8 +222,9 @@ void print_kernel_table(unsigned threads, int frames, const std::string& only, b
         if (scene == fractals::scene_number(fractals::Scene::kAttractor) ||
             scene == fractals::scene_number(fractals::Scene::kLandscape))
             continue;
-        const fractals::RayScene ray_scene = fractals::ray_scene(scene);
         const auto& info = fractals::scene_info(scene);
+        if (!only_program.empty() && only_program != info.program) continue;
+        const fractals::RayScene ray_scene = fractals::ray_scene(scene);
         std::vector<std::vector<double>> times(kernels.size()), cpu(kernels.size());
         for (const Kernel& kernel : kernels)
             fractals::render_ray_scene(ray_scene, 0.0, image.view(), pool, kernel.march,
@@ -281,7 +283,7 @@ int main(int argc, char** argv)
     bool automatic_only = false;
     bool kernels_only = false;
     bool raw = false;
-    std::string only_kernel;
+    std::string only_kernel, only_program;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--threads") && i + 1 < argc)
             threads = static_cast<unsigned>(std::atoi(argv[++i]));
@@ -303,12 +305,14 @@ int main(int argc, char** argv)
             kernels_only = true;
         else if (!std::strcmp(argv[i], "--kernel") && i + 1 < argc)
             only_kernel = argv[++i];
+        else if (!std::strcmp(argv[i], "--program") && i + 1 < argc)
+            only_program = argv[++i];
         else if (!std::strcmp(argv[i], "--raw"))
             raw = true;
         else {
             std::fprintf(stderr,
                          "usage: %s [--threads N] [--frames N] [--scalar] [--shared] [--resize] "
-                         "[--automatic] [--kernels [--kernel NAME] [--raw]] [--write DIR [--time S]]\n",
+                         "[--automatic] [--kernels [--kernel NAME] [--program doda0] [--raw]] [--write DIR [--time S]]\n",
                          argv[0]);
             return 2;
         }
@@ -346,7 +350,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (kernels_only) {
-        print_kernel_table(threads, frames, only_kernel, raw);
+        print_kernel_table(threads, frames, only_kernel, only_program, raw);
         return 0;
     }
 
@@ -408,7 +412,7 @@ int main(int argc, char** argv)
         }
         std::printf("  worst %.1f ms\n", worst);
     }
-    print_kernel_table(threads, frames, "", false);
+    print_kernel_table(threads, frames, "", "", false);
     print_resize_latency(threads);
     print_automatic_resolution(threads);
     return 0;

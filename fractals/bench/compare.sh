@@ -1,7 +1,7 @@
 #!/bin/bash
 # The marched fractals at 640x480 through two builds of bench_fractals, a
-# baseline and a candidate, taking turns run by run so that the load of the
-# machine weighs on both alike. Prints per fractal and kernel the median CPU
+# baseline and a candidate, taking turns fractal by fractal so that the load
+# of the machine weighs on both alike. Prints per fractal and kernel the median CPU
 # milliseconds a frame (all threads together, the figure least moved by other
 # programs), the median time on the clock, and the change.
 # Usage: fractals/bench/compare.sh BASE-BUILD NEW-BUILD [rounds] [kernels...]
@@ -19,17 +19,20 @@ done
 
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
+programs=(doda0 doda2 doda3 doda4 doda51 doda6 doda61 doda63 doda62)
 for ((round = 0; round < rounds; ++round)); do
-    for kernel in "${kernels[@]}"; do
-        frames=3
-        [ "$kernel" = portable ] && frames=1
-        # Alternate which build goes first.
-        if ((round % 2 == 0)); then order=(base new); else order=(new base); fi
-        for which in "${order[@]}"; do
-            bench=$base
-            [ "$which" = new ] && bench=$new
-            "$bench" --kernels --kernel "$kernel" --frames "$frames" --raw |
-                sed "s/^/$which /" >>"$results"
+    for program in "${programs[@]}"; do
+        for kernel in "${kernels[@]}"; do
+            frames=2
+            [ "$kernel" = portable ] && frames=1
+            # Alternate which build goes first.
+            if ((round % 2 == 0)); then order=(base new); else order=(new base); fi
+            for which in "${order[@]}"; do
+                bench=$base
+                [ "$which" = new ] && bench=$new
+                "$bench" --kernels --kernel "$kernel" --program "$program" --frames "$frames" --raw |
+                    sed "s/^/$which /" >>"$results"
+            done
         done
     done
 done
