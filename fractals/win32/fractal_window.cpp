@@ -3,6 +3,7 @@
 #include <objbase.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
