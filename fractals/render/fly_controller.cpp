@@ -25,8 +25,8 @@ float ground_under(const Landscape& land, float x, float z)
     float ground = surface_at(land, x, z);
     for (int k = 0; k < 8; ++k) {
         const float angle = static_cast<float>(k) * 0.785398f;
-        ground = std::max(ground, surface_at(land, x + kRing * std::cos(angle),
-                                             z + kRing * std::sin(angle)));
+        ground = std::max(
+            ground, surface_at(land, x + kRing * std::cos(angle), z + kRing * std::sin(angle)));
     }
     return ground;
 }
@@ -120,9 +120,9 @@ void FlyController::fly(float steps, Vec3 towards)
         // ground. Backwards: as far as that share would have come forwards
         // from there.
         const float keep = std::pow(1.0f - kShareOfRoom, notch);
-        const float travel =
-            steps > 0 ? std::min(room * (1.0f - keep), std::max(room - kMargin, 0.0f))
-                      : -room * (1.0f / keep - 1.0f);
+        const float travel = steps > 0
+                                 ? std::min(room * (1.0f - keep), std::max(room - kMargin, 0.0f))
+                                 : -room * (1.0f / keep - 1.0f);
         FlyView next = view_;
         next.eye = view_.eye + towards * travel;
         view_ = within_flight(land_, next);

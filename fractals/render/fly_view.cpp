@@ -41,7 +41,8 @@ FlyProjection fly_projection(const FlyView& view, int width, int height)
     projection.right = {-projection.ahead.z, 0.0f, projection.ahead.x};
     projection.focal = static_cast<float>(height) * kFocalPerHeight;
     projection.centre_x = static_cast<float>(width) * 0.5f;
-    projection.horizon = static_cast<float>(height) * 0.5f + std::tan(view.pitch) * projection.focal;
+    projection.horizon =
+        static_cast<float>(height) * 0.5f + std::tan(view.pitch) * projection.focal;
     return projection;
 }
 

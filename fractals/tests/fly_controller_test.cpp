@@ -28,8 +28,8 @@ Landscape hill_island()
     land.height.resize(128u * 128u);
     for (int z = 0; z < 128; ++z) {
         for (int x = 0; x < 128; ++x) {
-            const float from_top = std::hypot(static_cast<float>(x) - 64.0f,
-                                              static_cast<float>(z) - 40.0f);
+            const float from_top =
+                std::hypot(static_cast<float>(x) - 64.0f, static_cast<float>(z) - 40.0f);
             land.height[static_cast<std::size_t>(z * 128 + x)] =
                 10.0f + std::max(0.0f, 70.0f - 3.5f * from_top);
         }
@@ -136,21 +136,27 @@ TEST(FlyController, NoGestureTakesTheCameraIntoTheGroundOrOffTheIsland)
 {
     const Landscape land = hill_island();
     const Flight flights[] = {
-        {"straight into the hill", {{64, 30, 110}, -kPi / 2, 0.0f},
+        {"straight into the hill",
+         {{64, 30, 110}, -kPi / 2, 0.0f},
          [](FlyController& c, const FlyProjection& p) {
              c.fly(1.0f, fractals::normalize(p.ray(p.centre_x, p.horizon)));
          }},
-        {"down into the hillside", {{64, 80, 100}, -kPi / 2, -0.8f},
+        {"down into the hillside",
+         {{64, 80, 100}, -kPi / 2, -0.8f},
          [](FlyController& c, const FlyProjection&) { c.fly(3.0f, c.view().forward()); }},
-        {"slid down into the ground", {{30, 40, 90}, 0.0f, 0.0f},
+        {"slid down into the ground",
+         {{30, 40, 90}, 0.0f, 0.0f},
          [](FlyController& c, const FlyProjection& p) { c.slide(0.0f, -200.0f, p); }},
-        {"slid sideways through the hill", {{40, 50, 40}, -kPi / 2, 0.0f},
+        {"slid sideways through the hill",
+         {{40, 50, 40}, -kPi / 2, 0.0f},
          [](FlyController& c, const FlyProjection& p) { c.slide(-80.0f, 0.0f, p); }},
-        {"flown out to sea", {{64, 30, 80}, kPi / 2, 0.1f},
+        {"flown out to sea",
+         {{64, 30, 80}, kPi / 2, 0.1f},
          [](FlyController& c, const FlyProjection& p) {
              c.fly(2.0f, fractals::normalize(p.ray(p.centre_x, p.horizon - 50.0f)));
          }},
-        {"slid off the side", {{64, 30, 64}, 0.0f, 0.0f},
+        {"slid off the side",
+         {{64, 30, 64}, 0.0f, 0.0f},
          [](FlyController& c, const FlyProjection& p) { c.slide(300.0f, 50.0f, p); }},
     };
     for (const Flight& flight : flights) {
@@ -159,7 +165,8 @@ TEST(FlyController, NoGestureTakesTheCameraIntoTheGroundOrOffTheIsland)
         controller.grab(flight.start);
         const Vec3 start = controller.view().eye;
         for (int i = 0; i < 100; ++i) {
-            flight.gesture(controller, fractals::fly_projection(controller.view(), kWidth, kHeight));
+            flight.gesture(controller,
+                           fractals::fly_projection(controller.view(), kWidth, kHeight));
             const Vec3 eye = controller.view().eye;
             ASSERT_GE(height_above_ground(land, eye), FlyController::kMargin - 1e-3f) << i;
             ASSERT_LE(off_middle(eye), 64.0f) << i;
@@ -169,7 +176,8 @@ TEST(FlyController, NoGestureTakesTheCameraIntoTheGroundOrOffTheIsland)
     // The hill stops the flight on its near side.
     FlyController into_hill(land);
     into_hill.grab(flights[0].start);
-    for (int i = 0; i < 200; ++i) flights[0].gesture(into_hill, fractals::fly_projection(into_hill.view(), kWidth, kHeight));
+    for (int i = 0; i < 200; ++i)
+        flights[0].gesture(into_hill, fractals::fly_projection(into_hill.view(), kWidth, kHeight));
     EXPECT_GT(into_hill.view().eye.z, 40.0f + 50.0f / 3.5f);  // where the hill is 30 high
 }
 

@@ -158,7 +158,8 @@ TEST(FrameLoop, ThePointCloudTurnsWithTheMouse)
         cloud, [&](const fractals::Frame& f) { return f.samples == 4 && f.pixels != path; }));
 }
 
-std::size_t pixels_differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+std::size_t pixels_differing(const std::vector<std::uint32_t>& a,
+                             const std::vector<std::uint32_t>& b)
 {
     std::size_t differ = 0;
     for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) differ += a[i] != b[i];
