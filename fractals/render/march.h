@@ -81,7 +81,7 @@ struct ShadeLook {
     float fog = 0.0f, specular = 0.0f;
 };
 
-// Lights the kernel_size * kernel_size samples of the tile at (x0, y0) into
+// Lights the kTileSize * kTileSize samples of the tile at (x0, y0) into
 // opaque pixels 0xAARRGGBB, row by row.
 using ShadeTileFn = void (*)(const MarchSettings& settings, const ShadeLook& look, int x0, int y0,
                              const SurfaceSample* samples, std::uint32_t* pixels);

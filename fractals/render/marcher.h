@@ -254,6 +254,7 @@ private:
         constexpr int kQuads = (kTileSize / 2) * (kTileSize / 2);
         constexpr int kPixels = kTileSize * kTileSize;
         int shared_from[kPixels];  // the pixel whose shadow ray serves this one, or -1
+        const Vec3 light = s_.light_direction;
         ShadowBatch batch;
         for (int q = 0; q < kQuads; ++q) {
             const int qx = (q % (kTileSize / 2)) * 2, qy = (q / (kTileSize / 2)) * 2;
@@ -261,8 +262,13 @@ private:
             for (int k = 0; k < 4; ++k) {
                 const int at = (qy + k / 2) * kTileSize + qx + k % 2;
                 shared_from[at] = -1;
-                const SurfaceSample& sample = out[at];
+                SurfaceSample& sample = out[at];
                 if (sample.kind == SurfaceSample::kSky) continue;
+                // A surface turned away from the light is in its own shadow.
+                if (sample.nx * light.x + sample.ny * light.y + sample.nz * light.z <= 0.0f) {
+                    sample.shadow = 0.0f;
+                    continue;
+                }
                 if (representative < 0) {
                     representative = at;
                     batch.add(shadow_origin(x0, y0, at, sample), at);
