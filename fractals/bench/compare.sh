@@ -37,11 +37,17 @@ for ((round = 0; round < rounds; ++round)); do
     done
 done
 
-echo "640x480, 2 threads, $rounds rounds; CPU ms a frame of all threads (median), then ms on the clock (median)"
+echo "640x480, 2 threads, $rounds rounds; CPU ms a frame of all threads (least, median), then ms on the clock (median)"
 echo
 echo "| program | kernel | base CPU | new CPU | change | base clock | new clock |"
 echo "|---|---|---|---|---|---|---|"
 awk '
+function least(list,    n, a, i, m) {
+    n = split(list, a, " ")
+    m = a[1]
+    for (i = 2; i <= n; ++i) if (a[i] + 0 < m + 0) m = a[i]
+    return m
+}
 function median(list,    n, a, i, j, t) {
     n = split(list, a, " ")
     for (i = 2; i <= n; ++i) for (j = i; j > 1 && a[j - 1] + 0 > a[j] + 0; --j) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
@@ -57,7 +63,8 @@ END {
     for (i = 1; i <= count; ++i) {
         key = order[i]
         split(key, part, " ")
-        b = median(cpu["base", key]); n = median(cpu["new", key])
-        printf "| %s.exe | %s | %.1f | %.1f | %+.0f%% | %.1f | %.1f |\n", part[1], part[2], b, n, (n - b) * 100 / b, median(wall["base", key]), median(wall["new", key])
+        b = least(cpu["base", key]); n = least(cpu["new", key])
+        bm = median(cpu["base", key]); nm = median(cpu["new", key])
+        printf "| %s.exe | %s | %.1f, %.1f | %.1f, %.1f | %+.0f%%, %+.0f%% | %.1f | %.1f |\n", part[1], part[2], b, bm, n, nm, (n - b) * 100 / b, (nm - bm) * 100 / bm, median(wall["base", key]), median(wall["new", key])
     }
 }' "$results" | sort -t'|' -k3,3 -k2,2 -s
