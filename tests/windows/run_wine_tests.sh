@@ -100,6 +100,8 @@ run_checks() {
     stub=$(winepath -w "$cross/bin/record_start_win32.exe")
     timeout 120 wine 'C:\rivaroz-check-bin\launch_program_check.exe' "$stub" || status=1
     timeout 300 wine "$cross/bin/rivaroz_wine_driver.exe" 'C:\rivaroz\RIVAROZ1.exe' "$stub" || status=1
+    # A fractal program saves a picture at a size chosen in its save dialog.
+    timeout 300 "$source_dir/fractals/tests/windows_save_end_to_end.sh" "$cross/bin" || status=1
 }
 
 status=0

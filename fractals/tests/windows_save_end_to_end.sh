@@ -1,0 +1,181 @@
+#!/bin/bash
+# "Guardar imagen…" in a Windows fractal program under Wine, driven as a user
+# would: a right click opens the menu, the item opens the system's save
+# dialog, a larger size is chosen among its file types and Enter saves. The
+# file must be a whole PNG of that size in Pictures with its text chunks, and
+# nothing else may be left there. Then a disk too small for the picture: the
+# failure is reported in a message box and no file stays.
+#
+#   windows_save_end_to_end.sh <folder with doda6.exe and message_box_text.exe> [screenshot folder]
+#
+# Uses $WINEPREFIX and $DISPLAY when both are set (as run_wine_tests.sh does),
+# otherwise makes its own prefix and virtual display. Exits 77 (skipped) when
+# Wine or the X tools are missing.
+set -u
+bin=$1
+shots=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+
+for tool in wine xdotool import identify python3; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool not installed"; exit 77; }
+done
+. "$here/../../tests/windows/wine_env.sh"
+
+work=$(mktemp -d /tmp/fractal-save.XXXXXX)
+own_wine=0
+small_disk=""
+app=""
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null
+    [ -n "$small_disk" ] && umount "$small_disk" 2>/dev/null
+    if [ "$own_wine" = 1 ]; then wine_stop; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
+    command -v Xvfb >/dev/null || { echo "skipped: Xvfb not installed"; exit 77; }
+    own_wine=1
+    unset DISPLAY
+    wine_start_display || fail "no virtual display"
+    wine_make_prefix "$work/prefix" 96
+fi
+
+# Pictures as Wine sees it; a folder of the prefix's own, not the user's home.
+pictures="$WINEPREFIX/drive_c/users/$(id -un)/Pictures"
+[ -L "$pictures" ] && rm "$pictures"
+rm -rf "$pictures"
+mkdir -p "$pictures"
+
+# The program's X windows: the main one, its menu, its dialogs.
+visible_windows() { xdotool search --onlyvisible --classname 'doda6.exe' 2>/dev/null | wc -l; }
+shot() { [ -n "$shots" ] && import -window root "$shots/$1.png" 2>/dev/null; }
+
+mkdir -p "$work/program"
+cp "$bin/doda6.exe" "$work/program/"
+wine "$work/program/doda6.exe" >"$work/wine.log" 2>&1 &
+app=$!
+window=
+for _ in $(seq 300); do
+    window=$(xdotool search --onlyvisible --name '^Fractal Kortiva$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no window titled 'Fractal Kortiva'"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+centre_x=$((X + WIDTH / 2))
+centre_y=$((Y + HEIGHT / 2))
+
+# open_save_dialog: right click, the item above "Salir", and the dialog.
+open_save_dialog() {
+    local before dialog=""
+    before=$(visible_windows)
+    xdotool mousemove "$centre_x" "$centre_y" click 3
+    for _ in $(seq 100); do
+        [ "$(visible_windows)" -gt "$before" ] && break
+        sleep 0.05
+    done
+    [ "$(visible_windows)" -gt "$before" ] || fail "a right click opened no menu"
+    shot "$1-menu"
+    xdotool key Up Up Return  # Salir, then Guardar imagen…
+    for _ in $(seq 200); do
+        dialog=$(xdotool search --onlyvisible --name '^Guardar imagen$' 2>/dev/null | head -n 1)
+        [ -n "$dialog" ] && break
+        sleep 0.05
+    done
+    [ -n "$dialog" ] || fail "Guardar imagen… opened no dialog"
+    sleep 0.5
+}
+
+# wait_saved: the title shows progress, then the window's own title again.
+wait_saved() {
+    local seen=no title
+    for _ in $(seq 1200); do
+        title=$(xdotool getwindowname "$window" 2>/dev/null)
+        case "$title" in
+            *"guardando imagen"*) seen=yes ;;
+            *) [ "$seen" = yes ] && break ;;
+        esac
+        sleep 0.1
+    done
+    [ "$seen" = yes ] || fail "no progress in the title while saving"
+    [ "$title" = "Fractal Kortiva" ] || fail "the title stays '$title' after saving"
+}
+
+# The file types are the sizes: from the name, Tab to them, Down once for
+# 1920 x 1080.
+open_save_dialog larger
+xdotool key Tab Down
+sleep 0.3
+shot larger-dialog
+xdotool key Return
+wait_saved
+saved=("$pictures"/*)
+[ "${#saved[@]}" = 1 ] && [ -f "${saved[0]}" ] || fail "not one file in Pictures: ${saved[*]}"
+name=$(basename "${saved[0]}")
+[[ $name =~ ^Fractal\ Kortiva\ [0-9]{4}-[0-9]{2}-[0-9]{2}\ [0-9]{2}\.[0-9]{2}\.[0-9]{2}\.png$ ]] ||
+    fail "unexpected name '$name'"
+[ "$(identify -format '%m %w %h' "${saved[0]}")" = "PNG 1920 1080" ] ||
+    fail "not a 1920x1080 PNG: $(identify "${saved[0]}" 2>&1)"
+# Every chunk's CRC, the image data inflated to its full size, the texts.
+python3 - "${saved[0]}" <<'PY' || fail "not a whole PNG with its texts"
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+assert data[:8] == b"\x89PNG\r\n\x1a\n", "signature"
+at, image, texts, kinds = 8, b"", {}, []
+while at < len(data):
+    length, kind = struct.unpack(">I4s", data[at:at + 8])
+    body = data[at + 8:at + 8 + length]
+    assert struct.unpack(">I", data[at + 8 + length:at + 12 + length])[0] == zlib.crc32(kind + body), kind
+    kinds.append(kind)
+    if kind == b"IDAT":
+        image += body
+    if kind == b"tEXt":
+        key, value = body.split(b"\0", 1)
+        texts[key.decode("latin-1")] = value.decode("latin-1")
+    at += 12 + length
+assert kinds[-1] == b"IEND" and kinds.index(b"tEXt") < kinds.index(b"IDAT"), kinds
+width, height, depth, colour = struct.unpack(">IIBB", data[16:26])
+channels = {2: 3, 6: 4}[colour]
+assert len(zlib.decompress(image)) == height * (1 + width * channels * depth // 8), "image data"
+assert texts.get("Title") == "Fractal Kortiva", texts
+float(texts["Time"])
+camera = texts["Camera"].split()
+assert camera[0] == "eye" and camera[4] == "target" and len(camera) == 8, camera
+[float(v) for v in camera[1:4] + camera[5:]]
+print("  texts:", texts)
+PY
+echo "ok   Guardar imagen… at 1920 x 1080 saved '$name', a whole PNG with its texts"
+rm -f "$pictures"/*
+
+# A disk with no room for the picture: reported, nothing left behind.
+if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=64k tmpfs "$pictures" 2>/dev/null; then
+    small_disk=$pictures
+    open_save_dialog full
+    xdotool key Return
+    wait_saved
+    report=""
+    for _ in $(seq 600); do
+        report=$(xdotool search --onlyvisible --name '^Fractal Kortiva$' 2>/dev/null | grep -vx "$window" | head -n 1)
+        [ -n "$report" ] && break
+        sleep 0.1
+    done
+    shot full-report
+    [ -n "$report" ] || fail "a full disk was not reported"
+    # Read from the box itself, which then is closed.
+    text=$(wine "$bin/message_box_text.exe" 'Fractal Kortiva' 2>/dev/null | tr -d '\r')
+    expected='No se pudo guardar la imagen C:\\users\\*\\Pictures\\Fractal Kortiva *.png: no queda espacio en el disco.'
+    [[ $text == $expected ]] || fail "the report does not name the full disk: '$text'"
+    left=$(ls -A "$pictures")
+    [ -z "$left" ] || fail "a failed save left '$left' behind"
+    echo "ok   a disk without room is reported and nothing is left on it"
+else
+    echo "skipped the full disk: mounting a small tmpfs needs root"
+fi
+
+xdotool mousemove "$centre_x" "$centre_y" click 1 key Escape
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "Esc did not end the program"
+app=""
+echo "passed"
