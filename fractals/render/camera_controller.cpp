@@ -21,7 +21,6 @@ CameraController::CameraController(std::function<float(Vec3)> clearance)
 void CameraController::grab(const OrbitView& from)
 {
     view_ = from;
-    held_ = true;
 }
 
 bool CameraController::move_to(const OrbitView& next)

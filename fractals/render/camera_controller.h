@@ -16,12 +16,9 @@ public:
 
     explicit CameraController(std::function<float(Vec3)> clearance);
 
-    // Takes the camera from the animation's path.
+    // Takes the camera at `from`; the gestures move it from there.
     void grab(const OrbitView& from);
-    bool held() const { return held_; }
     const OrbitView& view() const { return view_; }
-    // Back to the path.
-    void reset() { held_ = false; }
 
     // A drag of (dx, dy) pixels: round the target, the picture following the mouse.
     void orbit(float dx, float dy);
@@ -39,7 +36,6 @@ private:
 
     std::function<float(Vec3)> clearance_;
     OrbitView view_;
-    bool held_ = false;
 };
 
 }  // namespace fractals
