@@ -1,7 +1,8 @@
 #!/bin/bash
 # The mouse on a fractal program under its own X server: the menu pauses the
 # picture, a drag and the wheel change it, the menu saves a PNG with its text
-# chunks, a double click fills the screen and a second one restores it.
+# chunks at the window's size and at a larger size chosen in the dialog, a
+# double click fills the screen and a second one restores it.
 # Usage: explorer_end_to_end.sh path/to/doda0.exe
 # Exits 77 (skipped) when the X tools are missing.
 set -u
@@ -97,23 +98,33 @@ wait_still zoomed || fail "the picture does not settle after the wheel"
 [ "$(differs dragged zoomed)" -gt 1000 ] || fail "the wheel did not zoom"
 echo "the wheel zooms ($(differs dragged zoomed) pixels changed)"
 
-menu_item Up Up Return  # Guardar imagen…
-dialog=
-for _ in $(seq 100); do
-    dialog=$(xdotool search --onlyvisible --name '^Guardar imagen$' 2>/dev/null | head -n 1)
-    [ -n "$dialog" ] && break
-    sleep 0.05
-done
-[ -n "$dialog" ] || fail "no save dialog"
+# open_save_dialog: Guardar imagen… from the menu, and its dialog in front.
+open_save_dialog() {
+    local dialog=""
+    menu_item Up Up Return  # Guardar imagen…
+    for _ in $(seq 100); do
+        dialog=$(xdotool search --onlyvisible --name '^Guardar imagen$' 2>/dev/null | head -n 1)
+        [ -n "$dialog" ] && break
+        sleep 0.05
+    done
+    [ -n "$dialog" ] || fail "no save dialog"
+    xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog"
+}
+# wait_saved: prints the picture in Pictures other than those named, once saved.
+wait_saved() {
+    local saved=""
+    for _ in $(seq 300); do
+        saved=$(ls "$work/home/Pictures/"*.png 2>/dev/null | grep -vxF "${1:-none}" | head -n 1)
+        [ -n "$saved" ] && ! xdotool search --name 'guardando' >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    echo "$saved"
+}
+
 # The dialog offers the Pictures folder and a name: take them.
-xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog"
+open_save_dialog
 xdotool key Return
-saved=
-for _ in $(seq 200); do
-    saved=$(ls "$work/home/Pictures/"*.png 2>/dev/null | head -n 1)
-    [ -n "$saved" ] && ! xdotool search --name 'guardando' >/dev/null 2>&1 && break
-    sleep 0.1
-done
+saved=$(wait_saved)
 [ -n "$saved" ] || fail "no picture saved in Pictures"
 name=$(basename "$saved")
 [[ $name =~ ^Fractal\ Ulbo\ [0-9]{4}-[0-9]{2}-[0-9]{2}\ [0-9]{2}\.[0-9]{2}\.[0-9]{2}\.png$ ]] || fail "unexpected name '$name'"
@@ -121,6 +132,19 @@ name=$(basename "$saved")
 identify -verbose "$saved" | grep -q 'Title: Fractal Ulbo' || fail "no title in the PNG"
 identify -verbose "$saved" | grep -q 'Camera: eye ' || fail "no camera in the PNG"
 echo "Guardar imagen saved '$name'"
+
+# A larger size is a file type of the dialog: from the name, Tab to them and
+# Down twice for 2560 x 1440. A new second gives a new name.
+sleep 1
+open_save_dialog
+xdotool key Tab Down Down
+sleep 0.3
+xdotool key Return
+larger=$(wait_saved "$saved")
+[ -n "$larger" ] || fail "no second picture saved in Pictures"
+[ "$(identify -format '%m %w %h' "$larger")" = "PNG 2560 1440" ] || fail "not a 2560x1440 PNG: $(identify "$larger")"
+identify -verbose "$larger" | grep -q 'Title: Fractal Ulbo' || fail "no title in the larger PNG"
+echo "Guardar imagen saved '$(basename "$larger")' at 2560 x 1440 as chosen in the dialog"
 
 screen=$(xdotool getdisplaygeometry)
 xdotool mousemove "$centre_x" "$centre_y" click --repeat 2 --delay 80 1
@@ -143,4 +167,4 @@ echo "a double click fills the screen and another restores the window"
 xdotool key --window "$window" Escape
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$app" 2>/dev/null && fail "Esc did not end the program"
-echo "5 passed, 0 failed"
+echo "6 passed, 0 failed"

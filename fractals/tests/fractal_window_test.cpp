@@ -86,6 +86,22 @@ TEST_F(FractalWindowKeys, TheContextMenuSaysWhatItDoesInSpanish)
     EXPECT_EQ(window_->context_menu()->actions().at(1)->text(), QString("Pausa"));
 }
 
+// Run once more on a screen scaled by two: the window's size is offered in
+// device pixels, and the larger sizes stay the file's own, not doubled.
+TEST_F(FractalWindowKeys, PictureSizesAreFilePixelsWhateverTheScreensScale)
+{
+    const qreal ratio = window_->devicePixelRatioF();
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == "2") {
+        EXPECT_EQ(ratio, 2.0);
+    }
+    const auto sizes = window_->picture_size_choices();
+    EXPECT_EQ(sizes, (std::vector<fractals::PictureSize>{
+                         {static_cast<int>(640 * ratio), static_cast<int>(480 * ratio)},
+                         {1920, 1080},
+                         {2560, 1440},
+                         {3840, 2160}}));
+}
+
 TEST_F(FractalWindowKeys, EscapeClosesTheWindow)
 {
     QTest::keyClick(window_.get(), Qt::Key_Escape);
