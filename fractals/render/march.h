@@ -86,17 +86,28 @@ struct ShadeLook {
 using ShadeTileFn = void (*)(const MarchSettings& settings, const ShadeLook& look, int x0, int y0,
                              const SurfaceSample* samples, std::uint32_t* pixels);
 
-// The shading of the same instruction set as `march`.
+// A kernel's passes over a whole frame: first the cones of many tiles side by
+// side in the lanes, which give the distance each tile's rays start at (the
+// tiles numbered first_tile onwards, row by row in rows of tiles_x), then
+// each tile marched from there as MarchTileFn marches it, then lit.
+struct MarchPasses {
+    void (*cones)(const MarchSettings& settings, int tiles_x, int first_tile, int count,
+                  float* starts);
+    void (*tile)(const MarchSettings& settings, int x0, int y0, float start, SurfaceSample* out);
+    ShadeTileFn shade;
+};
+
+// The passes of the same instruction set as `march`.
+const MarchPasses& march_passes(MarchTileFn march);
 ShadeTileFn shade_tile_kernel(MarchTileFn march);
 
 // The portable and the vector kernels; the latter are null when not built.
 void march_tile_scalar(const MarchSettings& settings, int x0, int y0, SurfaceSample* out);
 extern const MarchTileFn march_tile_avx2;
 extern const MarchTileFn march_tile_avx512;
-void shade_tile_scalar(const MarchSettings& settings, const ShadeLook& look, int x0, int y0,
-                       const SurfaceSample* samples, std::uint32_t* pixels);
-extern const ShadeTileFn shade_tile_avx2;
-extern const ShadeTileFn shade_tile_avx512;
+extern const MarchPasses march_passes_scalar;
+extern const MarchPasses* const march_passes_avx2;
+extern const MarchPasses* const march_passes_avx512;
 
 // Distance estimate at one point, with the orbit trap, through the portable kernel.
 float estimate_distance(const FormulaParams& params, Vec3 point, float* trap = nullptr);

@@ -1,6 +1,7 @@
 // The AVX2 marching kernel: packets of eight rays. Built with -mavx2 -mfma and
 // only called after the processor has been asked.
 #include <cmath>
+#include <type_traits>
 
 #include "march.h"
 
@@ -20,15 +21,30 @@ void march_tile_eight_lanes(const MarchSettings& settings, int x0, int y0, Surfa
     kernel_avx2::march_tile(settings, x0, y0, out);
 }
 
+void cones_eight_lanes(const MarchSettings& settings, int tiles_x, int first_tile, int count,
+                        float* starts)
+{
+    kernel_avx2::march_cones(settings, tiles_x, first_tile, count, starts);
+}
+
+void tile_eight_lanes(const MarchSettings& settings, int x0, int y0, float start,
+                      SurfaceSample* out)
+{
+    kernel_avx2::march_tile_from(settings, x0, y0, start, out);
+}
+
 void shade_tile_eight_lanes(const MarchSettings& settings, const ShadeLook& look, int x0, int y0,
                             const SurfaceSample* samples, std::uint32_t* pixels)
 {
     kernel_avx2::shade_tile(settings, look, x0, y0, samples, pixels);
 }
 
+const MarchPasses passes_eight_lanes = {&cones_eight_lanes, &tile_eight_lanes,
+                                        &shade_tile_eight_lanes};
+
 }  // namespace
 
-const ShadeTileFn shade_tile_avx2 = &shade_tile_eight_lanes;
+const MarchPasses* const march_passes_avx2 = &passes_eight_lanes;
 const MarchTileFn march_tile_avx2 = &march_tile_eight_lanes;
 
 void estimate_distance_avx2(const FormulaParams& params, const Vec3* points, float* distances)

@@ -1,6 +1,7 @@
 // The AVX-512 marching kernel: packets of thirty-two rays. Built for AVX-512
 // F/DQ/BW/VL and only called after the processor has been asked.
 #include <cmath>
+#include <type_traits>
 
 #include "march.h"
 
@@ -20,15 +21,30 @@ void march_tile_thirty_two_lanes(const MarchSettings& settings, int x0, int y0, 
     kernel_avx512::march_tile(settings, x0, y0, out);
 }
 
+void cones_thirty_two_lanes(const MarchSettings& settings, int tiles_x, int first_tile, int count,
+                             float* starts)
+{
+    kernel_avx512::march_cones(settings, tiles_x, first_tile, count, starts);
+}
+
+void tile_thirty_two_lanes(const MarchSettings& settings, int x0, int y0, float start,
+                           SurfaceSample* out)
+{
+    kernel_avx512::march_tile_from(settings, x0, y0, start, out);
+}
+
 void shade_tile_thirty_two_lanes(const MarchSettings& settings, const ShadeLook& look, int x0, int y0,
                                  const SurfaceSample* samples, std::uint32_t* pixels)
 {
     kernel_avx512::shade_tile(settings, look, x0, y0, samples, pixels);
 }
 
+const MarchPasses passes_thirty_two_lanes = {&cones_thirty_two_lanes, &tile_thirty_two_lanes,
+                                             &shade_tile_thirty_two_lanes};
+
 }  // namespace
 
-const ShadeTileFn shade_tile_avx512 = &shade_tile_thirty_two_lanes;
+const MarchPasses* const march_passes_avx512 = &passes_thirty_two_lanes;
 const MarchTileFn march_tile_avx512 = &march_tile_thirty_two_lanes;
 
 void estimate_distance_avx512(const FormulaParams& params, const Vec3* points, float* distances)

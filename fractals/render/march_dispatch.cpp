@@ -55,11 +55,16 @@ MarchTileFn march_tile_kernel(bool allow_simd)
     return &march_tile_scalar;
 }
 
+const MarchPasses& march_passes(MarchTileFn march)
+{
+    if (march && march == march_tile_avx512) return *march_passes_avx512;
+    if (march && march == march_tile_avx2) return *march_passes_avx2;
+    return march_passes_scalar;
+}
+
 ShadeTileFn shade_tile_kernel(MarchTileFn march)
 {
-    if (march && march == march_tile_avx512) return shade_tile_avx512;
-    if (march && march == march_tile_avx2) return shade_tile_avx2;
-    return &shade_tile_scalar;
+    return march_passes(march).shade;
 }
 
 const char* march_kernel_name(MarchTileFn kernel)

@@ -4,7 +4,7 @@
 namespace fractals {
 
 const MarchTileFn march_tile_avx2 = nullptr;
-const ShadeTileFn shade_tile_avx2 = nullptr;
+const MarchPasses* const march_passes_avx2 = nullptr;
 
 void estimate_distance_avx2(const FormulaParams& params, const Vec3* points, float* distances)
 {

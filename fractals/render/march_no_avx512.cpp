@@ -4,7 +4,7 @@
 namespace fractals {
 
 const MarchTileFn march_tile_avx512 = nullptr;
-const ShadeTileFn shade_tile_avx512 = nullptr;
+const MarchPasses* const march_passes_avx512 = nullptr;
 
 void estimate_distance_avx512(const FormulaParams& params, const Vec3* points, float* distances)
 {

@@ -1,5 +1,6 @@
 // The portable marching kernel: one ray at a time.
 #include <cmath>
+#include <type_traits>
 
 #include "march.h"
 
@@ -17,11 +18,28 @@ void march_tile_scalar(const MarchSettings& settings, int x0, int y0, SurfaceSam
     kernel_scalar::march_tile(settings, x0, y0, out);
 }
 
-void shade_tile_scalar(const MarchSettings& settings, const ShadeLook& look, int x0, int y0,
-                       const SurfaceSample* samples, std::uint32_t* pixels)
+namespace {
+
+void cones_one_lane(const MarchSettings& settings, int tiles_x, int first_tile, int count,
+                    float* starts)
+{
+    kernel_scalar::march_cones(settings, tiles_x, first_tile, count, starts);
+}
+
+void tile_one_lane(const MarchSettings& settings, int x0, int y0, float start, SurfaceSample* out)
+{
+    kernel_scalar::march_tile_from(settings, x0, y0, start, out);
+}
+
+void shade_tile_one_lane(const MarchSettings& settings, const ShadeLook& look, int x0, int y0,
+                         const SurfaceSample* samples, std::uint32_t* pixels)
 {
     kernel_scalar::shade_tile(settings, look, x0, y0, samples, pixels);
 }
+
+}  // namespace
+
+const MarchPasses march_passes_scalar = {&cones_one_lane, &tile_one_lane, &shade_tile_one_lane};
 
 float estimate_distance(const FormulaParams& params, Vec3 point, float* trap)
 {

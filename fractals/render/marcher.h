@@ -1,5 +1,6 @@
 // The tile marcher over the kernel's Pack type: a cone through the whole tile
-// first skips the empty space all its rays share, then each packet of rays
+// (many tiles' cones side by side in the lanes when a frame is marched in two
+// passes) first skips the empty space all its rays share, then each packet of rays
 // marches on by the distance estimate, and hits get a normal, occlusion,
 // shadow and trap value.
 
@@ -74,7 +75,26 @@ public:
 
     void march(int x0, int y0, SurfaceSample* out) const
     {
-        const float start = beam_start(x0, y0);
+        float start = 0.0f;
+        cones(1, [&](int) { return TileOrigin{x0, y0}; }, &start);
+        march_from(x0, y0, start, out);
+    }
+
+    // The tiles numbered first_tile.. first_tile + count - 1, row by row in
+    // rows of tiles_x, get the distance their rays start at.
+    void march_cones(int tiles_x, int first_tile, int count, float* starts) const
+    {
+        cones(
+            count,
+            [&](int i) {
+                const int tile = first_tile + i;
+                return TileOrigin{(tile % tiles_x) * kTileSize, (tile / tiles_x) * kTileSize};
+            },
+            starts);
+    }
+
+    void march_from(int x0, int y0, float start, SurfaceSample* out) const
+    {
         for (int py = 0; py < kTileSize; py += kPacketHeight) {
             for (int px = 0; px < kTileSize; px += kPacketWidth) {
                 march_packet(x0 + px, y0 + py, start, out + py * kTileSize + px);
@@ -90,29 +110,51 @@ private:
         return de_(p, trap);
     }
 
-    // Distance along every ray of the tile that is certainly empty.
-    float beam_start(int x0, int y0) const
+    struct TileOrigin {
+        int x0, y0;
+    };
+
+    // Distance along every ray of a tile that is certainly empty, from a
+    // cone through the whole tile; the cones of many tiles go side by side
+    // in the lanes.
+    template <class OriginOf>
+    void cones(int count, const OriginOf& origin_of, float* starts) const
     {
         const Camera& cam = s_.camera;
-        const Vec3 dir = unit_ray(cam, static_cast<float>(x0) + kTileSize * 0.5f,
-                                  static_cast<float>(y0) + kTileSize * 0.5f);
-        float exit = 0.0f;
-        float t = sphere_entry(cam.eye, dir, s_.bound_center, s_.bound_radius, &exit);
-        if (exit < 0.0f) return 0.0f;
         // Half the tile diagonal in pixels, a little more for the longer corner rays.
         const float spread = cam.pixel_angle * kTileSize * 0.75f;
-        t = larger(0.0f, t - t * spread);
-        for (int i = 0; i < 64 && t < exit; ++i) {
-            const Vec3 p = along(cam.eye, dir, t);
-            Pack trap;
-            float d = 0.0f;
-            de_(splat(p.x, p.y, p.z), trap).store(lane_buffer_);
-            d = lane_buffer_[0] * s_.step_factor;
-            const float cone = t * spread;
-            if (d < 2.0f * cone) break;
-            t += d - cone;
+        const V3 eye = splat(cam.eye.x, cam.eye.y, cam.eye.z);
+        for (int first = 0; first < count; first += Pack::lanes) {
+            alignas(32) float dx[Pack::lanes], dy[Pack::lanes], dz[Pack::lanes],
+                t_start[Pack::lanes], t_exit[Pack::lanes], t_found[Pack::lanes];
+            for (int lane = 0; lane < Pack::lanes; ++lane) {
+                const TileOrigin tile = origin_of(first + lane < count ? first + lane : first);
+                const Vec3 dir = unit_ray(cam, static_cast<float>(tile.x0) + kTileSize * 0.5f,
+                                          static_cast<float>(tile.y0) + kTileSize * 0.5f);
+                dx[lane] = dir.x;
+                dy[lane] = dir.y;
+                dz[lane] = dir.z;
+                float exit = 0.0f;
+                const float entry =
+                    sphere_entry(cam.eye, dir, s_.bound_center, s_.bound_radius, &exit);
+                t_start[lane] = exit < 0.0f ? 0.0f : larger(0.0f, entry - entry * spread);
+                t_exit[lane] = exit;
+            }
+            const V3 dir = {Pack::load(dx), Pack::load(dy), Pack::load(dz)};
+            const Pack exit = Pack::load(t_exit);
+            Pack t = Pack::load(t_start);
+            Mask active = t < exit;
+            for (int i = 0; i < 64 && any(active); ++i) {
+                const Pack d = distance(eye + dir * t) * s_.step_factor;
+                const Pack cone = t * spread;
+                active = and_not(active, d < 2.0f * cone);
+                t = select(active, t + (d - cone), t);
+                active = active & (t < exit);
+            }
+            t.store(t_found);
+            for (int lane = 0; lane < Pack::lanes && first + lane < count; ++lane)
+                starts[first + lane] = t_found[lane];
         }
-        return t;
     }
 
     void march_packet(int x, int y, float beam, SurfaceSample* out) const
@@ -360,15 +402,8 @@ private:
 
     const MarchSettings& s_;
     const Estimator& de_;
-    alignas(32) mutable float lane_buffer_[Pack::lanes] = {};
 };
 
-template <class Estimator>
-void march_with(const MarchSettings& settings, const Estimator& estimator, int x0, int y0,
-                SurfaceSample* out)
-{
-    TileMarcher<Estimator>(settings, estimator).march(x0, y0, out);
-}
 
 // Calls fn with the estimator the parameters describe.
 template <class Fn>
@@ -390,10 +425,32 @@ decltype(auto) with_estimator(const FormulaParams& f, Fn&& fn)
     return fn(Tree{f.iterations, f.scale, f.c[0], f.c[1], f.c[2], f.c[3]});
 }
 
+// Calls fn with the tile marcher of the settings' formula.
+template <class Fn>
+void with_marcher(const MarchSettings& settings, Fn&& fn)
+{
+    with_estimator(settings.formula, [&](const auto& estimator) {
+        fn(TileMarcher<std::decay_t<decltype(estimator)>>(settings, estimator));
+    });
+}
+
 inline void march_tile(const MarchSettings& settings, int x0, int y0, SurfaceSample* out)
 {
-    with_estimator(settings.formula,
-                   [&](const auto& estimator) { march_with(settings, estimator, x0, y0, out); });
+    with_marcher(settings, [&](const auto& marcher) { marcher.march(x0, y0, out); });
+}
+
+inline void march_cones(const MarchSettings& settings, int tiles_x, int first_tile, int count,
+                        float* starts)
+{
+    with_marcher(settings, [&](const auto& marcher) {
+        marcher.march_cones(tiles_x, first_tile, count, starts);
+    });
+}
+
+inline void march_tile_from(const MarchSettings& settings, int x0, int y0, float start,
+                            SurfaceSample* out)
+{
+    with_marcher(settings, [&](const auto& marcher) { marcher.march_from(x0, y0, start, out); });
 }
 
 }  // namespace fractals::FRACTALS_KERNEL_NS

@@ -161,20 +161,33 @@ bool render_ray_scene(const RayScene& scene, double seconds, FrameView frame, Th
     settings.camera.center_y -= frame.sample_y;
     const int tiles_x = (frame.width + kTileSize - 1) / kTileSize;
     const int tiles_y = (frame.height + kTileSize - 1) / kTileSize;
-    const ShadeTileFn shade = shade_tile_kernel(kernel);
+    const MarchPasses& passes = march_passes(kernel);
     const ShadeLook look = shade_look(scene.look);
     const bool halo = scene.look.glow.x + scene.look.glow.y + scene.look.glow.z > 0.0f;
     std::vector<float>& coverage = buffers.coverage;
     fit_scratch(
         coverage,
         halo ? static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) : 0);
-    pool.parallel_for(tiles_x * tiles_y, [&](int tile, unsigned) {
+    // The tiles' cones first, a run of neighbouring tiles at a time, so that
+    // they fill the lanes.
+    const int tiles = tiles_x * tiles_y;
+    std::vector<float>& starts = buffers.tile_starts;
+    fit_scratch(starts, static_cast<std::size_t>(tiles));
+    constexpr int kConeRun = 64;
+    pool.parallel_for((tiles + kConeRun - 1) / kConeRun, [&](int run, unsigned) {
+        if (abandon && abandon->load(std::memory_order_relaxed)) return;
+        const int first = run * kConeRun;
+        passes.cones(settings, tiles_x, first, std::min(kConeRun, tiles - first),
+                     starts.data() + first);
+    });
+    if (abandon && abandon->load()) return false;
+    pool.parallel_for(tiles, [&](int tile, unsigned) {
         if (abandon && abandon->load(std::memory_order_relaxed)) return;
         const int x0 = (tile % tiles_x) * kTileSize, y0 = (tile / tiles_x) * kTileSize;
         std::array<SurfaceSample, kTileSize * kTileSize> samples;
         std::array<std::uint32_t, kTileSize * kTileSize> colors;
-        kernel(settings, x0, y0, samples.data());
-        shade(settings, look, x0, y0, samples.data(), colors.data());
+        passes.tile(settings, x0, y0, starts[static_cast<std::size_t>(tile)], samples.data());
+        passes.shade(settings, look, x0, y0, samples.data(), colors.data());
         const int width = std::min(kTileSize, frame.width - x0),
                   height = std::min(kTileSize, frame.height - y0);
         for (int y = 0; y < height; ++y) {

@@ -19,7 +19,7 @@ ShadeLook shade_look(const Look& look);
 
 // Scratch memory of a frame, kept from one frame to the next.
 struct RayFrameBuffers {
-    std::vector<float> coverage, scratch;
+    std::vector<float> coverage, scratch, tile_starts;
 };
 
 // Marches and shades a whole frame, tile by tile on all threads of the pool.

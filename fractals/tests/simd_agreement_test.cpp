@@ -1,6 +1,7 @@
 // The vector kernels (AVX2, AVX-512) and the portable one must find the same surfaces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -147,6 +148,62 @@ TEST(MarchKernels, RaysStartingInsideASolidHitAtOnce)
         }
     }
     EXPECT_GE(solids, 3);
+}
+
+// A frame marched in passes, the cones of many tiles side by side in the
+// lanes and then each tile from its cone, finds what each tile marched on its
+// own finds, in every kernel (to within rounding: the compiler may fuse
+// the arithmetic of a lone cone differently).
+TEST(MarchKernels, ConesSideBySideStartWhereEachTileWouldStart)
+{
+    std::vector<std::pair<const char*, fractals::MarchTileFn>> kernels = {
+        {"portable", &fractals::march_tile_scalar}};
+    for (const VectorKernel& kernel : kVectorKernels) {
+        if (kernel.march && kernel.cpu_has()) kernels.emplace_back(kernel.name, kernel.march);
+    }
+    constexpr int kTilesX = 12, kTilesY = 9, kTiles = kTilesX * kTilesY;
+    constexpr int kPixels = kTiles * fractals::kTileSize * fractals::kTileSize;
+    for (int scene = 0; scene < 9; ++scene) {
+        const auto settings = fractals::settings_at(fractals::ray_scene(scene), 0.5,
+                                                    kTilesX * fractals::kTileSize,
+                                                    kTilesY * fractals::kTileSize);
+        for (const auto& [name, march] : kernels) {
+            const fractals::MarchPasses& passes = fractals::march_passes(march);
+            // Runs of tiles that do not fill the lanes evenly, as at a frame's end.
+            std::vector<float> starts(kTiles, -1.0f);
+            for (int first = 0; first < kTiles; first += 37)
+                passes.cones(settings, kTilesX, first, std::min(37, kTiles - first),
+                             starts.data() + first);
+            int kind_differs = 0, hits = 0, depth_differs = 0, skipped = 0;
+            for (int tile = 0; tile < kTiles; ++tile) {
+                const int x0 = (tile % kTilesX) * fractals::kTileSize,
+                          y0 = (tile / kTilesX) * fractals::kTileSize;
+                float lone_start = -1.0f;
+                passes.cones(settings, kTilesX, tile, 1, &lone_start);
+                ASSERT_NEAR(starts[tile], lone_start, 1e-5f * lone_start + 1e-6f)
+                    << name << " kernel, scene " << scene << ", tile " << tile;
+                skipped += starts[tile] > 0.0f;
+                SurfaceSample alone[fractals::kTileSize * fractals::kTileSize];
+                SurfaceSample in_passes[fractals::kTileSize * fractals::kTileSize];
+                march(settings, x0, y0, alone);
+                passes.tile(settings, x0, y0, starts[tile], in_passes);
+                for (int i = 0; i < fractals::kTileSize * fractals::kTileSize; ++i) {
+                    const SurfaceSample &a = alone[i], &b = in_passes[i];
+                    if (a.kind != b.kind) {
+                        ++kind_differs;
+                        continue;
+                    }
+                    if (a.kind != SurfaceSample::kFractal) continue;
+                    ++hits;
+                    depth_differs += std::abs(a.t - b.t) > 1e-3f * a.t;
+                }
+            }
+            EXPECT_GT(skipped, kTiles / 4) << name << " kernel, scene " << scene;
+            EXPECT_GT(hits, kPixels / 50) << name << " kernel, scene " << scene;
+            EXPECT_LE(kind_differs, kPixels / 500) << name << " kernel, scene " << scene;
+            EXPECT_LE(depth_differs, hits / 200) << name << " kernel, scene " << scene;
+        }
+    }
 }
 
 // Every kernel's shading of a tile gives the pixels shade_sample and to_pixel
