@@ -21,6 +21,7 @@
 #include "picture_file.h"
 #include "picture_metadata.h"
 #include "still_picture.h"
+#include "thread_priority.h"
 
 namespace fractals {
 
@@ -210,21 +211,25 @@ void FractalWindow::save_picture()
     save_action_->setEnabled(false);
     abandon_save_ = false;
     saver_ = std::thread([this, moment, size, texts, path, title] {
-        Renderer renderer;
-        const auto pixels = render_still_picture(
-            renderer, moment.scene, moment.seconds, moment.view ? &*moment.view : nullptr,
-            size.width, size.height,
-            [this, title](double done) {
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, title, done] {
-                        setWindowTitle(QString::fromUtf8("%1 — guardando imagen %2 %")
-                                           .arg(title)
-                                           .arg(qRound(done * 100)));
-                    },
-                    Qt::QueuedConnection);
-            },
-            &abandon_save_);
+        lower_this_thread_priority();  // the window's own frames come first
+        std::vector<std::uint32_t> pixels;
+        {
+            Renderer renderer;  // its buffers go before the file is encoded
+            pixels = render_still_picture(
+                renderer, moment.scene, moment.seconds, moment.view ? &*moment.view : nullptr,
+                size.width, size.height,
+                [this, title](double done) {
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, title, done] {
+                            setWindowTitle(QString::fromUtf8("%1 — guardando imagen %2 %")
+                                               .arg(title)
+                                               .arg(qRound(done * 100)));
+                        },
+                        Qt::QueuedConnection);
+                },
+                &abandon_save_);
+        }
         if (pixels.empty()) return;  // the window is closing
         const std::optional<QString> failure =
             write_picture_png(pixels, size.width, size.height, texts, path);

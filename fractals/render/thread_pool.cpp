@@ -3,13 +3,20 @@
 #include <algorithm>
 #include <atomic>
 
+#include "thread_priority.h"
+
 namespace fractals {
 
 ThreadPool::ThreadPool(unsigned thread_count)
 {
     if (thread_count == 0) thread_count = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned i = 1; i < thread_count; ++i)
-        workers_.emplace_back([this, i] { worker_loop(i); });
+    const int priority = this_thread_priority();
+    for (unsigned i = 1; i < thread_count; ++i) {
+        workers_.emplace_back([this, i, priority] {
+            set_this_thread_priority(priority);
+            worker_loop(i);
+        });
+    }
 }
 
 ThreadPool::~ThreadPool()

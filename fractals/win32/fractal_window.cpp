@@ -14,6 +14,7 @@
 #include "picture_metadata.h"
 #include "save_dialog.h"
 #include "still_picture.h"
+#include "thread_priority.h"
 
 namespace fractals {
 
@@ -377,6 +378,7 @@ void FractalWindow::save_picture()
     saver_ = std::thread([this, moment, size, texts = picture_texts(title, moment),
                           path = choice->path, window = window_] {
         const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        lower_this_thread_priority();  // the window's own frames come first
         std::vector<std::uint32_t> pixels;
         {
             Renderer renderer;  // its buffers go before the file is encoded
