@@ -102,6 +102,14 @@ run_checks() {
     timeout 300 wine "$cross/bin/rivaroz_wine_driver.exe" 'C:\rivaroz\RIVAROZ1.exe' "$stub" || status=1
     # A fractal program saves a picture at a size chosen in its save dialog.
     timeout 300 "$source_dir/fractals/tests/windows_save_end_to_end.sh" "$cross/bin" || status=1
+    # A fractal program driven with the mouse, from a folder of its own (the
+    # launcher's checks put stand-ins in its place); the pictures it compares
+    # stay in the build for a person to look at.
+    local pictures="$cross/fractal_explorer_pictures"
+    rm -rf "$pictures" && mkdir -p "$pictures" "$drive_c/fractal-explorer"
+    cp "$cross/bin/doda0.exe" "$drive_c/fractal-explorer/"
+    timeout 300 wine "$cross/bin/fractal_explorer_check.exe" 'C:\fractal-explorer\doda0.exe' \
+        "$(winepath -w "$pictures" 2>/dev/null)" || status=1
 }
 
 status=0

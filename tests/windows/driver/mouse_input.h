@@ -1,0 +1,18 @@
+#pragma once
+
+#include <windows.h>
+
+namespace rivaroz::wine_test {
+
+// Mouse gestures as a user makes them: through SendInput, at screen pixels,
+// then a short wait for the program to take them.
+
+void right_click_at(POINT screen);
+void double_click_at(POINT screen);
+// Presses the left button at `from`, moves to `to` in `steps` moves at a
+// hand's pace, and lets go there.
+void drag(POINT from, POINT to, int steps);
+// Positive notches turn the wheel away from the user.
+void turn_wheel(POINT screen, int notches);
+
+}  // namespace rivaroz::wine_test

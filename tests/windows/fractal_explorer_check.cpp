@@ -1,0 +1,280 @@
+// Drives a fractal program with the mouse as a user would: the context menu
+// pauses the picture, a left drag turns it, the wheel zooms, and the picture
+// stays paused when the camera is let go; a double click fills the monitor
+// and another puts the window back; "Continuar" sets it moving, Esc ends it.
+//
+//   fractal_explorer_check <doda0.exe> [folder]
+// The pictures compared are written to the folder as BMPs when one is given.
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "driver/checks.h"
+#include "driver/desktop.h"
+#include "driver/launcher_process.h"
+#include "driver/mouse_input.h"
+#include "driver/screen_picture.h"
+#include "driver/text.h"
+#include "driver/user_input.h"
+
+namespace {
+
+using namespace rivaroz::wine_test;
+using namespace std::chrono_literals;
+
+// A change of the picture is a change of this many pixels at least; the
+// wheel and a drag move most of the 640 x 480.
+constexpr long long kChanged = 1000;
+// A still or refining picture is looked at this often.
+constexpr auto kLookEvery = 500ms;
+// How long a paused picture may take to reach its last refinement on a
+// loaded machine.
+constexpr auto kSettleTimeout = 60s;
+// How long after the last gesture the animation takes the camera on.
+constexpr auto kLetGo = 4s;
+
+class Explorer {
+public:
+    Explorer(HWND window, std::wstring folder) : window_(window), folder_(std::move(folder))
+    {
+    }
+
+    HWND window() const { return window_; }
+
+    POINT centre() const
+    {
+        const RECT client = client_on_screen(window_);
+        return {(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+    }
+
+    ScreenPicture look(const char* name) const
+    {
+        ScreenPicture picture = capture_screen(client_on_screen(window_));
+        if (!folder_.empty()) {
+            const std::string narrow(name);
+            save_bmp(picture,
+                     folder_ + L"\\" + std::wstring(narrow.begin(), narrow.end()) + L".bmp");
+        }
+        return picture;
+    }
+
+    // The picture once two looks in a row show the same pixels; false when it
+    // keeps changing.
+    bool wait_still(const char* name, ScreenPicture& still) const
+    {
+        ScreenPicture last = look(name);
+        return wait_until(
+            [&] {
+                pause_for(kLookEvery);
+                ScreenPicture next = look(name);
+                const bool same = pixels_differing(last, next) == 0;
+                last = std::move(next);
+                if (same) still = last;
+                return same;
+            },
+            kSettleTimeout);
+    }
+
+    // Whether the picture changes by itself within a while; `moved` is by how
+    // much it had changed when the waiting ended.
+    bool wait_moving(const char* name, long long& moved) const
+    {
+        const ScreenPicture from = look(name);
+        return wait_until(
+            [&] {
+                pause_for(kLookEvery);
+                moved = pixels_differing(from, look(name));
+                return moved >= kChanged;
+            },
+            20s);
+    }
+
+    // The context menu is the system's menu window, shown by the window's thread.
+    bool menu_shown() const
+    {
+        const DWORD thread = GetWindowThreadProcessId(window_, nullptr);
+        HWND menu = nullptr;
+        while ((menu = FindWindowExW(nullptr, menu, L"#32768", nullptr)) != nullptr) {
+            if (GetWindowThreadProcessId(menu, nullptr) == thread && IsWindowVisible(menu))
+                return true;
+        }
+        return false;
+    }
+
+    // Opens the context menu at the middle of the window and takes its second
+    // item, "Pausa" or "Continuar", with the keys; false when the menu does
+    // not open or does not close.
+    bool choose_second_item() const
+    {
+        right_click_at(centre());
+        if (!wait_until([&] { return menu_shown(); }, 5s)) return false;
+        press_key(VK_DOWN);
+        press_key(VK_DOWN);
+        press_key(VK_RETURN);
+        return wait_until([&] { return !menu_shown(); }, 5s);
+    }
+
+private:
+    HWND window_;
+    std::wstring folder_;
+};
+
+bool same_rect(const RECT& a, const RECT& b)
+{
+    return EqualRect(&a, &b) != FALSE;
+}
+
+std::string describe(const RECT& rect)
+{
+    return std::to_string(rect.left) + "," + std::to_string(rect.top) + " " +
+           std::to_string(rect.right - rect.left) + "x" + std::to_string(rect.bottom - rect.top);
+}
+
+RECT window_rect(HWND window)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+std::string changed(long long pixels)
+{
+    return std::to_string(pixels) + " pixels changed";
+}
+
+// Pausa, then a drag and the wheel, each leaving a still picture of its own.
+void check_gestures_while_paused(Checks& checks, const Explorer& explorer)
+{
+    long long moved = 0;
+    checks.expect(explorer.wait_moving("moving", moved), "the fractal moves by itself",
+                  changed(moved));
+    if (!checks.expect(explorer.choose_second_item(),
+                       "a right click opens the menu, \"Pausa\" closes it"))
+        return;
+    ScreenPicture paused;
+    checks.expect(explorer.wait_still("paused", paused), "Pausa holds the picture still");
+
+    const POINT centre = explorer.centre();
+    drag(centre, {centre.x + 100, centre.y + 20}, 5);
+    ScreenPicture dragged;
+    bool settled = explorer.wait_still("dragged", dragged);
+    const long long turned = pixels_differing(paused, dragged);
+    checks.expect(settled && turned >= kChanged, "a left drag turns the fractal", changed(turned));
+
+    turn_wheel(centre, 1);
+    ScreenPicture zoomed;
+    settled = explorer.wait_still("zoomed", zoomed);
+    const long long zoom = pixels_differing(dragged, zoomed);
+    checks.expect(settled && zoom >= kChanged, "the wheel zooms", changed(zoom));
+    turn_wheel(centre, 1);
+    turn_wheel(centre, 1);
+    const auto last_gesture = std::chrono::steady_clock::now();
+    ScreenPicture closer;
+    settled = explorer.wait_still("closer", closer);
+    const long long further = pixels_differing(zoomed, closer);
+    checks.expect(settled && further >= kChanged, "two more notches zoom further",
+                  changed(further));
+
+    // The camera is let go a while after the last gesture; a paused picture
+    // must not move on then.
+    pause_for(std::chrono::duration_cast<std::chrono::milliseconds>(
+        last_gesture + kLetGo + 1s - std::chrono::steady_clock::now()));
+    ScreenPicture let_go;
+    checks.expect(explorer.wait_still("let_go", let_go),
+                  "the paused picture stays still when the camera is let go");
+}
+
+void check_full_screen(Checks& checks, const Explorer& explorer)
+{
+    const HWND window = explorer.window();
+    const RECT former = window_rect(window);
+    const RECT former_client = client_on_screen(window);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& screen = monitor.rcMonitor;
+    double_click_at(explorer.centre());
+    checks.expect(wait_until([&] { return same_rect(window_rect(window), screen); }, 5s),
+                  "a double click fills the monitor",
+                  describe(window_rect(window)) + " for " + describe(screen));
+    ScreenPicture full;
+    explorer.wait_still("full", full);
+    checks.expect(full.width == screen.right - screen.left &&
+                      full.height == screen.bottom - screen.top &&
+                      black_pixels(full) < full.width * full.height / 100,
+                  "the picture fills the screen",
+                  std::to_string(full.width) + "x" + std::to_string(full.height) + ", " +
+                      std::to_string(black_pixels(full)) + " black pixels");
+
+    double_click_at(explorer.centre());
+    checks.expect(wait_until([&] { return same_rect(window_rect(window), former); }, 5s),
+                  "a second double click puts the window back",
+                  describe(window_rect(window)) + " for " + describe(former));
+    // The frame comes back too, not only the place.
+    const RECT client = client_on_screen(window);
+    checks.expect(same_rect(client, former_client), "and its client area is as before",
+                  describe(client) + " for " + describe(former_client));
+}
+
+// What there is of a program whose window did not show.
+std::string shown_instead(const LauncherProcess& program)
+{
+    if (!program.running()) return "it ended with status " + std::to_string(program.exit_code());
+    std::string windows = "its windows:";
+    for (HWND window : windows_of(program.pid())) {
+        windows += " \"" + utf8(text_of(window)) + "\"" +
+                   (IsWindowVisible(window) ? " (visible)" : " (hidden)");
+    }
+    return windows;
+}
+
+int run(const std::wstring& program, const std::wstring& folder)
+{
+    Checks checks;
+    checks.section("a fractal program driven with the mouse");
+    LauncherProcess fractal(program);
+    if (!checks.expect(fractal.started(), "the program starts")) return 1;
+    HWND window = nullptr;
+    const bool shown = wait_until(
+        [&] {
+            return (window = fractal.window(L"Fractal Ulbo")) != nullptr &&
+                   IsWindowVisible(window);
+        },
+        20s);
+    if (!checks.expect(shown, "its window \"Fractal Ulbo\" shows", shown_instead(fractal)))
+        return 1;
+    checks.expect(wait_until([&] { return GetForegroundWindow() == window; }, 5s),
+                  "it has the focus");
+    const Explorer explorer(window, folder);
+
+    check_gestures_while_paused(checks, explorer);
+    check_full_screen(checks, explorer);
+    if (checks.expect(explorer.choose_second_item(),
+                      "the menu opens again, \"Continuar\" closes it")) {
+        long long moved = 0;
+        checks.expect(explorer.wait_moving("moving_again", moved),
+                      "\"Continuar\" sets it moving again", changed(moved));
+    }
+
+    press_key(VK_ESCAPE);
+    checks.expect(fractal.wait_for_exit(5s) && fractal.exit_code() == 0,
+                  "Esc ends it with status 0");
+
+    std::printf("\n%d of %d checks failed\n", checks.failures(), checks.total());
+    return checks.failures() == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    // Screen pixels, as the fractal program, which is DPI aware, sees them.
+    SetProcessDPIAware();
+    if (argc != 2 && argc != 3) {
+        std::printf("usage: fractal_explorer_check <doda0.exe> [folder for the pictures]\n");
+        return 2;
+    }
+    return run(argv[1], argc == 3 ? argv[2] : L"");
+}
