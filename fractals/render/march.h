@@ -88,12 +88,16 @@ using ShadeTileFn = void (*)(const MarchSettings& settings, const ShadeLook& loo
 
 // A kernel's passes over a whole frame: first the cones of many tiles side by
 // side in the lanes, which give the distance each tile's rays start at (the
-// tiles numbered first_tile onwards, row by row in rows of tiles_x), then
-// each tile marched from there as MarchTileFn marches it, then lit.
+// tiles numbered first_tile onwards, row by row in rows of tiles_x); then
+// runs of up to kMaxTileRun tiles side by side from (x0, y0) rightwards, each
+// from its start, marched as MarchTileFn marches a tile (count * kTileSize *
+// kTileSize samples, tile after tile); then each tile lit.
+inline constexpr int kMaxTileRun = 4;
 struct MarchPasses {
     void (*cones)(const MarchSettings& settings, int tiles_x, int first_tile, int count,
                   float* starts);
-    void (*tile)(const MarchSettings& settings, int x0, int y0, float start, SurfaceSample* out);
+    void (*run)(const MarchSettings& settings, int x0, int y0, int count, const float* starts,
+                SurfaceSample* out);
     ShadeTileFn shade;
 };
 

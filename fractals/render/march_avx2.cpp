@@ -27,10 +27,10 @@ void cones_eight_lanes(const MarchSettings& settings, int tiles_x, int first_til
     kernel_avx2::march_cones(settings, tiles_x, first_tile, count, starts);
 }
 
-void tile_eight_lanes(const MarchSettings& settings, int x0, int y0, float start,
-                      SurfaceSample* out)
+void run_eight_lanes(const MarchSettings& settings, int x0, int y0, int count, const float* starts,
+                     SurfaceSample* out)
 {
-    kernel_avx2::march_tile_from(settings, x0, y0, start, out);
+    kernel_avx2::march_run(settings, x0, y0, count, starts, out);
 }
 
 void shade_tile_eight_lanes(const MarchSettings& settings, const ShadeLook& look, int x0, int y0,
@@ -39,7 +39,7 @@ void shade_tile_eight_lanes(const MarchSettings& settings, const ShadeLook& look
     kernel_avx2::shade_tile(settings, look, x0, y0, samples, pixels);
 }
 
-const MarchPasses passes_eight_lanes = {&cones_eight_lanes, &tile_eight_lanes,
+const MarchPasses passes_eight_lanes = {&cones_eight_lanes, &run_eight_lanes,
                                         &shade_tile_eight_lanes};
 
 }  // namespace

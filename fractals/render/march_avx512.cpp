@@ -27,10 +27,10 @@ void cones_thirty_two_lanes(const MarchSettings& settings, int tiles_x, int firs
     kernel_avx512::march_cones(settings, tiles_x, first_tile, count, starts);
 }
 
-void tile_thirty_two_lanes(const MarchSettings& settings, int x0, int y0, float start,
-                           SurfaceSample* out)
+void run_thirty_two_lanes(const MarchSettings& settings, int x0, int y0, int count, const float* starts,
+                          SurfaceSample* out)
 {
-    kernel_avx512::march_tile_from(settings, x0, y0, start, out);
+    kernel_avx512::march_run(settings, x0, y0, count, starts, out);
 }
 
 void shade_tile_thirty_two_lanes(const MarchSettings& settings, const ShadeLook& look, int x0, int y0,
@@ -39,7 +39,7 @@ void shade_tile_thirty_two_lanes(const MarchSettings& settings, const ShadeLook&
     kernel_avx512::shade_tile(settings, look, x0, y0, samples, pixels);
 }
 
-const MarchPasses passes_thirty_two_lanes = {&cones_thirty_two_lanes, &tile_thirty_two_lanes,
+const MarchPasses passes_thirty_two_lanes = {&cones_thirty_two_lanes, &run_thirty_two_lanes,
                                              &shade_tile_thirty_two_lanes};
 
 }  // namespace

@@ -26,9 +26,10 @@ void cones_one_lane(const MarchSettings& settings, int tiles_x, int first_tile, 
     kernel_scalar::march_cones(settings, tiles_x, first_tile, count, starts);
 }
 
-void tile_one_lane(const MarchSettings& settings, int x0, int y0, float start, SurfaceSample* out)
+void run_one_lane(const MarchSettings& settings, int x0, int y0, int count, const float* starts,
+                  SurfaceSample* out)
 {
-    kernel_scalar::march_tile_from(settings, x0, y0, start, out);
+    kernel_scalar::march_run(settings, x0, y0, count, starts, out);
 }
 
 void shade_tile_one_lane(const MarchSettings& settings, const ShadeLook& look, int x0, int y0,
@@ -39,7 +40,7 @@ void shade_tile_one_lane(const MarchSettings& settings, const ShadeLook& look, i
 
 }  // namespace
 
-const MarchPasses march_passes_scalar = {&cones_one_lane, &tile_one_lane, &shade_tile_one_lane};
+const MarchPasses march_passes_scalar = {&cones_one_lane, &run_one_lane, &shade_tile_one_lane};
 
 float estimate_distance(const FormulaParams& params, Vec3 point, float* trap)
 {

@@ -22,6 +22,12 @@ inline float larger(float a, float b)
 {
     return a > b ? a : b;
 }
+inline int lanes_set(std::uint32_t bits)
+{
+    int n = 0;
+    for (; bits != 0; bits &= bits - 1) ++n;
+    return n;
+}
 inline float dot3(Vec3 a, Vec3 b)
 {
     return a.x * b.x + a.y * b.y + a.z * b.z;
@@ -63,6 +69,9 @@ inline float sphere_entry(Vec3 origin, Vec3 dir, Vec3 center, float radius, floa
 // they settle for a coarser hit, a little more with every step.
 inline constexpr float kCrawlLoosening = 0.02f;
 
+// Most tiles marched side by side in a row, their shadow rays in one batch.
+inline constexpr int kMaxRun = kMaxTileRun;
+
 // How much further than the estimate a relaxed step goes.
 inline constexpr float kRelaxation = 1.3f;
 
@@ -95,12 +104,31 @@ public:
 
     void march_from(int x0, int y0, float start, SurfaceSample* out) const
     {
-        for (int py = 0; py < kTileSize; py += kPacketHeight) {
-            for (int px = 0; px < kTileSize; px += kPacketWidth) {
-                march_packet(x0 + px, y0 + py, start, out + py * kTileSize + px);
+        march_run(x0, y0, 1, &start, out);
+    }
+
+    // `count` tiles side by side from (x0, y0) rightwards, each from its own
+    // start; their shadow rays go in one batch so that they fill the lanes.
+    void march_run(int x0, int y0, int count, const float* starts, SurfaceSample* out) const
+    {
+        constexpr int kPixels = kTileSize * kTileSize;
+        for (int tile = 0; tile < count; ++tile) {
+            for (int py = 0; py < kTileSize; py += kPacketHeight) {
+                for (int px = 0; px < kTileSize; px += kPacketWidth) {
+                    march_packet(x0 + tile * kTileSize + px, y0 + py, starts[tile],
+                                 out + tile * kPixels + py * kTileSize + px);
+                }
             }
         }
-        if (s_.shadow_steps > 0) cast_shadows(x0, y0, out);
+        if (s_.shadow_steps <= 0) return;
+        int shared_from[kMaxRun * kPixels];  // the pixel whose shadow ray serves this one, or -1
+        ShadowBatch batch;
+        for (int tile = 0; tile < count; ++tile)
+            gather_shadow_rays(x0 + tile * kTileSize, y0, out, tile * kPixels, shared_from, batch);
+        run_shadows(batch, out);
+        for (int at = 0; at < count * kPixels; ++at) {
+            if (shared_from[at] >= 0) out[at].shadow = out[shared_from[at]].shadow;
+        }
     }
 
 private:
@@ -286,23 +314,43 @@ private:
         return clamp(1.0f - shade * (1.0f / total), Pack(0.0f), Pack(1.0f));
     }
 
+    struct ShadowBatch {
+        // Whole packets past the last ray, so that they load as packets.
+        static constexpr int kCapacity =
+            (kMaxRun * kTileSize * kTileSize + Pack::lanes - 1) / Pack::lanes * Pack::lanes;
+        alignas(32) float x[kCapacity], y[kCapacity], z[kCapacity];
+        float start[kCapacity], exit[kCapacity];
+        int pixel[kCapacity];
+        int count = 0;
+        void add(Vec3 origin, int at)
+        {
+            x[count] = origin.x;
+            y[count] = origin.y;
+            z[count] = origin.z;
+            pixel[count++] = at;
+        }
+        void pad()
+        {
+            for (int i = count; i % Pack::lanes != 0; ++i) x[i] = y[i] = z[i] = 0.0f;
+        }
+    };
+
     // Shadows are soft and change slowly across a surface: one shadow ray per
     // 2x2 pixels serves the pixels of the quad that lie on the same surface
     // nearby; the others, at edges, get rays of their own. Which pixels share
     // a ray is known from the geometry alone, so all rays go in one batch
-    // and fill the packets.
-    void cast_shadows(int x0, int y0, SurfaceSample* out) const
+    // and fill the packets. The tile's samples start at out[first].
+    void gather_shadow_rays(int x0, int y0, SurfaceSample* out, int first, int* shared_from,
+                            ShadowBatch& batch) const
     {
         constexpr int kQuads = (kTileSize / 2) * (kTileSize / 2);
-        constexpr int kPixels = kTileSize * kTileSize;
-        int shared_from[kPixels];  // the pixel whose shadow ray serves this one, or -1
         const Vec3 light = s_.light_direction;
-        ShadowBatch batch;
         for (int q = 0; q < kQuads; ++q) {
             const int qx = (q % (kTileSize / 2)) * 2, qy = (q / (kTileSize / 2)) * 2;
             int representative = -1;
             for (int k = 0; k < 4; ++k) {
-                const int at = (qy + k / 2) * kTileSize + qx + k % 2;
+                const int in_tile = (qy + k / 2) * kTileSize + qx + k % 2;
+                const int at = first + in_tile;
                 shared_from[at] = -1;
                 SurfaceSample& sample = out[at];
                 if (sample.kind == SurfaceSample::kSky) continue;
@@ -313,7 +361,7 @@ private:
                 }
                 if (representative < 0) {
                     representative = at;
-                    batch.add(shadow_origin(x0, y0, at, sample), at);
+                    batch.add(shadow_origin(x0, y0, in_tile, sample), at);
                     continue;
                 }
                 const SurfaceSample& rep = out[representative];
@@ -323,28 +371,10 @@ private:
                 if (same_surface)
                     shared_from[at] = representative;
                 else
-                    batch.add(shadow_origin(x0, y0, at, sample), at);
+                    batch.add(shadow_origin(x0, y0, in_tile, sample), at);
             }
         }
-        run_shadows(batch, out);
-        for (int at = 0; at < kPixels; ++at) {
-            if (shared_from[at] >= 0) out[at].shadow = out[shared_from[at]].shadow;
-        }
     }
-
-    struct ShadowBatch {
-        static constexpr int kCapacity = kTileSize * kTileSize;
-        float x[kCapacity], y[kCapacity], z[kCapacity];
-        int pixel[kCapacity];
-        int count = 0;
-        void add(Vec3 origin, int at)
-        {
-            x[count] = origin.x;
-            y[count] = origin.y;
-            z[count] = origin.z;
-            pixel[count++] = at;
-        }
-    };
 
     Vec3 shadow_origin(int x0, int y0, int at, const SurfaceSample& sample) const
     {
@@ -356,48 +386,91 @@ private:
         return {p.x + sample.nx * lift, p.y + sample.ny * lift, p.z + sample.nz * lift};
     }
 
-    void run_shadows(const ShadowBatch& batch, SurfaceSample* out) const
-    {
-        for (int first = 0; first < batch.count; first += Pack::lanes) {
-            alignas(32) float x[Pack::lanes], y[Pack::lanes], z[Pack::lanes], wanted[Pack::lanes],
-                light[Pack::lanes];
-            for (int lane = 0; lane < Pack::lanes; ++lane) {
-                const int i = first + lane < batch.count ? first + lane : first;
-                x[lane] = batch.x[i];
-                y[lane] = batch.y[i];
-                z[lane] = batch.z[i];
-                wanted[lane] = first + lane < batch.count ? 1.0f : 0.0f;
-            }
-            const Mask active = Pack(0.5f) < Pack::load(wanted);
-            soft_shadow({Pack::load(x), Pack::load(y), Pack::load(z)}, active).store(light);
-            for (int lane = 0; lane < Pack::lanes && first + lane < batch.count; ++lane) {
-                out[batch.pixel[first + lane]].shadow = light[lane];
-            }
-        }
-    }
-
-    // Penumbra estimate from the closest approach of a ray towards the light.
-    Pack soft_shadow(V3 origin, Mask wanted) const
+    // Penumbra estimate from the closest approach of each ray towards the
+    // light. Once half the lanes are done, they take the next rays of the
+    // batch, so that a few long rays do not hold up the rest.
+    void run_shadows(ShadowBatch& batch, SurfaceSample* out) const
     {
         const Vec3 l = s_.light_direction;
         const V3 dir = splat(l.x, l.y, l.z);
-        const V3 oc = origin - splat(s_.bound_center.x, s_.bound_center.y, s_.bound_center.z);
-        const Pack b = dot(oc, dir);
-        const Pack disc = b * b - (dot(oc, oc) - s_.bound_radius * s_.bound_radius);
-        const Pack root = sqrt(max(disc, Pack(0.0f)));
-        const Pack exit = root - b;
         const float min_step = s_.bound_radius * 0.004f, max_step = s_.bound_radius * 0.25f;
-        Pack t = max(-b - root, Pack(min_step));
-        Pack light = 1.0f;
-        Mask active = wanted & (Pack(0.0f) < disc) & (t < exit);
-        for (int i = 0; i < s_.shadow_steps && any(active); ++i) {
-            const Pack d = distance(origin + dir * t);
-            light = select(active, min(light, s_.shadow_sharpness * d / t), light);
-            t = t + clamp(d, Pack(min_step), Pack(max_step));
-            active = active & (Pack(0.02f) < light) & (t < exit);
+        batch.pad();
+        // Where each ray enters and leaves the bound, a packet of rays at a time.
+        for (int first = 0; first < batch.count; first += Pack::lanes) {
+            const V3 origin = {Pack::load(batch.x + first), Pack::load(batch.y + first),
+                               Pack::load(batch.z + first)};
+            const V3 oc = origin - splat(s_.bound_center.x, s_.bound_center.y, s_.bound_center.z);
+            const Pack b = dot(oc, dir);
+            const Pack disc = b * b - (dot(oc, oc) - s_.bound_radius * s_.bound_radius);
+            const Pack root = sqrt(max(disc, Pack(0.0f)));
+            const Pack exit = root - b;
+            const Pack t = max(-b - root, Pack(min_step));
+            t.store(batch.start + first);
+            select((Pack(0.0f) < disc) & (t < exit), exit, Pack(-1.0f)).store(batch.exit + first);
         }
-        light = clamp(light, Pack(0.0f), Pack(1.0f));
-        return light * light * (3.0f - 2.0f * light);
+        alignas(32) float ox[Pack::lanes], oy[Pack::lanes], oz[Pack::lanes], t[Pack::lanes],
+            exit[Pack::lanes], light[Pack::lanes], steps[Pack::lanes];
+        int ray[Pack::lanes];
+        int next = 0;
+        const auto finish = [&](int lane) {
+            if (ray[lane] < 0) return;
+            const float f = smaller(larger(light[lane], 0.0f), 1.0f);
+            out[batch.pixel[ray[lane]]].shadow = f * f * (3.0f - 2.0f * f);
+        };
+        const auto refill = [&](int lane) {
+            while (next < batch.count) {
+                const int r = next++;
+                if (batch.start[r] < batch.exit[r]) {
+                    ox[lane] = batch.x[r];
+                    oy[lane] = batch.y[r];
+                    oz[lane] = batch.z[r];
+                    t[lane] = batch.start[r];
+                    exit[lane] = batch.exit[r];
+                    light[lane] = 1.0f;
+                    steps[lane] = 0.0f;
+                    ray[lane] = r;
+                    return;
+                }
+                out[batch.pixel[r]].shadow = 1.0f;  // leaves the bound at once
+            }
+            ox[lane] = oy[lane] = oz[lane] = steps[lane] = 0.0f;
+            t[lane] = light[lane] = 1.0f;
+            exit[lane] = -1.0f;
+            ray[lane] = -1;
+        };
+        for (int lane = 0; lane < Pack::lanes; ++lane) refill(lane);
+        V3 origin = {Pack::load(ox), Pack::load(oy), Pack::load(oz)};
+        Pack along = Pack::load(t), end = Pack::load(exit), lit = Pack::load(light),
+             taken = Pack::load(steps);
+        Mask active = along < end;
+        const Pack limit = static_cast<float>(s_.shadow_steps);
+        for (;;) {
+            if (next < batch.count && 2 * lanes_set(static_cast<std::uint32_t>(lane_bits(active))) <= Pack::lanes) {
+                along.store(t);
+                lit.store(light);
+                taken.store(steps);
+                const auto going = static_cast<std::uint32_t>(lane_bits(active));
+                for (int lane = 0; lane < Pack::lanes; ++lane) {
+                    if ((going >> lane) & 1u) continue;
+                    finish(lane);
+                    refill(lane);
+                }
+                origin = {Pack::load(ox), Pack::load(oy), Pack::load(oz)};
+                along = Pack::load(t);
+                end = Pack::load(exit);
+                lit = Pack::load(light);
+                taken = Pack::load(steps);
+                active = along < end;
+            }
+            if (!any(active)) break;
+            const Pack d = distance(origin + dir * along);
+            lit = select(active, min(lit, s_.shadow_sharpness * d / along), lit);
+            along = along + clamp(d, Pack(min_step), Pack(max_step));
+            taken = taken + select(active, Pack(1.0f), Pack(0.0f));
+            active = active & (Pack(0.02f) < lit) & (along < end) & (taken < limit);
+        }
+        lit.store(light);
+        for (int lane = 0; lane < Pack::lanes; ++lane) finish(lane);
     }
 
     const MarchSettings& s_;
@@ -447,10 +520,11 @@ inline void march_cones(const MarchSettings& settings, int tiles_x, int first_ti
     });
 }
 
-inline void march_tile_from(const MarchSettings& settings, int x0, int y0, float start,
-                            SurfaceSample* out)
+inline void march_run(const MarchSettings& settings, int x0, int y0, int count,
+                      const float* starts, SurfaceSample* out)
 {
-    with_marcher(settings, [&](const auto& marcher) { marcher.march_from(x0, y0, start, out); });
+    with_marcher(settings,
+                 [&](const auto& marcher) { marcher.march_run(x0, y0, count, starts, out); });
 }
 
 }  // namespace fractals::FRACTALS_KERNEL_NS

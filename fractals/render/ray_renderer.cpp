@@ -181,28 +181,36 @@ bool render_ray_scene(const RayScene& scene, double seconds, FrameView frame, Th
                      starts.data() + first);
     });
     if (abandon && abandon->load()) return false;
-    pool.parallel_for(tiles, [&](int tile, unsigned) {
+    // Then runs of tiles along a row, which share their batches of shadow rays.
+    const int runs_per_row = (tiles_x + kMaxTileRun - 1) / kMaxTileRun;
+    pool.parallel_for(runs_per_row * tiles_y, [&](int run, unsigned) {
         if (abandon && abandon->load(std::memory_order_relaxed)) return;
-        const int x0 = (tile % tiles_x) * kTileSize, y0 = (tile / tiles_x) * kTileSize;
-        std::array<SurfaceSample, kTileSize * kTileSize> samples;
-        std::array<std::uint32_t, kTileSize * kTileSize> colors;
-        passes.tile(settings, x0, y0, starts[static_cast<std::size_t>(tile)], samples.data());
-        passes.shade(settings, look, x0, y0, samples.data(), colors.data());
-        const int width = std::min(kTileSize, frame.width - x0),
-                  height = std::min(kTileSize, frame.height - y0);
-        for (int y = 0; y < height; ++y) {
-            std::uint32_t* out = frame.row(y0 + y) + x0;
-            for (int x = 0; x < width; ++x) {
-                const std::size_t at = static_cast<std::size_t>(y * kTileSize + x);
-                const SurfaceSample& sample = samples[at];
-                out[x] = colors[at];
-                if (halo) {
-                    // Sky pixels are marked in the alpha byte until the halo is added.
-                    const bool covered = sample.kind == SurfaceSample::kFractal;
-                    coverage[static_cast<std::size_t>(y0 + y) *
-                                 static_cast<std::size_t>(frame.width) +
-                             static_cast<std::size_t>(x0 + x)] = covered ? 1.0f : 0.0f;
-                    if (!covered) out[x] &= 0xfeffffffu;
+        const int column = (run % runs_per_row) * kMaxTileRun, row = run / runs_per_row;
+        const int count = std::min(kMaxTileRun, tiles_x - column);
+        std::array<SurfaceSample, kMaxTileRun * kTileSize * kTileSize> run_samples;
+        passes.run(settings, column * kTileSize, row * kTileSize, count,
+                   starts.data() + row * tiles_x + column, run_samples.data());
+        for (int in_run = 0; in_run < count; ++in_run) {
+            const int x0 = (column + in_run) * kTileSize, y0 = row * kTileSize;
+            const SurfaceSample* samples = run_samples.data() + in_run * kTileSize * kTileSize;
+            std::array<std::uint32_t, kTileSize * kTileSize> colors;
+            passes.shade(settings, look, x0, y0, samples, colors.data());
+            const int width = std::min(kTileSize, frame.width - x0),
+                      height = std::min(kTileSize, frame.height - y0);
+            for (int y = 0; y < height; ++y) {
+                std::uint32_t* out = frame.row(y0 + y) + x0;
+                for (int x = 0; x < width; ++x) {
+                    const std::size_t at = static_cast<std::size_t>(y * kTileSize + x);
+                    const SurfaceSample& sample = samples[at];
+                    out[x] = colors[at];
+                    if (halo) {
+                        // Sky pixels are marked in the alpha byte until the halo is added.
+                        const bool covered = sample.kind == SurfaceSample::kFractal;
+                        coverage[static_cast<std::size_t>(y0 + y) *
+                                     static_cast<std::size_t>(frame.width) +
+                                 static_cast<std::size_t>(x0 + x)] = covered ? 1.0f : 0.0f;
+                        if (!covered) out[x] &= 0xfeffffffu;
+                    }
                 }
             }
         }

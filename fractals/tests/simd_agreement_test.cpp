@@ -151,18 +151,20 @@ TEST(MarchKernels, RaysStartingInsideASolidHitAtOnce)
 }
 
 // A frame marched in passes, the cones of many tiles side by side in the
-// lanes and then each tile from its cone, finds what each tile marched on its
-// own finds, in every kernel (to within rounding: the compiler may fuse
-// the arithmetic of a lone cone differently).
-TEST(MarchKernels, ConesSideBySideStartWhereEachTileWouldStart)
+// lanes and then runs of tiles along a row from their cones, their shadow
+// rays in one batch, finds what each tile marched on its own finds, in every
+// kernel (to within rounding: the compiler may fuse the arithmetic of a lone
+// cone differently).
+TEST(MarchKernels, FramePassesFindWhatEachTileFindsAlone)
 {
     std::vector<std::pair<const char*, fractals::MarchTileFn>> kernels = {
         {"portable", &fractals::march_tile_scalar}};
     for (const VectorKernel& kernel : kVectorKernels) {
         if (kernel.march && kernel.cpu_has()) kernels.emplace_back(kernel.name, kernel.march);
     }
-    constexpr int kTilesX = 12, kTilesY = 9, kTiles = kTilesX * kTilesY;
-    constexpr int kPixels = kTiles * fractals::kTileSize * fractals::kTileSize;
+    // Rows that end in a shorter run.
+    constexpr int kTilesX = 2 * fractals::kMaxTileRun + 3, kTilesY = 9;
+    constexpr int kTiles = kTilesX * kTilesY, kTilePixels = fractals::kTileSize * fractals::kTileSize;
     for (int scene = 0; scene < 9; ++scene) {
         const auto settings = fractals::settings_at(fractals::ray_scene(scene), 0.5,
                                                     kTilesX * fractals::kTileSize,
@@ -174,7 +176,17 @@ TEST(MarchKernels, ConesSideBySideStartWhereEachTileWouldStart)
             for (int first = 0; first < kTiles; first += 37)
                 passes.cones(settings, kTilesX, first, std::min(37, kTiles - first),
                              starts.data() + first);
-            int kind_differs = 0, hits = 0, depth_differs = 0, skipped = 0;
+            std::vector<SurfaceSample> in_passes(kTiles * kTilePixels);
+            for (int row = 0; row < kTilesY; ++row) {
+                for (int column = 0; column < kTilesX; column += fractals::kMaxTileRun) {
+                    passes.run(settings, column * fractals::kTileSize, row * fractals::kTileSize,
+                               std::min(fractals::kMaxTileRun, kTilesX - column),
+                               starts.data() + row * kTilesX + column,
+                               in_passes.data() + (row * kTilesX + column) * kTilePixels);
+                }
+            }
+            int kind_differs = 0, hits = 0, depth_differs = 0, shadow_differs = 0, shaded = 0,
+                skipped = 0;
             for (int tile = 0; tile < kTiles; ++tile) {
                 const int x0 = (tile % kTilesX) * fractals::kTileSize,
                           y0 = (tile / kTilesX) * fractals::kTileSize;
@@ -183,25 +195,29 @@ TEST(MarchKernels, ConesSideBySideStartWhereEachTileWouldStart)
                 ASSERT_NEAR(starts[tile], lone_start, 1e-5f * lone_start + 1e-6f)
                     << name << " kernel, scene " << scene << ", tile " << tile;
                 skipped += starts[tile] > 0.0f;
-                SurfaceSample alone[fractals::kTileSize * fractals::kTileSize];
-                SurfaceSample in_passes[fractals::kTileSize * fractals::kTileSize];
+                SurfaceSample alone[kTilePixels];
                 march(settings, x0, y0, alone);
-                passes.tile(settings, x0, y0, starts[tile], in_passes);
-                for (int i = 0; i < fractals::kTileSize * fractals::kTileSize; ++i) {
-                    const SurfaceSample &a = alone[i], &b = in_passes[i];
+                for (int i = 0; i < kTilePixels; ++i) {
+                    const SurfaceSample &a = alone[i], &b = in_passes[tile * kTilePixels + i];
                     if (a.kind != b.kind) {
                         ++kind_differs;
                         continue;
                     }
+                    if (a.kind == SurfaceSample::kSky) continue;
+                    shadow_differs += std::abs(a.shadow - b.shadow) > 0.02f;
+                    shaded += a.shadow < 0.5f;
                     if (a.kind != SurfaceSample::kFractal) continue;
                     ++hits;
                     depth_differs += std::abs(a.t - b.t) > 1e-3f * a.t;
                 }
             }
+            const int pixels = kTiles * kTilePixels;
             EXPECT_GT(skipped, kTiles / 4) << name << " kernel, scene " << scene;
-            EXPECT_GT(hits, kPixels / 50) << name << " kernel, scene " << scene;
-            EXPECT_LE(kind_differs, kPixels / 500) << name << " kernel, scene " << scene;
+            EXPECT_GT(hits, pixels / 50) << name << " kernel, scene " << scene;
+            EXPECT_GT(shaded, pixels / 100) << name << " kernel, scene " << scene;
+            EXPECT_LE(kind_differs, pixels / 500) << name << " kernel, scene " << scene;
             EXPECT_LE(depth_differs, hits / 200) << name << " kernel, scene " << scene;
+            EXPECT_LE(shadow_differs, pixels / 500) << name << " kernel, scene " << scene;
         }
     }
 }
