@@ -20,8 +20,6 @@
 #include "catalog.h"
 #include "picture_file.h"
 #include "picture_metadata.h"
-#include "still_picture.h"
-#include "thread_priority.h"
 
 namespace fractals {
 
@@ -181,14 +179,13 @@ void FractalWindow::wheelEvent(QWheelEvent* event)
 
 FractalWindow::~FractalWindow()
 {
-    abandon_save_ = true;
-    if (saver_.joinable()) saver_.join();
+    saver_.abandon();
     loop_.reset();
 }
 
 void FractalWindow::save_picture()
 {
-    if (!loop_ || saver_.joinable()) return;
+    if (!loop_ || saver_.busy()) return;
     const FrameLoop::Moment moment = loop_->moment();
     const QString title = windowTitle();
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
@@ -202,41 +199,34 @@ void FractalWindow::save_picture()
         this, QString::fromUtf8("Guardar imagen"),
         QDir(folder).filePath(picture_file_name(title, QDateTime::currentDateTime())),
         filters.join(QStringLiteral(";;")), &chosen_filter);
-    if (path.isEmpty()) return;
+    if (path.isEmpty() || !loop_) return;
     const PictureSize size =
         sizes[static_cast<std::size_t>(std::max<qsizetype>(0, filters.indexOf(chosen_filter)))];
     QList<QPair<QString, QString>> texts;
     for (const auto& [key, value] : picture_texts(title.toStdString(), moment))
         texts.append({QString::fromStdString(key), QString::fromStdString(value)});
     save_action_->setEnabled(false);
-    abandon_save_ = false;
-    saver_ = std::thread([this, moment, size, texts, path, title] {
-        lower_this_thread_priority();  // the window's own frames come first
-        std::vector<std::uint32_t> pixels;
-        {
-            Renderer renderer;  // its buffers go before the file is encoded
-            pixels = render_still_picture(
-                renderer, moment.scene, moment.seconds, moment.view ? &*moment.view : nullptr,
-                size.width, size.height,
-                [this, title](double done) {
-                    QMetaObject::invokeMethod(
-                        this,
-                        [this, title, done] {
-                            setWindowTitle(QString::fromUtf8("%1 — guardando imagen %2 %")
-                                               .arg(title)
-                                               .arg(qRound(done * 100)));
-                        },
-                        Qt::QueuedConnection);
+    saver_.start(
+        moment, size,
+        [texts, path](const std::vector<std::uint32_t>& pixels,
+                      PictureSize drawn) -> std::optional<std::string> {
+            const auto failure = write_picture_png(pixels, drawn.width, drawn.height, texts, path);
+            if (failure) return failure->toStdString();
+            return std::nullopt;
+        },
+        [this, title](int percent) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, title, percent] {
+                    setWindowTitle(
+                        QString::fromUtf8("%1 — guardando imagen %2 %").arg(title).arg(percent));
                 },
-                &abandon_save_);
-        }
-        if (pixels.empty()) return;  // the window is closing
-        const std::optional<QString> failure =
-            write_picture_png(pixels, size.width, size.height, texts, path);
-        QMetaObject::invokeMethod(
-            this, [this, path, failure] { picture_saved(path, failure.value_or(QString())); },
-            Qt::QueuedConnection);
-    });
+                Qt::QueuedConnection);
+        },
+        [this, path] {
+            QMetaObject::invokeMethod(
+                this, [this, path] { picture_saved(path); }, Qt::QueuedConnection);
+        });
 }
 
 std::vector<PictureSize> FractalWindow::picture_size_choices() const
@@ -248,15 +238,15 @@ std::vector<PictureSize> FractalWindow::picture_size_choices() const
                           std::max(1, static_cast<int>(height() * ratio))});
 }
 
-void FractalWindow::picture_saved(const QString& path, const QString& failure)
+void FractalWindow::picture_saved(const QString& path)
 {
-    if (saver_.joinable()) saver_.join();
+    const std::optional<std::string> failure = saver_.finish();
     save_action_->setEnabled(true);
     if (loop_) show_scene_title(loop_->scene());
-    if (!failure.isEmpty()) {
+    if (failure) {
         QMessageBox::warning(this, windowTitle(),
                              QString::fromUtf8("No se pudo guardar la imagen %1: %2")
-                                 .arg(QDir::toNativeSeparators(path), failure));
+                                 .arg(QDir::toNativeSeparators(path), QString::fromStdString(*failure)));
     }
 }
 

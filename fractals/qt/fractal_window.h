@@ -3,11 +3,10 @@
 #include <QPoint>
 #include <QTimer>
 #include <QWidget>
-#include <atomic>
 #include <memory>
-#include <thread>
 
 #include "frame_loop.h"
+#include "picture_saver.h"
 #include "picture_sizes.h"
 #include "x11_destroy_watch.h"
 
@@ -56,7 +55,7 @@ private:
     // Asks where, then draws the picture with four samples a pixel on a
     // thread of its own and writes it; progress shows in the title.
     void save_picture();
-    void picture_saved(const QString& path, const QString& failure);
+    void picture_saved(const QString& path);
 
     std::unique_ptr<FrameLoop> loop_;
     X11DestroyWatch destroy_watch_;
@@ -65,8 +64,7 @@ private:
     QAction* pause_action_ = nullptr;
     QAction* full_screen_action_ = nullptr;
     QAction* save_action_ = nullptr;
-    std::thread saver_;
-    std::atomic<bool> abandon_save_{false};
+    PictureSaver saver_;
     QPointF drag_from_, right_press_;
     bool right_dragged_ = false;
 };

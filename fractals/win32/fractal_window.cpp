@@ -13,8 +13,6 @@
 #include "picture_file.h"
 #include "picture_metadata.h"
 #include "save_dialog.h"
-#include "still_picture.h"
-#include "thread_priority.h"
 
 namespace fractals {
 
@@ -118,7 +116,7 @@ FractalWindow::FractalWindow(HINSTANCE instance, int scene, int show)
 
 FractalWindow::~FractalWindow()
 {
-    stop_saving();
+    saver_.abandon();
     loop_.reset();
     if (window_ != nullptr) {
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
@@ -175,7 +173,14 @@ LRESULT FractalWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
         if ((wparam & MK_LBUTTON) == 0) ReleaseCapture();
         if (!right_dragged_) show_menu(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
         return 0;
-    case WM_LBUTTONDBLCLK: toggle_full_screen(); return 0;
+    case WM_LBUTTONDBLCLK: {
+        toggle_full_screen();
+        // The client area moved under the cursor with the frame: a move with
+        // the button still down must not turn the camera by that shift.
+        POINT cursor{};
+        if (GetCursorPos(&cursor) && ScreenToClient(window_, &cursor)) drag_from_ = cursor;
+        return 0;
+    }
     case WM_MOUSEWHEEL: on_wheel(wparam, lparam); return 0;
     case WM_TIMER:
         if (wparam == kLetGoTimer) {
@@ -186,7 +191,7 @@ LRESULT FractalWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
     case kSaveProgress: show_save_progress(static_cast<int>(wparam)); return 0;
     case kSaveDone: picture_saved(); return 0;
     case WM_DESTROY:
-        stop_saving();
+        saver_.abandon();
         loop_.reset();
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
         window_ = nullptr;
@@ -282,7 +287,7 @@ void FractalWindow::show_menu(int x, int y)
     AppendMenuW(menu, MF_STRING | (full_screen_ ? MF_CHECKED : 0), kFullScreen,
                 L"Pantalla completa\tDoble clic");
     AppendMenuW(menu, MF_STRING, kResetView, L"Restablecer vista");
-    AppendMenuW(menu, MF_STRING | (saver_.joinable() ? MF_GRAYED : 0), kSavePicture,
+    AppendMenuW(menu, MF_STRING | (saver_.busy() ? MF_GRAYED : 0), kSavePicture,
                 L"Guardar imagen\u2026");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING, kQuit, L"Salir\tEsc");
@@ -351,7 +356,7 @@ void FractalWindow::show_scene(int scene)
 
 void FractalWindow::save_picture()
 {
-    if (!loop_ || saver_.joinable()) return;
+    if (!loop_ || saver_.busy()) return;
     const FrameLoop::Moment moment = loop_->moment();
     const std::string title(scene_info(loop_->scene()).title);
     RECT client{};
@@ -369,41 +374,25 @@ void FractalWindow::save_picture()
         title, {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond}));
     const auto choice = ask_where_to_save(window_, proposed, file_types);
     if (!choice || !loop_) return;
-    const PictureSize size = sizes[choice->file_type];
     save_path_ = choice->path;
     save_title_ = from_utf8(title);
-    save_failure_.reset();
-    abandon_save_ = false;
     show_save_progress(0);
-    saver_ = std::thread([this, moment, size, texts = picture_texts(title, moment),
-                          path = choice->path, window = window_] {
-        const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-        lower_this_thread_priority();  // the window's own frames come first
-        std::vector<std::uint32_t> pixels;
-        {
-            Renderer renderer;  // its buffers go before the file is encoded
-            int shown = 0;
-            pixels = render_still_picture(
-                renderer, moment.scene, moment.seconds, moment.view ? &*moment.view : nullptr,
-                size.width, size.height,
-                [&](double done) {
-                    const int percent = static_cast<int>(done * 100.0 + 0.5);
-                    if (percent != shown) PostMessageW(window, kSaveProgress, percent, 0);
-                    shown = percent;
-                },
-                &abandon_save_);
-        }
-        if (!pixels.empty()) {  // empty when the window is closing
-            save_failure_ = write_picture_png(pixels, size.width, size.height, texts, path);
-            PostMessageW(window, kSaveDone, 0, 0);
-        }
-        if (SUCCEEDED(com)) CoUninitialize();
-    });
+    saver_.start(
+        moment, sizes[choice->file_type],
+        [texts = picture_texts(title, moment), path = choice->path](
+            const std::vector<std::uint32_t>& pixels, PictureSize size) {
+            // WIC is COM: the saving thread joins the multithreaded apartment.
+            const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+            auto failure = write_picture_png(pixels, size.width, size.height, texts, path);
+            if (SUCCEEDED(com)) CoUninitialize();
+            return failure;
+        },
+        [window = window_](int percent) { PostMessageW(window, kSaveProgress, percent, 0); },
+        [window = window_] { PostMessageW(window, kSaveDone, 0, 0); });
 }
 
 void FractalWindow::show_save_progress(int percent)
 {
-    if (!saver_.joinable() && percent > 0) return;
     const std::wstring text =
         save_title_ + L" \u2014 guardando imagen " + std::to_wstring(percent) + L" %";
     SetWindowTextW(window_, text.c_str());
@@ -411,19 +400,13 @@ void FractalWindow::show_save_progress(int percent)
 
 void FractalWindow::picture_saved()
 {
-    if (saver_.joinable()) saver_.join();
+    const std::optional<std::string> failure = saver_.finish();
     if (loop_) SetWindowTextW(window_, title_of(loop_->scene()).c_str());
-    if (save_failure_) {
+    if (failure) {
         const std::wstring message =
-            L"No se pudo guardar la imagen " + save_path_ + L": " + *save_failure_;
+            L"No se pudo guardar la imagen " + save_path_ + L": " + from_utf8(*failure);
         MessageBoxW(window_, message.c_str(), save_title_.c_str(), MB_OK | MB_ICONWARNING);
     }
-}
-
-void FractalWindow::stop_saving()
-{
-    abandon_save_ = true;
-    if (saver_.joinable()) saver_.join();
 }
 
 }  // namespace fractals

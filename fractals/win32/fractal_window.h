@@ -2,13 +2,11 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <memory>
-#include <optional>
 #include <string>
-#include <thread>
 
 #include "frame_loop.h"
+#include "picture_saver.h"
 #include "picture_sizes.h"
 
 namespace fractals {
@@ -43,7 +41,6 @@ private:
     void save_picture();
     void show_save_progress(int percent);
     void picture_saved();
-    void stop_saving();
 
     HWND window_ = nullptr;
     std::unique_ptr<FrameLoop> loop_;
@@ -51,10 +48,8 @@ private:
     bool right_dragged_ = false;
     bool full_screen_ = false;
     WINDOWPLACEMENT placement_{};  // where the window was before full screen
-    std::thread saver_;
-    std::atomic<bool> abandon_save_{false};
+    PictureSaver saver_;
     std::wstring save_path_, save_title_;
-    std::optional<std::wstring> save_failure_;  // set by the saver before it reports
 };
 
 }  // namespace fractals

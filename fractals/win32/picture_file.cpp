@@ -18,16 +18,16 @@ namespace {
 // megabytes at once, not the whole picture.
 constexpr int kBandRows = 128;
 
-std::wstring encoding_failure(HRESULT result)
+std::string encoding_failure(HRESULT result)
 {
-    wchar_t text[96];
-    std::swprintf(text, 96, L"no se pudo codificar la imagen (error 0x%08lX).",
+    char text[96];
+    std::snprintf(text, sizeof text, "no se pudo codificar la imagen (error 0x%08lX).",
                   static_cast<unsigned long>(result));
     return text;
 }
 
 // The picture as PNG bytes, without text chunks; the reason on failure.
-std::optional<std::wstring> encode_png(const std::vector<std::uint32_t>& pixels, int width,
+std::optional<std::string> encode_png(const std::vector<std::uint32_t>& pixels, int width,
                                        int height, std::vector<std::uint8_t>& png)
 {
     ComPtr<IWICImagingFactory> factory;
@@ -126,7 +126,7 @@ std::wstring from_utf8(const std::string& text)
     return wide;
 }
 
-std::wstring write_failure_reason(unsigned long error)
+std::string write_failure_reason(unsigned long error)
 {
     WriteFailure failure = WriteFailure::kOther;
     switch (error) {
@@ -140,12 +140,12 @@ std::wstring write_failure_reason(unsigned long error)
     case ERROR_FILENAME_EXCED_RANGE: failure = WriteFailure::kNameTooLong; break;
     default: break;
     }
-    return from_utf8(write_failure_text(failure, static_cast<long>(error)));
+    return write_failure_text(failure, static_cast<long>(error));
 }
 
-std::optional<std::wstring> write_picture_png(const std::vector<std::uint32_t>& pixels, int width,
-                                              int height, const PictureTexts& texts,
-                                              const std::wstring& path)
+std::optional<std::string> write_picture_png(const std::vector<std::uint32_t>& pixels, int width,
+                                             int height, const PictureTexts& texts,
+                                             const std::wstring& path)
 {
     std::vector<std::uint8_t> png;
     if (auto failure = encode_png(pixels, width, height, png)) return failure;
