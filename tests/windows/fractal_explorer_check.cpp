@@ -144,15 +144,16 @@ std::string changed(long long pixels)
     return std::to_string(pixels) + " pixels changed";
 }
 
-// Pausa, then a drag and the wheel, each leaving a still picture of its own.
-void check_gestures_while_paused(Checks& checks, const Explorer& explorer)
+// Pausa, then a drag and the wheel, each leaving a still picture of its own;
+// returns the last one.
+ScreenPicture check_gestures_while_paused(Checks& checks, const Explorer& explorer)
 {
     long long moved = 0;
     checks.expect(explorer.wait_moving("moving", moved), "the fractal moves by itself",
                   changed(moved));
     if (!checks.expect(explorer.choose_second_item(),
                        "a right click opens the menu, \"Pausa\" closes it"))
-        return;
+        return {};
     ScreenPicture paused;
     checks.expect(explorer.wait_still("paused", paused), "Pausa holds the picture still");
 
@@ -184,9 +185,11 @@ void check_gestures_while_paused(Checks& checks, const Explorer& explorer)
     ScreenPicture let_go;
     checks.expect(explorer.wait_still("let_go", let_go),
                   "the paused picture stays still when the camera is let go");
+    return let_go;
 }
 
-void check_full_screen(Checks& checks, const Explorer& explorer)
+// `before` is the window's picture, paused and refined to the last.
+void check_full_screen(Checks& checks, const Explorer& explorer, const ScreenPicture& before)
 {
     const HWND window = explorer.window();
     const RECT former = window_rect(window);
@@ -200,7 +203,7 @@ void check_full_screen(Checks& checks, const Explorer& explorer)
                   "a double click fills the monitor",
                   describe(window_rect(window)) + " for " + describe(screen));
     ScreenPicture full;
-    explorer.wait_still("full", full);
+    if (!explorer.wait_still("full", full)) full = explorer.look("full");
     checks.expect(full.width == screen.right - screen.left &&
                       full.height == screen.bottom - screen.top &&
                       black_pixels(full) < full.width * full.height / 100,
@@ -216,6 +219,17 @@ void check_full_screen(Checks& checks, const Explorer& explorer)
     const RECT client = client_on_screen(window);
     checks.expect(same_rect(client, former_client), "and its client area is as before",
                   describe(client) + " for " + describe(former_client));
+    // Drawn anew at the same size, it comes back to the same pixels once
+    // refined; a double click must not turn the camera.
+    long long turned = 0;
+    checks.expect(wait_until(
+                      [&] {
+                          pause_for(kLookEvery);
+                          turned = pixels_differing(before, explorer.look("back"));
+                          return turned == 0;
+                      },
+                      kSettleTimeout),
+                  "the paused picture comes back as it was", changed(turned));
 }
 
 // What there is of a program whose window did not show.
@@ -249,8 +263,8 @@ int run(const std::wstring& program, const std::wstring& folder)
                   "it has the focus");
     const Explorer explorer(window, folder);
 
-    check_gestures_while_paused(checks, explorer);
-    check_full_screen(checks, explorer);
+    const ScreenPicture paused = check_gestures_while_paused(checks, explorer);
+    check_full_screen(checks, explorer, paused);
     if (checks.expect(explorer.choose_second_item(),
                       "the menu opens again, \"Continuar\" closes it")) {
         long long moved = 0;

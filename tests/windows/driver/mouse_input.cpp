@@ -14,6 +14,8 @@ using namespace std::chrono_literals;
 constexpr auto kSettle = 120ms;
 // Between the moves of a drag, as a hand moves.
 constexpr auto kDragStep = 60ms;
+// Between the clicks of a double click, and a press and its release.
+constexpr auto kClickGap = 80ms;
 
 INPUT mouse_input(POINT screen, DWORD flags, int wheel = 0)
 {
@@ -45,8 +47,13 @@ void right_click_at(POINT screen)
 
 void double_click_at(POINT screen)
 {
-    send(screen, {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN,
-                  MOUSEEVENTF_LEFTUP});
+    // At a hand's pace: the program acts on the second press while the
+    // button is still down.
+    send(screen, {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP});
+    pause_for(kClickGap);
+    send(screen, {MOUSEEVENTF_LEFTDOWN});
+    pause_for(kClickGap);
+    send(screen, {MOUSEEVENTF_LEFTUP});
     pause_for(kSettle);
 }
 
