@@ -65,6 +65,14 @@ inline float sphere_entry(Vec3 origin, Vec3 dir, Vec3 center, float radius, floa
     return larger(0.0f, -b - root);
 }
 
+// The marching loop with the estimate inlined into it: the compiler's own
+// choice differs from kernel to kernel and costs the portable one a tenth.
+#if defined(__GNUC__)
+#define FRACTALS_INLINE_CALLS [[gnu::flatten]]
+#else
+#define FRACTALS_INLINE_CALLS
+#endif
+
 // Rays that need many steps are crawling along a surface at a grazing angle;
 // they settle for a coarser hit, a little more with every step.
 inline constexpr float kCrawlLoosening = 0.02f;
@@ -185,7 +193,7 @@ private:
         }
     }
 
-    void march_packet(int x, int y, float beam, SurfaceSample* out) const
+    FRACTALS_INLINE_CALLS void march_packet(int x, int y, float beam, SurfaceSample* out) const
     {
         const Camera& cam = s_.camera;
         alignas(32) float dx[Pack::lanes], dy[Pack::lanes], dz[Pack::lanes];
