@@ -148,9 +148,10 @@ std::string changed(long long pixels)
 // returns the last one.
 ScreenPicture check_gestures_while_paused(Checks& checks, const Explorer& explorer)
 {
+    // The details are worked out after the waiting, as argument order is not.
     long long moved = 0;
-    checks.expect(explorer.wait_moving("moving", moved), "the fractal moves by itself",
-                  changed(moved));
+    const bool moving = explorer.wait_moving("moving", moved);
+    checks.expect(moving, "the fractal moves by itself", changed(moved));
     if (!checks.expect(explorer.choose_second_item(),
                        "a right click opens the menu, \"Pausa\" closes it"))
         return {};
@@ -199,8 +200,9 @@ void check_full_screen(Checks& checks, const Explorer& explorer, const ScreenPic
     GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& screen = monitor.rcMonitor;
     double_click_at(explorer.centre());
-    checks.expect(wait_until([&] { return same_rect(window_rect(window), screen); }, 5s),
-                  "a double click fills the monitor",
+    const bool filled =
+        wait_until([&] { return same_rect(window_rect(window), screen); }, 5s);
+    checks.expect(filled, "a double click fills the monitor",
                   describe(window_rect(window)) + " for " + describe(screen));
     ScreenPicture full;
     if (!explorer.wait_still("full", full)) full = explorer.look("full");
@@ -212,8 +214,9 @@ void check_full_screen(Checks& checks, const Explorer& explorer, const ScreenPic
                       std::to_string(black_pixels(full)) + " black pixels");
 
     double_click_at(explorer.centre());
-    checks.expect(wait_until([&] { return same_rect(window_rect(window), former); }, 5s),
-                  "a second double click puts the window back",
+    const bool put_back =
+        wait_until([&] { return same_rect(window_rect(window), former); }, 5s);
+    checks.expect(put_back, "a second double click puts the window back",
                   describe(window_rect(window)) + " for " + describe(former));
     // The frame comes back too, not only the place.
     const RECT client = client_on_screen(window);
@@ -222,14 +225,14 @@ void check_full_screen(Checks& checks, const Explorer& explorer, const ScreenPic
     // Drawn anew at the same size, it comes back to the same pixels once
     // refined; a double click must not turn the camera.
     long long turned = 0;
-    checks.expect(wait_until(
-                      [&] {
-                          pause_for(kLookEvery);
-                          turned = pixels_differing(before, explorer.look("back"));
-                          return turned == 0;
-                      },
-                      kSettleTimeout),
-                  "the paused picture comes back as it was", changed(turned));
+    const bool same = wait_until(
+        [&] {
+            pause_for(kLookEvery);
+            turned = pixels_differing(before, explorer.look("back"));
+            return turned == 0;
+        },
+        kSettleTimeout);
+    checks.expect(same, "the paused picture comes back as it was", changed(turned));
 }
 
 // What there is of a program whose window did not show.
@@ -268,8 +271,8 @@ int run(const std::wstring& program, const std::wstring& folder)
     if (checks.expect(explorer.choose_second_item(),
                       "the menu opens again, \"Continuar\" closes it")) {
         long long moved = 0;
-        checks.expect(explorer.wait_moving("moving_again", moved),
-                      "\"Continuar\" sets it moving again", changed(moved));
+        const bool moving = explorer.wait_moving("moving_again", moved);
+        checks.expect(moving, "\"Continuar\" sets it moving again", changed(moved));
     }
 
     press_key(VK_ESCAPE);
