@@ -31,7 +31,7 @@ constexpr long long kChanged = 1000;
 constexpr auto kLookEvery = 500ms;
 // How long a paused picture may take to reach its last refinement on a
 // loaded machine.
-constexpr auto kSettleTimeout = 60s;
+constexpr auto kSettleTimeout = 30s;
 // How long after the last gesture the animation takes the camera on.
 constexpr auto kLetGo = 4s;
 
@@ -148,6 +148,14 @@ std::string changed(long long pixels)
 // returns the last one.
 ScreenPicture check_gestures_while_paused(Checks& checks, const Explorer& explorer)
 {
+    // Black until the first frame comes.
+    const bool drawn = wait_until(
+        [&] {
+            const ScreenPicture first = explorer.look("first");
+            return !first.pixels.empty() && black_pixels(first) < first.width * first.height / 100;
+        },
+        20s);
+    checks.expect(drawn, "the fractal is drawn");
     // The details are worked out after the waiting, as argument order is not.
     long long moved = 0;
     const bool moving = explorer.wait_moving("moving", moved);
