@@ -194,12 +194,16 @@ void FractalWindow::save_picture()
     QStringList filters;
     for (std::size_t i = 0; i < sizes.size(); ++i)
         filters << QString::fromStdString(picture_size_filter(sizes, i));
-    QString chosen_filter = filters.front();
-    const QString path = QFileDialog::getSaveFileName(
-        this, QString::fromUtf8("Guardar imagen"),
-        QDir(folder).filePath(picture_file_name(title, QDateTime::currentDateTime())),
-        filters.join(QStringLiteral(";;")), &chosen_filter);
-    if (path.isEmpty() || !loop_) return;
+    // An instance, for the suffix a name typed without one gets before the
+    // dialog asks whether to replace a file.
+    QFileDialog dialog(this, QString::fromUtf8("Guardar imagen"), folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    dialog.setNameFilters(filters);
+    dialog.selectFile(picture_file_name(title, QDateTime::currentDateTime()));
+    if (dialog.exec() != QDialog::Accepted || !loop_ || dialog.selectedFiles().isEmpty()) return;
+    const QString path = dialog.selectedFiles().front();
+    const QString chosen_filter = dialog.selectedNameFilter();
     const PictureSize size =
         sizes[static_cast<std::size_t>(std::max<qsizetype>(0, filters.indexOf(chosen_filter)))];
     QList<QPair<QString, QString>> texts;

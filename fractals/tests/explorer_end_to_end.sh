@@ -8,29 +8,11 @@
 set -u
 program=$1
 
-for tool in Xvfb xdotool import convert identify openbox; do
+for tool in import convert identify; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool not installed"; exit 77; }
 done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+X11_SCREEN=1024x768 source "$(dirname "$0")/../../tests/e2e/x11_session.sh"
 fail() { echo "FAIL: $*"; exit 1; }
-
-display=100
-while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=":$display"
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 600); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || { echo "FAIL: openbox did not start"; exit 1; }
 
 mkdir -p "$work/home/Pictures"
 HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" "$program" >"$work/out.txt" 2>&1 &
@@ -145,6 +127,19 @@ larger=$(wait_saved "$saved")
 [ "$(identify -format '%m %w %h' "$larger")" = "PNG 2560 1440" ] || fail "not a 2560x1440 PNG: $(identify "$larger")"
 identify -verbose "$larger" | grep -q 'Title: Fractal Ulbo' || fail "no title in the larger PNG"
 echo "Guardar imagen saved '$(basename "$larger")' at 2560 x 1440 as chosen in the dialog"
+
+# A name typed without a suffix gets ".png".
+open_save_dialog
+xdotool key ctrl+a
+xdotool type --delay 20 vista
+xdotool key Return
+for _ in $(seq 300); do
+    [ -e "$work/home/Pictures/vista.png" ] && ! xdotool search --name 'guardando' >/dev/null 2>&1 && break
+    sleep 0.1
+done
+[ "$(identify -format '%m' "$work/home/Pictures/vista.png" 2>/dev/null)" = PNG ] ||
+    fail "a name typed without a suffix did not give vista.png: $(ls "$work/home/Pictures")"
+echo "a name typed without a suffix was saved as vista.png"
 
 screen=$(xdotool getdisplaygeometry)
 xdotool mousemove "$centre_x" "$centre_y" click --repeat 2 --delay 80 1
