@@ -25,7 +25,7 @@ using namespace rivaroz::wine_test;
 using namespace std::chrono_literals;
 
 // A change of the picture is a change of this many pixels at least; the
-// wheel and a drag move most of the 640 x 480.
+// wheel and a drag move most of the picture.
 constexpr long long kChanged = 1000;
 // A still or refining picture is looked at this often.
 constexpr auto kLookEvery = 500ms;
@@ -156,7 +156,8 @@ ScreenPicture check_gestures_while_paused(Checks& checks, const Explorer& explor
         },
         20s);
     checks.expect(drawn, "the fractal is drawn");
-    // The details are worked out after the waiting, as argument order is not.
+    // The details are worked out after the waiting: the order in which
+    // arguments are worked out is not fixed.
     long long moved = 0;
     const bool moving = explorer.wait_moving("moving", moved);
     checks.expect(moving, "the fractal moves by itself", changed(moved));
@@ -186,6 +187,11 @@ ScreenPicture check_gestures_while_paused(Checks& checks, const Explorer& explor
     const long long further = pixels_differing(zoomed, closer);
     checks.expect(settled && further >= kChanged, "two more notches zoom further",
                   changed(further));
+    // Towards the bulb under the cursor: it covers more of the window each time.
+    const long long lit[] = {lit_pixels(dragged), lit_pixels(zoomed), lit_pixels(closer)};
+    checks.expect(lit[0] < lit[1] && lit[1] < lit[2], "the fractal grows as the wheel zooms in",
+                  "lit pixels " + std::to_string(lit[0]) + ", " + std::to_string(lit[1]) + ", " +
+                      std::to_string(lit[2]));
 
     // The camera is let go a while after the last gesture; a paused picture
     // must not move on then.

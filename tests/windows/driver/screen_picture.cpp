@@ -63,6 +63,12 @@ long long black_pixels(const ScreenPicture& picture)
     return std::count(picture.pixels.begin(), picture.pixels.end(), 0u);
 }
 
+long long lit_pixels(const ScreenPicture& picture)
+{
+    return std::count_if(picture.pixels.begin(), picture.pixels.end(),
+                         [](std::uint32_t pixel) { return (pixel >> 16) > 0x80; });
+}
+
 bool save_bmp(const ScreenPicture& picture, const std::wstring& path)
 {
     const BITMAPINFOHEADER layout = top_down_layout(picture.width, picture.height);

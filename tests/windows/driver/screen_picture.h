@@ -20,6 +20,9 @@ ScreenPicture capture_screen(const RECT& area);
 long long pixels_differing(const ScreenPicture& a, const ScreenPicture& b);
 // How many pixels are pure black.
 long long black_pixels(const ScreenPicture& picture);
+// How many pixels have more than half the red there can be: a lit surface
+// rather than a dark blue sky.
+long long lit_pixels(const ScreenPicture& picture);
 // A 32-bit BMP for a person to look at; false when it cannot be written.
 bool save_bmp(const ScreenPicture& picture, const std::wstring& path);
 
