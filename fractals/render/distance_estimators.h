@@ -248,12 +248,17 @@ struct Inversion {
 // every branch carries two smaller copies of the tree. Blossoms at the tips.
 struct Tree {
     int levels;
-    float ratio, branch_angle, twist, radius, taper;
+    float ratio, radius, taper;
+    float cos_b, sin_b, cos_t, sin_t;  // of the branch angle and of the twist
+
+    Tree(int levels_, float ratio_, float branch_angle, float twist, float radius_, float taper_)
+        : levels(levels_), ratio(ratio_), radius(radius_), taper(taper_),
+          cos_b(std::cos(branch_angle)), sin_b(std::sin(branch_angle)), cos_t(std::cos(twist)),
+          sin_t(std::sin(twist))
+    {}
 
     Pack operator()(V3 p, Pack& trap) const
     {
-        const float cos_b = std::cos(branch_angle), sin_b = std::sin(branch_angle);
-        const float cos_t = std::cos(twist), sin_t = std::sin(twist);
         V3 w = p;
         Pack d = 1e9f;
         trap = 0.0f;
