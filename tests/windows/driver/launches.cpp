@@ -213,9 +213,15 @@ void check_bundled_fractal(Scenario& scenario, LauncherProcess& launcher)
     GetWindowThreadProcessId(fractal, &pid);
     HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
     const RECT client = client_on_screen(fractal);
-    checks.expect(client.right - client.left == 640 && client.bottom - client.top == 480 &&
+    // 640 x 480 at 96 DPI, and in proportion on a finer screen.
+    const int width = MulDiv(640, scenario.dpi, 96);
+    const int height = MulDiv(480, scenario.dpi, 96);
+    checks.expect(client.right - client.left == width && client.bottom - client.top == height &&
                       !IsIconic(fractal) && !IsZoomed(fractal),
-                  "it opens at its normal size, 640 x 480");
+                  "it opens at its normal size, 640 x 480 scaled to the screen's " +
+                      std::to_string(scenario.dpi) + " DPI",
+                  std::to_string(client.right - client.left) + " x " +
+                      std::to_string(client.bottom - client.top));
     checks.expect(wait_until([&] { return is_foreground(fractal); }, 3s), "it has the focus");
     press_key(VK_SPACE);
     checks.expect(wait_until([&] { return text_of(fractal) == L"Fractal Wezla"; }, 5s),
