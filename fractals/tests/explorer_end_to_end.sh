@@ -8,53 +8,9 @@
 set -u
 program=$1
 
-for tool in import convert identify; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool not installed"; exit 77; }
-done
-X11_SCREEN=1024x768 source "$(dirname "$0")/../../tests/e2e/x11_session.sh"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/fractal_session.sh"
+start_program "Fractal Ulbo"
 
-mkdir -p "$work/home/Pictures"
-HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" "$program" >"$work/out.txt" 2>&1 &
-app=$!
-pids+=($app)
-window=
-for _ in $(seq 200); do
-    window=$(xdotool search --name '^Fractal Ulbo$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.05
-done
-[ -n "$window" ] || fail "no window titled 'Fractal Ulbo'"
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-centre_x=$((X + WIDTH / 2))
-centre_y=$((Y + HEIGHT / 2))
-
-shot() { import -window "$window" "$work/$1.png" || fail "no screenshot $1"; }
-differs() {  # differs a b: how many pixels differ
-    compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 | cut -d' ' -f1
-}
-# Waits until two screenshots half a second apart are the same: a still picture.
-wait_still() {
-    shot "$1"
-    for _ in $(seq 40); do
-        sleep 0.5
-        shot "$1.next"
-        [ "$(differs "$1" "$1.next")" = 0 ] && return 0
-        mv "$work/$1.next.png" "$work/$1.png"
-    done
-    return 1
-}
-menu_item() {  # menu_item keys...: opens the menu with a right click, then presses the keys
-    local before
-    before=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)
-    xdotool mousemove "$centre_x" "$centre_y" click 3
-    for _ in $(seq 100); do
-        [ "$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)" -gt "$before" ] && break
-        sleep 0.05
-    done
-    xdotool key "$@"
-}
 
 menu_item Down Down Return  # Pausa
 wait_still paused || fail "the picture does not hold still after Pausa"
