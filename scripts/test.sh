@@ -14,14 +14,14 @@ phase_started=$SECONDS
 run_started=$SECONDS
 # Ends the phase in progress, noting how long it took.
 phase_done() {
-  phases+=("$(printf '%-34s %4d s' "$1" $((SECONDS - phase_started)))")
+  phases+=("$(printf '%-80s %4d s' "$1" $((SECONDS - phase_started)))")
   phase_started=$SECONDS
 }
 report_phases() {
   echo
   echo "Time per phase:"
   if [ ${#phases[@]} -gt 0 ]; then printf '  %s\n' "${phases[@]}"; fi
-  printf '  %-34s %4d s\n' "whole test command" $((SECONDS - run_started))
+  printf '  %-80s %4d s\n' "whole test command" $((SECONDS - run_started))
 }
 trap report_phases EXIT
 
@@ -67,6 +67,25 @@ run_tests() {
   return "$status"
 }
 
+# build_in_background <build dir> <cmake --build option...>: the tests that
+# run meanwhile mostly wait on windows and Wine, leaving a core idle; the build
+# yields to them. Sets background_build to its pid.
+build_in_background() {
+  local dir=$1
+  shift
+  (nice -n 10 cmake --build "$dir" -j"$jobs" "$@" >"$dir/build.log" 2>&1) &
+  background_build=$!
+}
+# await_build <build dir> <what>: waits for the build started above and shows
+# its end when it failed.
+await_build() {
+  if ! wait "$background_build"; then
+    tail -n 60 "$1/build.log"
+    echo "FAIL: the $2 build failed (log: $1/build.log)"
+    exit 1
+  fi
+}
+
 failed=()
 bash scripts/install_dependencies.sh test
 phase_done "installing dependencies"
@@ -74,24 +93,26 @@ phase_done "installing dependencies"
 configure . build-test
 cmake --build build-test -j"$jobs"
 phase_done "plain build"
-run_tests build-test || failed+=("plain tests")
-phase_done "plain tests (Windows under Wine too)"
 
 # Only what runs under the sanitizers is built: no benchmarks, no Windows
 # cross build.
 configure . build-test-asan -DRIVAROZ_SANITIZE=address,undefined -DRIVAROZ_BUILD_BENCH=OFF -DRIVAROZ_WINDOWS_TESTS=OFF
-cmake --build build-test-asan -j"$jobs"
-phase_done "AddressSanitizer+UBSan build"
-run_tests build-test-asan || failed+=("tests under AddressSanitizer and UBSan")
-phase_done "AddressSanitizer+UBSan tests"
+build_in_background build-test-asan
+run_tests build-test || failed+=("plain tests")
+phase_done "plain tests (Windows under Wine too), AddressSanitizer+UBSan build beside them"
+await_build build-test-asan "AddressSanitizer+UBSan"
+phase_done "rest of the AddressSanitizer+UBSan build"
 
 # The renderer's own tests, whose threads are what TSan is for. Not the
 # programs' windows: Qt is not built with TSan, and hands its events between
 # its threads in ways TSan cannot see.
 configure fractals build-test-tsan -DRIVAROZ_SANITIZE=thread -DRIVAROZ_BUILD_BENCH=OFF
 renderer_tests=(fractals_render_tests fractals_loop_tests)
-cmake --build build-test-tsan -j"$jobs" --target "${renderer_tests[@]}"
-phase_done "ThreadSanitizer build (renderer)"
+build_in_background build-test-tsan --target "${renderer_tests[@]}"
+run_tests build-test-asan || failed+=("tests under AddressSanitizer and UBSan")
+phase_done "AddressSanitizer+UBSan tests, ThreadSanitizer build beside them"
+await_build build-test-tsan "ThreadSanitizer"
+phase_done "rest of the ThreadSanitizer build"
 for test in "${renderer_tests[@]}"; do
   (source_env=build-test-tsan/sanitizer_environment.cmake
    export TSAN_OPTIONS="$(sed -n 's/^set(ENV{TSAN_OPTIONS} "\(.*\)")$/\1/p' "$source_env")"
