@@ -109,7 +109,9 @@ phase_done "rest of the AddressSanitizer+UBSan build"
 configure fractals build-test-tsan -DRIVAROZ_SANITIZE=thread -DRIVAROZ_BUILD_BENCH=OFF
 renderer_tests=(fractals_render_tests fractals_loop_tests)
 build_in_background build-test-tsan --target "${renderer_tests[@]}"
-run_tests build-test-asan || failed+=("tests under AddressSanitizer and UBSan")
+# Not the Debian package: a package of sanitizer builds is not one a user
+# gets, and the plain phase builds, lints and installs the real one.
+run_tests build-test-asan -E '^install_debian_package$' || failed+=("tests under AddressSanitizer and UBSan")
 phase_done "AddressSanitizer+UBSan tests, ThreadSanitizer build beside them"
 await_build build-test-tsan "ThreadSanitizer"
 phase_done "rest of the ThreadSanitizer build"
