@@ -19,6 +19,10 @@ constexpr double kVerySlow = 2.0;  // times the budget: down at once
 constexpr double kQuick = 0.8;    // the next larger size would take at most this much of the budget
 constexpr int kQuickFrames = 15;  // for this many frames in a row
 const double kStepPixels = std::sqrt(2.0);
+// The size measured from a scene's first frames aims this far below the
+// budget, short of the mark for a step up, so that it never lands above the
+// size the steps up would settle on; they finish the climb.
+constexpr double kFirstMeasureShare = 0.7;
 
 int steps_for(double pixel_ratio)
 {
@@ -68,11 +72,11 @@ double& ResolutionController::cost_of_scene()
     return cost_per_pixel_[static_cast<std::size_t>(scene_)];
 }
 
-int ResolutionController::level_for_budget(double cost_per_pixel) const
+int ResolutionController::level_for_budget(double cost_per_pixel, double budget_ms) const
 {
     int level = 0;
-    while (level<kMaxLevel&& static_cast<double>(frame_size_at(level).pixels()) * cost_per_pixel>
-               budget_ms_)
+    while (level < kMaxLevel &&
+           static_cast<double>(frame_size_at(level).pixels()) * cost_per_pixel > budget_ms)
         ++level;
     return level;
 }
@@ -83,13 +87,25 @@ void ResolutionController::set_target(int width, int height, int scene)
     height_ = std::max(1, height);
     scene_ = std::max(0, scene);
     const double cost = cost_of_scene();
-    level_ = level_for_budget(cost > 0.0 ? cost : kAssumedCostPerPixel);
+    level_ = level_for_budget(cost > 0.0 ? cost : kAssumedCostPerPixel, budget_ms_);
     slow_frames_ = quick_frames_ = 0;
+    frames_since_target_ = 0;
 }
 
 void ResolutionController::frame_done(double ms)
 {
     const std::int64_t pixels = frame_size().pixels();
+    // The first frame of a scene may include setting it up (the point cloud's
+    // points, say) and says little of the next ones. The second is the first
+    // real measure: the size goes near what it predicts at once, rather than
+    // a step at a time from a guess.
+    if (++frames_since_target_ == 1) return;
+    if (frames_since_target_ == 2 && pixels >= kLeastPixelsToMeasure) {
+        const double measured = ms / static_cast<double>(pixels);
+        cost_of_scene() = measured;
+        level_ = level_for_budget(measured, budget_ms_ * kFirstMeasureShare);
+        return;
+    }
     if (pixels >= kLeastPixelsToMeasure) {
         double& cost = cost_of_scene();
         const double measured = ms / static_cast<double>(pixels);

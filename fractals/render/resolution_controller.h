@@ -28,6 +28,8 @@ FrameSize capped_size(int width, int height, std::int64_t max_pixels = kMaxFrame
 // clearly outside a band round the budget: a step down after a few slow
 // frames (at once for very slow ones), a step up after many quick ones,
 // chosen so that neither step lands in the range that triggers the other.
+// After a new size or scene the first frame is not counted, and the second
+// sets the size from what it cost.
 class ResolutionController {
 public:
     explicit ResolutionController(double budget_ms = 28.0,
@@ -46,13 +48,14 @@ public:
 
 private:
     double& cost_of_scene();
-    int level_for_budget(double cost_per_pixel) const;
+    int level_for_budget(double cost_per_pixel, double budget_ms) const;
 
     double budget_ms_;
     std::int64_t max_pixels_;
     int width_ = 0, height_ = 0, scene_ = 0;
     int level_ = 0;
     int slow_frames_ = 0, quick_frames_ = 0;
+    int frames_since_target_ = 0;
     std::vector<double> cost_per_pixel_;  // by scene, ms; 0 until measured
 };
 

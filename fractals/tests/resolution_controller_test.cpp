@@ -143,6 +143,36 @@ TEST(ResolutionController, FollowsTheLoadDownQuicklyAndUpSlowly)
     EXPECT_EQ(controller.level(), quiet_level);
 }
 
+// The first frame of a scene may carry its setting up; from the second the
+// size is measured, so a new window or scene is sharp at once, not seconds
+// later a step at a time.
+TEST(ResolutionController, ASceneSettlesWithinAFewFramesWhateverItsFirstFrameCost)
+{
+    struct Case {
+        const char* what;
+        double first_frame_ms;
+        double ms_per_pixel;
+    };
+    const Case cases[] = {
+        {"a first frame ten times the budget, then cheap frames", 10 * kBudget, 1e-5},
+        {"a guess far too small for a cheap scene", 5.0, 2e-6},
+        {"a guess far too large for a costly scene", 5.0, 4e-4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResolutionController controller(kBudget);
+        SimulatedRenderer renderer{c.ms_per_pixel};
+        controller.set_target(1920, 1080, 0);
+        controller.frame_done(c.first_frame_ms);
+        for (int frame = 0; frame < 5; ++frame)
+            controller.frame_done(renderer.frame_ms(controller.frame_size()));
+        const int early = controller.level();
+        for (int frame = 0; frame < 600; ++frame)
+            controller.frame_done(renderer.frame_ms(controller.frame_size()));
+        EXPECT_LE(std::abs(controller.level() - early), 1)
+            << "after six frames at level " << early << ", settled at " << controller.level();
+    }
+}
+
 TEST(ResolutionController, TinyFramesAreNeverReduced)
 {
     ResolutionController controller(kBudget);
