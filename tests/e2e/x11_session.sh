@@ -17,7 +17,9 @@ for n in $(seq 70 99); do
 done
 [ -n "$display" ] || { echo "FAIL: no free X display"; exit 1; }
 export DISPLAY=$display
-Xvfb "$DISPLAY" -screen 0 "${X11_SCREEN:-1280x1024}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# -noreset: by default the server resets when its last client leaves, and a
+# client connecting meanwhile (openbox, just after the probe below) is refused.
+Xvfb "$DISPLAY" -screen 0 "${X11_SCREEN:-1280x1024}x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 # A loaded machine can take seconds to bring up either; without them every
 # later check would fail for a reason that is not the program's.

@@ -16,7 +16,7 @@ wine_start_display() {
     # Xvfb picks a free display itself and writes its number to fd 3.
     local number_file
     number_file=$(mktemp /tmp/rivaroz-xvfb.XXXXXX)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
     WINE_XVFB_PID=$!
     local tries=0
     while [ ! -s "$number_file" ]; do
