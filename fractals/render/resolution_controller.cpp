@@ -75,9 +75,10 @@ double& ResolutionController::cost_of_scene()
 int ResolutionController::level_for_budget(double cost_per_pixel, double budget_ms) const
 {
     int level = 0;
-    while (level < kMaxLevel &&
-           static_cast<double>(frame_size_at(level).pixels()) * cost_per_pixel > budget_ms)
-        ++level;
+    for (; level < kMaxLevel; ++level) {
+        const double frame_ms = static_cast<double>(frame_size_at(level).pixels()) * cost_per_pixel;
+        if (frame_ms <= budget_ms) break;
+    }
     return level;
 }
 
