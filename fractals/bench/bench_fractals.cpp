@@ -174,11 +174,10 @@ void print_automatic_resolution(unsigned threads)
 }
 
 // Each marched fractal at 640x480 through every kernel this build and processor
-// have (or only the one named by `only`; only the program `only_program`), frame by frame in turn, so that
-// other load on the machine weighs on all kernels alike. The portable kernel
-// is slow: it draws only a few frames. Besides the time on the clock, the CPU
-// time of a frame on all threads together. With `raw`, one line a frame:
-// "program kernel wall-ms cpu-ms".
+// have (or only the one named by `only`; only the program `only_program`), frame by frame in turn,
+// so that other load on the machine weighs on all kernels alike. The portable kernel is slow: it
+// draws only a few frames. Besides the time on the clock, the CPU time of a frame on all threads
+// together. With `raw`, one line a frame: "program kernel wall-ms cpu-ms".
 void print_kernel_table(unsigned threads, int frames, const std::string& only,
                         const std::string& only_program, bool raw)
 {
@@ -312,7 +311,8 @@ int main(int argc, char** argv)
         else {
             std::fprintf(stderr,
                          "usage: %s [--threads N] [--frames N] [--scalar] [--shared] [--resize] "
-                         "[--automatic] [--kernels [--kernel NAME] [--program doda0] [--raw]] [--write DIR [--time S]]\n",
+                         "[--automatic] [--kernels [--kernel NAME] [--program doda0] [--raw]] "
+                         "[--write DIR [--time S]]\n",
                          argv[0]);
             return 2;
         }

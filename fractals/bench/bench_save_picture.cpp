@@ -95,8 +95,9 @@ int main()
         for (const fractals::PictureSize size : fractals::picture_sizes({640, 480}))
             measure_picture(scene, size);
     }
-    std::printf("\nFractal Ulbo at 640 x 480 in the window while 3840 x 2160 is saved\n\n"
-                "| saver's priority | save s | window frames/s | worst frame ms |\n|---|---|---|---|\n");
+    std::printf(
+        "\nFractal Ulbo at 640 x 480 in the window while 3840 x 2160 is saved\n\n"
+        "| saver's priority | save s | window frames/s | worst frame ms |\n|---|---|---|---|\n");
     for (int round = 0; round < 4; ++round) measure_window_while_saving(round % 2 == 1);
     return 0;
 }

@@ -248,9 +248,10 @@ void FractalWindow::picture_saved(const QString& path)
     save_action_->setEnabled(true);
     if (loop_) show_scene_title(loop_->scene());
     if (failure) {
-        QMessageBox::warning(this, windowTitle(),
-                             QString::fromUtf8("No se pudo guardar la imagen %1: %2")
-                                 .arg(QDir::toNativeSeparators(path), QString::fromStdString(*failure)));
+        QMessageBox::warning(
+            this, windowTitle(),
+            QString::fromUtf8("No se pudo guardar la imagen %1: %2")
+                .arg(QDir::toNativeSeparators(path), QString::fromStdString(*failure)));
     }
 }
 

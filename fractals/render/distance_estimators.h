@@ -252,8 +252,13 @@ struct Tree {
     float cos_b, sin_b, cos_t, sin_t;  // of the branch angle and of the twist
 
     Tree(int levels_, float ratio_, float branch_angle, float twist, float radius_, float taper_)
-        : levels(levels_), ratio(ratio_), radius(radius_), taper(taper_),
-          cos_b(std::cos(branch_angle)), sin_b(std::sin(branch_angle)), cos_t(std::cos(twist)),
+        : levels(levels_),
+          ratio(ratio_),
+          radius(radius_),
+          taper(taper_),
+          cos_b(std::cos(branch_angle)),
+          sin_b(std::sin(branch_angle)),
+          cos_t(std::cos(twist)),
           sin_t(std::sin(twist))
     {}
 

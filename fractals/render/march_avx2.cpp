@@ -22,7 +22,7 @@ void march_tile_eight_lanes(const MarchSettings& settings, int x0, int y0, Surfa
 }
 
 void cones_eight_lanes(const MarchSettings& settings, int tiles_x, int first_tile, int count,
-                        float* starts)
+                       float* starts)
 {
     kernel_avx2::march_cones(settings, tiles_x, first_tile, count, starts);
 }

@@ -22,19 +22,19 @@ void march_tile_thirty_two_lanes(const MarchSettings& settings, int x0, int y0, 
 }
 
 void cones_thirty_two_lanes(const MarchSettings& settings, int tiles_x, int first_tile, int count,
-                             float* starts)
+                            float* starts)
 {
     kernel_avx512::march_cones(settings, tiles_x, first_tile, count, starts);
 }
 
-void run_thirty_two_lanes(const MarchSettings& settings, int x0, int y0, int count, const float* starts,
-                          SurfaceSample* out)
+void run_thirty_two_lanes(const MarchSettings& settings, int x0, int y0, int count,
+                          const float* starts, SurfaceSample* out)
 {
     kernel_avx512::march_run(settings, x0, y0, count, starts, out);
 }
 
-void shade_tile_thirty_two_lanes(const MarchSettings& settings, const ShadeLook& look, int x0, int y0,
-                                 const SurfaceSample* samples, std::uint32_t* pixels)
+void shade_tile_thirty_two_lanes(const MarchSettings& settings, const ShadeLook& look, int x0,
+                                 int y0, const SurfaceSample* samples, std::uint32_t* pixels)
 {
     kernel_avx512::shade_tile(settings, look, x0, y0, samples, pixels);
 }

@@ -39,9 +39,9 @@ inline V3 unit(V3 v)
 inline Pack exp_negative(Pack x)
 {
     const Pack y = min(x, Pack(60.0f)) * (1.0f / 256.0f);
-    Pack e = fmadd(fmadd(fmadd(fmadd(y, 1.0f / 24.0f, Pack(-1.0f / 6.0f)), y, Pack(0.5f)), y,
-                         Pack(-1.0f)),
-                   y, Pack(1.0f));
+    Pack e = fmadd(
+        fmadd(fmadd(fmadd(y, 1.0f / 24.0f, Pack(-1.0f / 6.0f)), y, Pack(0.5f)), y, Pack(-1.0f)), y,
+        Pack(1.0f));
     for (int i = 0; i < 8; ++i) e = e * e;
     return e;
 }
@@ -98,9 +98,10 @@ inline void shade_tile(const MarchSettings& s, const ShadeLook& look, int x0, in
             kind[lane] = static_cast<float>(sample.kind);
         }
         const Pack pu = Pack::load(u), pv = Pack::load(v);
-        const V3 dir = unit({fmadd(Pack(cam.down.x), pv, fmadd(Pack(cam.right.x), pu, cam.forward.x)),
-                             fmadd(Pack(cam.down.y), pv, fmadd(Pack(cam.right.y), pu, cam.forward.y)),
-                             fmadd(Pack(cam.down.z), pv, fmadd(Pack(cam.right.z), pu, cam.forward.z))});
+        const V3 dir =
+            unit({fmadd(Pack(cam.down.x), pv, fmadd(Pack(cam.right.x), pu, cam.forward.x)),
+                  fmadd(Pack(cam.down.y), pv, fmadd(Pack(cam.right.y), pu, cam.forward.y)),
+                  fmadd(Pack(cam.down.z), pv, fmadd(Pack(cam.right.z), pu, cam.forward.z))});
         const V3 background = sky(look, dir, light_dir);
         V3 result = background;
         const Pack kinds = Pack::load(kind);
@@ -109,19 +110,18 @@ inline void shade_tile(const MarchSettings& s, const ShadeLook& look, int x0, in
             const Mask on_floor = Pack(1.5f) < kinds;
             const V3 n = {Pack::load(nx), Pack::load(ny), Pack::load(nz)};
             const Pack ao = Pack::load(occlusion), in_light = Pack::load(shadow);
-            const V3 albedo =
-                select(on_floor, colour(look.floor_color),
-                       palette_at(look, fmadd(Pack::load(trap), Pack(look.trap_scale),
-                                              Pack(look.trap_offset))));
+            const V3 albedo = select(on_floor, colour(look.floor_color),
+                                     palette_at(look, fmadd(Pack::load(trap), Pack(look.trap_scale),
+                                                            Pack(look.trap_offset))));
             const Pack diffuse = max(dot(n, light_dir), Pack(0.0f)) * in_light;
             const Pack sky_light = fmadd(n.y, Pack(0.45f), Pack(0.55f)) * ao;
             const Pack bounce = max(-n.y, Pack(0.0f)) * 0.15f * ao;
             const V3 half_way = unit(light_dir - dir);
-            const Pack specular = select(
-                on_floor, Pack(0.0f),
-                to_the_32nd(max(dot(n, half_way), Pack(0.0f))) * in_light * look.specular);
-            const Pack rim = select(on_floor, Pack(0.0f),
-                                    to_the_32nd(1.0f - abs(dot(n, dir))) * 8.0f * ao);
+            const Pack specular =
+                select(on_floor, Pack(0.0f),
+                       to_the_32nd(max(dot(n, half_way), Pack(0.0f))) * in_light * look.specular);
+            const Pack rim =
+                select(on_floor, Pack(0.0f), to_the_32nd(1.0f - abs(dot(n, dir))) * 8.0f * ao);
             const V3 light = colour(look.light) * (diffuse * 1.1f) + colour(look.fill) * sky_light +
                              colour(look.floor_color) * bounce;
             const V3 surface = times(albedo, light) + colour(look.light) * specular +

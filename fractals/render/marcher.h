@@ -93,7 +93,12 @@ public:
     void march(int x0, int y0, SurfaceSample* out) const
     {
         float start = 0.0f;
-        cones(1, [&](int) { return TileOrigin{x0, y0}; }, &start);
+        cones(
+            1,
+            [&](int) {
+                return TileOrigin{x0, y0};
+            },
+            &start);
         march_from(x0, y0, start, out);
     }
 
@@ -453,7 +458,8 @@ private:
         Mask active = along < end;
         const Pack limit = static_cast<float>(s_.shadow_steps);
         for (;;) {
-            if (next < batch.count && 2 * lanes_set(static_cast<std::uint32_t>(lane_bits(active))) <= Pack::lanes) {
+            if (next < batch.count &&
+                2 * lanes_set(static_cast<std::uint32_t>(lane_bits(active))) <= Pack::lanes) {
                 along.store(t);
                 lit.store(light);
                 taken.store(steps);
@@ -484,7 +490,6 @@ private:
     const MarchSettings& s_;
     const Estimator& de_;
 };
-
 
 // Calls fn with the estimator the parameters describe.
 template <class Fn>
@@ -528,8 +533,8 @@ inline void march_cones(const MarchSettings& settings, int tiles_x, int first_ti
     });
 }
 
-inline void march_run(const MarchSettings& settings, int x0, int y0, int count,
-                      const float* starts, SurfaceSample* out)
+inline void march_run(const MarchSettings& settings, int x0, int y0, int count, const float* starts,
+                      SurfaceSample* out)
 {
     with_marcher(settings,
                  [&](const auto& marcher) { marcher.march_run(x0, y0, count, starts, out); });

@@ -10,8 +10,7 @@ std::vector<PictureSize> picture_sizes(PictureSize window)
 std::string picture_size_filter(const std::vector<PictureSize>& sizes, std::size_t index)
 {
     const PictureSize& size = sizes.at(index);
-    const std::string pixels =
-        std::to_string(size.width) + " × " + std::to_string(size.height);
+    const std::string pixels = std::to_string(size.width) + " × " + std::to_string(size.height);
     return index == 0 ? "PNG, tamaño de la ventana (" + pixels + ") (*.png)"
                       : "PNG, " + pixels + " (*.png)";
 }

@@ -45,8 +45,8 @@ void append_latin1(std::vector<std::uint8_t>& out, const std::string& text)
         }
         const std::size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
         if (length == 2 && i + 1 < text.size() && lead >= 0xc2 && lead <= 0xc3)
-            out.push_back(static_cast<std::uint8_t>((lead & 0x03u) << 6 |
-                                                    (static_cast<std::uint8_t>(text[i + 1]) & 0x3fu)));
+            out.push_back(static_cast<std::uint8_t>(
+                (lead & 0x03u) << 6 | (static_cast<std::uint8_t>(text[i + 1]) & 0x3fu)));
         else
             out.push_back('?');
         i += length;
