@@ -49,8 +49,9 @@ TEST(PictureMetadata, TextsGiveTheTitleTimeAndTheCameraThatDrewThePicture)
     fractals::OrbitView moved = view;
     moved.target = {0.5f, -0.25f, 2.0f};
     moment.view = moved;
-    EXPECT_NE(fractals::picture_texts("Fractal Kortiva", moment)[2].second.find("target 0.5 -0.25 2"),
-              std::string::npos);
+    EXPECT_NE(
+        fractals::picture_texts("Fractal Kortiva", moment)[2].second.find("target 0.5 -0.25 2"),
+        std::string::npos);
 
     // The point cloud has no orbit path of its own.
     moment = {};

@@ -33,14 +33,15 @@ TEST(PngText, ADecoderReadsTheChunksAndThePictureStaysTheSame)
     EXPECT_EQ(fractals::png_crc32(iend), 0xae426082u);
 
     const QImage original = picture();
-    const auto with_texts = fractals::with_png_texts(
-        png_of(original), {{"Title", "Fractal Kortiva"},
-                           {"Time", "12.500"},
-                           {"Camera", "eye 1.5 -0.25 3 target 0 0 0"},
-                           {"Comment", "año ☃"}});
+    const auto with_texts =
+        fractals::with_png_texts(png_of(original), {{"Title", "Fractal Kortiva"},
+                                                    {"Time", "12.500"},
+                                                    {"Camera", "eye 1.5 -0.25 3 target 0 0 0"},
+                                                    {"Comment", "año ☃"}});
     ASSERT_TRUE(with_texts.has_value());
     QImage decoded;
-    ASSERT_TRUE(decoded.loadFromData(with_texts->data(), static_cast<int>(with_texts->size()), "PNG"));
+    ASSERT_TRUE(
+        decoded.loadFromData(with_texts->data(), static_cast<int>(with_texts->size()), "PNG"));
     EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB32), original);
     EXPECT_EQ(decoded.text("Title"), "Fractal Kortiva");
     EXPECT_EQ(decoded.text("Time"), "12.500");

@@ -164,11 +164,12 @@ TEST(MarchKernels, FramePassesFindWhatEachTileFindsAlone)
     }
     // Rows that end in a shorter run.
     constexpr int kTilesX = 2 * fractals::kMaxTileRun + 3, kTilesY = 9;
-    constexpr int kTiles = kTilesX * kTilesY, kTilePixels = fractals::kTileSize * fractals::kTileSize;
+    constexpr int kTiles = kTilesX * kTilesY,
+                  kTilePixels = fractals::kTileSize * fractals::kTileSize;
     for (int scene = 0; scene < 9; ++scene) {
-        const auto settings = fractals::settings_at(fractals::ray_scene(scene), 0.5,
-                                                    kTilesX * fractals::kTileSize,
-                                                    kTilesY * fractals::kTileSize);
+        const auto settings =
+            fractals::settings_at(fractals::ray_scene(scene), 0.5, kTilesX * fractals::kTileSize,
+                                  kTilesY * fractals::kTileSize);
         for (const auto& [name, march] : kernels) {
             const fractals::MarchPasses& passes = fractals::march_passes(march);
             // Runs of tiles that do not fill the lanes evenly, as at a frame's end.
@@ -250,8 +251,8 @@ TEST(ShadeKernels, LightTilesAsEachPixelIsLit)
                     shade(settings, look, x0, y0, tile, pixels);
                     for (int i = 0; i < fractals::kTileSize * fractals::kTileSize; ++i) {
                         ++kinds[tile[i].kind];
-                        const fractals::Vec3 dir = fractals::normalize(
-                            settings.camera.ray_direction(
+                        const fractals::Vec3 dir =
+                            fractals::normalize(settings.camera.ray_direction(
                                 static_cast<float>(x0 + i % fractals::kTileSize) + 0.5f,
                                 static_cast<float>(y0 + i / fractals::kTileSize) + 0.5f));
                         const std::uint32_t expected = fractals::to_pixel(

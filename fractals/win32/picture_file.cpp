@@ -28,7 +28,7 @@ std::string encoding_failure(HRESULT result)
 
 // The picture as PNG bytes, without text chunks; the reason on failure.
 std::optional<std::string> encode_png(const std::vector<std::uint32_t>& pixels, int width,
-                                       int height, std::vector<std::uint8_t>& png)
+                                      int height, std::vector<std::uint8_t>& png)
 {
     ComPtr<IWICImagingFactory> factory;
     ComPtr<IStream> stream;
@@ -88,8 +88,8 @@ std::optional<std::string> encode_png(const std::vector<std::uint32_t>& pixels, 
 
 // Writes `bytes` to a new file `temporary`, then puts it in place of `path`.
 // Returns GetLastError's code, 0 when done; the temporary file never stays.
-DWORD write_through_temporary(const std::vector<std::uint8_t>& bytes,
-                              const std::wstring& temporary, const std::wstring& path)
+DWORD write_through_temporary(const std::vector<std::uint8_t>& bytes, const std::wstring& temporary,
+                              const std::wstring& path)
 {
     HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -118,8 +118,8 @@ DWORD write_through_temporary(const std::vector<std::uint8_t>& bytes,
 std::wstring from_utf8(const std::string& text)
 {
     if (text.empty()) return {};
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                           nullptr, 0);
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
                         length);
@@ -154,8 +154,7 @@ std::optional<std::string> write_picture_png(const std::vector<std::uint32_t>& p
     if (!with_texts) return encoding_failure(WINCODEC_ERR_BADIMAGE);
     png.clear();
     png.shrink_to_fit();
-    const std::wstring temporary =
-        path + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+    const std::wstring temporary = path + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
     const DWORD error = write_through_temporary(*with_texts, temporary, path);
     if (error != 0) return write_failure_reason(error);
     return std::nullopt;

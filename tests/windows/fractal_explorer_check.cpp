@@ -37,9 +37,7 @@ constexpr auto kLetGo = 4s;
 
 class Explorer {
 public:
-    Explorer(HWND window, std::wstring folder) : window_(window), folder_(std::move(folder))
-    {
-    }
+    Explorer(HWND window, std::wstring folder) : window_(window), folder_(std::move(folder)) {}
 
     HWND window() const { return window_; }
 
@@ -214,8 +212,7 @@ void check_full_screen(Checks& checks, const Explorer& explorer, const ScreenPic
     GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& screen = monitor.rcMonitor;
     double_click_at(explorer.centre());
-    const bool filled =
-        wait_until([&] { return same_rect(window_rect(window), screen); }, 5s);
+    const bool filled = wait_until([&] { return same_rect(window_rect(window), screen); }, 5s);
     checks.expect(filled, "a double click fills the monitor",
                   describe(window_rect(window)) + " for " + describe(screen));
     ScreenPicture full;
@@ -228,8 +225,7 @@ void check_full_screen(Checks& checks, const Explorer& explorer, const ScreenPic
                       std::to_string(black_pixels(full)) + " black pixels");
 
     double_click_at(explorer.centre());
-    const bool put_back =
-        wait_until([&] { return same_rect(window_rect(window), former); }, 5s);
+    const bool put_back = wait_until([&] { return same_rect(window_rect(window), former); }, 5s);
     checks.expect(put_back, "a second double click puts the window back",
                   describe(window_rect(window)) + " for " + describe(former));
     // The frame comes back too, not only the place.
@@ -270,8 +266,7 @@ int run(const std::wstring& program, const std::wstring& folder)
     HWND window = nullptr;
     const bool shown = wait_until(
         [&] {
-            return (window = fractal.window(L"Fractal Ulbo")) != nullptr &&
-                   IsWindowVisible(window);
+            return (window = fractal.window(L"Fractal Ulbo")) != nullptr && IsWindowVisible(window);
         },
         20s);
     if (!checks.expect(shown, "its window \"Fractal Ulbo\" shows", shown_instead(fractal)))
