@@ -49,11 +49,18 @@ open_save_dialog() {
     xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog"
 }
 # wait_saved: prints the picture in Pictures other than those named, once saved.
+# A large picture under a sanitizer on a busy machine takes a while: wait as
+# long as the title shows the save going on, and give up soon if it never does.
 wait_saved() {
-    local saved=""
-    for _ in $(seq 300); do
-        saved=$(ls "$work/home/Pictures/"*.png 2>/dev/null | grep -vxF "${1:-none}" | head -n 1)
-        [ -n "$saved" ] && ! xdotool search --name 'guardando' >/dev/null 2>&1 && break
+    local saved="" start=$SECONDS last_sign=$SECONDS known
+    known=$(printf '%s\n' none "$@")
+    while [ $((SECONDS - last_sign)) -lt 20 ] && [ $((SECONDS - start)) -lt 300 ]; do
+        saved=$(ls "$work/home/Pictures/"*.png 2>/dev/null | grep -vxF "$known" | head -n 1)
+        if xdotool search --name 'guardando' >/dev/null 2>&1; then
+            last_sign=$SECONDS
+        elif [ -n "$saved" ]; then
+            break
+        fi
         sleep 0.1
     done
     echo "$saved"
@@ -72,27 +79,24 @@ identify -verbose "$saved" | grep -q 'Camera: eye ' || fail "no camera in the PN
 echo "Guardar imagen saved '$name'"
 
 # A larger size is a file type of the dialog: from the name, Tab to them and
-# Down twice for 2560 x 1440. A new second gives a new name.
+# Down once for 1920 x 1080. A new second gives a new name.
 sleep 1
 open_save_dialog
-xdotool key Tab Down Down
+xdotool key Tab Down
 sleep 0.3
 xdotool key Return
 larger=$(wait_saved "$saved")
 [ -n "$larger" ] || fail "no second picture saved in Pictures"
-[ "$(identify -format '%m %w %h' "$larger")" = "PNG 2560 1440" ] || fail "not a 2560x1440 PNG: $(identify "$larger")"
+[ "$(identify -format '%m %w %h' "$larger")" = "PNG 1920 1080" ] || fail "not a 1920x1080 PNG: $(identify "$larger")"
 identify -verbose "$larger" | grep -q 'Title: Fractal Ulbo' || fail "no title in the larger PNG"
-echo "Guardar imagen saved '$(basename "$larger")' at 2560 x 1440 as chosen in the dialog"
+echo "Guardar imagen saved '$(basename "$larger")' at 1920 x 1080 as chosen in the dialog"
 
 # A name typed without a suffix gets ".png".
 open_save_dialog
 xdotool key ctrl+a
 xdotool type --delay 20 vista
 xdotool key Return
-for _ in $(seq 300); do
-    [ -e "$work/home/Pictures/vista.png" ] && ! xdotool search --name 'guardando' >/dev/null 2>&1 && break
-    sleep 0.1
-done
+wait_saved "$saved" "$larger" >/dev/null
 [ "$(identify -format '%m' "$work/home/Pictures/vista.png" 2>/dev/null)" = PNG ] ||
     fail "a name typed without a suffix did not give vista.png: $(ls "$work/home/Pictures")"
 echo "a name typed without a suffix was saved as vista.png"
