@@ -106,7 +106,8 @@ void print_figures(const char* what, const std::vector<double>& microseconds)
                 percentile(microseconds, 0.0), percentile(microseconds, 1.0));
 }
 
-void run_round(const char* title, const fs::path& program, const fs::path& records)
+void run_round(const char* title, const fs::path& program, const fs::path& records,
+               const fs::path& gate)
 {
     const std::string table_path = "c:\\doda\\doda_slow.exe";
     std::vector<pid_t> launched;
@@ -141,13 +142,13 @@ void run_round(const char* title, const fs::path& program, const fs::path& recor
         wait_for_record(records, spawned.back());
     }
 
-    std::ofstream(records / "release").put('\n');
+    std::ofstream(gate / "release").put('\n');
     for (const pid_t pid : spawned) {
         int status = 0;
         ::waitpid(pid, &status, 0);
     }
     wait_until_gone(launched);
-    fs::remove(records / "release");
+    fs::remove(gate / "release");
 
     std::printf("%s (%d launches each)\n", title, kLaunches);
     print_figures("launch_program", launch_times);
@@ -174,22 +175,25 @@ int main()
     }
     const fs::path root{pattern};
     const fs::path records = root / "records";
+    const fs::path gate = root / "gate";
     const fs::path program = root / "prefix" / "drive_c" / "doda" / "doda_slow.exe";
     fs::create_directories(records);
+    fs::create_directories(gate);
     fs::create_directories(program.parent_path());
     fs::copy_file(RIVAROZ_RECORD_START_PATH, program);
     ::setenv("WINEPREFIX", (root / "prefix").c_str(), 1);
     ::setenv("RIVAROZ_STUB_RECORDS", records.c_str(), 1);
+    ::setenv("RIVAROZ_STUB_GATE", gate.c_str(), 1);
 
-    run_round("Small launcher", program, records);
+    run_round("Small launcher", program, records, gate);
 
     // Touched, so that the pages are really mapped when fork copies the tables.
     std::vector<char> ballast(32u << 20);
     for (std::size_t i = 0; i < ballast.size(); i += 4096) {
         ballast[i] = static_cast<char>(i);
     }
-    run_round("Launcher with 32 MB more resident memory, about the Qt launcher's", program,
-              records);
+    run_round("Launcher with 32 MB more resident memory, about the Qt launcher's", program, records,
+              gate);
     std::printf("(ballast byte %d)\n", static_cast<int>(ballast[4096]));
 
     fs::remove_all(root);

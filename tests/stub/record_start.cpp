@@ -16,7 +16,9 @@
 //   desktop_startup_id=<DESKTOP_STARTUP_ID>   (no such line when unset)
 //
 // When its own file name contains "slow", it then keeps running until a file
-// named "release" exists in the records folder, or at most 60 seconds.
+// named "release" exists in the records folder, or at most 60 seconds. A
+// benchmark that keeps hundreds waiting names another folder for "release" in
+// RIVAROZ_STUB_GATE, so that each new record does not wake every one of them.
 #include <dirent.h>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -164,7 +166,8 @@ int main(int argc, char** argv)
     }
     const std::string own_path = link_target("/proc/self/exe");
     if (own_path.substr(own_path.find_last_of('/') + 1).find("slow") != std::string::npos) {
-        wait_for_release(folder);
+        const char* gate = std::getenv("RIVAROZ_STUB_GATE");
+        wait_for_release(gate != nullptr ? gate : folder);
     }
     return 0;
 }
