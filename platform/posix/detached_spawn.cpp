@@ -88,8 +88,9 @@ pid_t start_detached(ExecPlan plan)
 {
     const std::vector<char*> argv = null_terminated(plan.arguments);
     const std::vector<char*> envp = null_terminated(plan.environment);
-    const FileActions actions;
-    const SpawnAttributes attributes;
+    // The same for every start, and only read by posix_spawn: set up once.
+    static const FileActions actions;
+    static const SpawnAttributes attributes;
 
     // glibc's posix_spawn returns only once the child has called execve, with
     // its error when that failed, and has then reaped the child itself.

@@ -141,6 +141,21 @@ HostPath resolve_host_path(std::string_view table_path, const fs::path& wine_pre
     }
 
     HostPath result;
+    // The usual case, every part spelled as on disk, takes one stat: each
+    // part is then found as spelled and every one before the last is a folder.
+    if (!parts.empty()) {
+        fs::path whole = current;
+        for (const PathPart& part : parts) {
+            whole /= part.name;
+        }
+        struct stat info {};
+        if (::stat(whole.c_str(), &info) == 0) {
+            result.status = HostPath::Status::kFound;
+            result.path = std::move(whole);
+            return result;
+        }
+    }
+
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const bool is_last = i + 1 == parts.size();
         const fs::path folder = current.empty() ? fs::path{"."} : current;

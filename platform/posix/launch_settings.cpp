@@ -34,7 +34,7 @@ std::filesystem::path home_folder()
 
 // The kernel's link names the executable itself, wherever it was started
 // from through other links.
-std::vector<std::filesystem::path> bundled_folders()
+std::vector<std::filesystem::path> look_up_bundled_folders()
 {
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -43,6 +43,13 @@ std::vector<std::filesystem::path> bundled_folders()
     }
     const std::filesystem::path own_folder = executable.parent_path();
     return {own_folder, (own_folder / ".." / "libexec" / "rivaroz").lexically_normal()};
+}
+
+// A running executable does not move, so every launch need not ask the kernel.
+const std::vector<std::filesystem::path>& bundled_folders()
+{
+    static const std::vector<std::filesystem::path> folders = look_up_bundled_folders();
+    return folders;
 }
 
 }  // namespace
