@@ -72,8 +72,10 @@ screen; every menu item starts a fractal program in a window of its own:
 escape-time sets, quaternion Julia sets, folding and IFS solids, a tree, a
 strange attractor and a fractal island, rendered on the processor.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The stand-ins for the decorative faces the windows name.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, fonts-lobster, fonts-dancingscript")
+# The stand-ins for the decorative faces the windows name, and Qt's own
+# texts (the save dialog's) in Spanish.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fonts-liberation, fonts-lobster, fonts-dancingscript, qt6-translations-l10n")
 # Windows programs placed at the drive path are started through Wine.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

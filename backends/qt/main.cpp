@@ -27,6 +27,7 @@ int main(int argc, char** argv)
     QApplication application(qt_arguments.count(), qt_arguments.values());
     start.display = {};
     rivaroz::qt::name_application();
+    rivaroz::qt::use_spanish_for_qt_texts();
     rivaroz::qt::QtBackend backend;
     return rivaroz::app::run_application(backend, rivaroz::forms::program_forms());
 }

@@ -29,6 +29,7 @@ int main(int argc, char** argv)
     QApplication app(qt_arguments.count(), qt_arguments.values());
     start.display = {};
     rivaroz::qt::name_application();
+    rivaroz::qt::use_spanish_for_qt_texts();
     fractals::FractalWindow window(FRACTALS_START_SCENE);
     window.show();
     return QApplication::exec();

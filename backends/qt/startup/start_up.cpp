@@ -1,6 +1,8 @@
 #include "backends/qt/startup/start_up.h"
 
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <cstdio>
 #include <utility>
@@ -78,6 +80,16 @@ void name_application()
     QGuiApplication::setApplicationName(QStringLiteral("RIVAROZ"));
     QGuiApplication::setApplicationVersion(program_version());
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntryId));
+}
+
+void use_spanish_for_qt_texts()
+{
+    // Owned by the application, which outlives every dialog.
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_es"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    }
 }
 
 }  // namespace rivaroz::qt

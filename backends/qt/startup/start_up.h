@@ -50,4 +50,9 @@ private:
 inline constexpr const char* kDesktopEntryId = "org.rivaroz.Rivaroz";
 void name_application();
 
+// Qt's own texts (the file dialog, standard buttons, a line edit's menu) in
+// Spanish like the rest of the program, whatever the user's language. Without
+// Qt's translations installed they stay in English.
+void use_spanish_for_qt_texts();
+
 }  // namespace rivaroz::qt
