@@ -4,16 +4,13 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
-#include <functional>
 
 #include "backends/qt/controls.h"
 #include "gtest/gtest.h"
+#include "tests/common/selector_cases.h"
 
 namespace rivaroz::testing {
 namespace {
-
-const QStringList kEntries{"Menu", "Como entrar a los fractales", "Dentro de los fractales",
-                           "Como salir"};
 
 class PickComboBoxTest : public ::testing::Test {
 public:
@@ -25,7 +22,7 @@ public:
         host.resize(400, 300);
         combo = new qt::PickComboBox(pick_only, &host);
         combo->setGeometry(20, 20, 240, 24);
-        combo->addItems(kEntries);
+        for (const char* entry : kSelectorEntries) combo->addItem(QString::fromUtf8(entry));
         combo->setEditText(QStringLiteral("Menu"));
         host.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
@@ -63,70 +60,61 @@ public:
         QApplication::sendEvent(combo, &wheel);
     }
 
+    void type_and_return(const char* text)
+    {
+        type(QString::fromUtf8(text));
+        QTest::keyClick(combo, Qt::Key_Return);
+    }
+
+    // The popup is let go by a release below its entries, or failing that by Escape.
+    void open_and_let_go_beside()
+    {
+        combo->showPopup();
+        QWidget* viewport = combo->view()->viewport();
+        QTest::mouseRelease(viewport, Qt::LeftButton, {},
+                            QPoint(viewport->width() / 2, viewport->height() + 4));
+        if (combo->view()->isVisible()) QTest::keyClick(combo->view(), Qt::Key_Escape);
+    }
+
+    void perform(const SelectorCase& each)
+    {
+        switch (each.gesture) {
+        case SelectorGesture::kClickEntryInOpenList: pick_by_mouse(each.entry); break;
+        case SelectorGesture::kEnterInOpenList: pick_by_keyboard(each.entry); break;
+        case SelectorGesture::kTypeAndReturn: type_and_return(each.typed); break;
+        case SelectorGesture::kArrowsInClosedBox:
+            for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown}) {
+                QTest::keyClick(combo, key);
+            }
+            break;
+        case SelectorGesture::kWheelOverClosedBox: roll_wheel_down(); break;
+        case SelectorGesture::kOpenDownEscape:
+            combo->showPopup();
+            QTest::keyClick(combo->view(), Qt::Key_Down);
+            QTest::keyClick(combo->view(), Qt::Key_Escape);
+            break;
+        case SelectorGesture::kCloseBesideThenTypeAndReturn:
+            open_and_let_go_beside();
+            type_and_return(each.typed);
+            break;
+        }
+    }
+
     QWidget host;
     qt::PickComboBox* combo = nullptr;
 };
 
 TEST_F(PickComboBoxTest, OnlyAPickFromTheOpenListIsAClick)
 {
-    struct Case {
-        const char* what;
-        std::function<void(PickComboBoxTest&)> input;
-        int picks;
-        const char* text_after;
-    };
-    const Case cases[] = {
-        {"mouse on an entry", [](auto& t) { t.pick_by_mouse(2); }, 1, "Dentro de los fractales"},
-        {"Enter in the open list", [](auto& t) { t.pick_by_keyboard(3); }, 1, "Como salir"},
-        {"Enter on the entry already chosen", [](auto& t) { t.pick_by_keyboard(0); }, 1, "Menu"},
-        {"typed entry and Return",
-         [](auto& t) {
-             t.type("Como salir");
-             QTest::keyClick(t.combo, Qt::Key_Return);
-         },
-         0, "Como salir"},
-        {"typed text differing in case and Return",
-         [](auto& t) {
-             t.type("como salir");
-             QTest::keyClick(t.combo, Qt::Key_Return);
-         },
-         0, "como salir"},
-        {"arrows in the closed box",
-         [](auto& t) {
-             for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown}) {
-                 QTest::keyClick(t.combo, key);
-             }
-         },
-         0, "Menu"},
-        {"wheel over the closed box", [](auto& t) { t.roll_wheel_down(); }, 0, "Menu"},
-        {"list opened and closed with Escape",
-         [](auto& t) {
-             t.combo->showPopup();
-             QTest::keyClick(t.combo->view(), Qt::Key_Down);
-             QTest::keyClick(t.combo->view(), Qt::Key_Escape);
-         },
-         0, "Menu"},
-        {"release beside the entries, Escape, then typed entry and Return",
-         [](auto& t) {
-             t.combo->showPopup();
-             QWidget* viewport = t.combo->view()->viewport();
-             QTest::mouseRelease(viewport, Qt::LeftButton, {},
-                                 QPoint(viewport->width() / 2, viewport->height() + 4));
-             if (t.combo->view()->isVisible()) QTest::keyClick(t.combo->view(), Qt::Key_Escape);
-             t.type("Dentro de los fractales");
-             QTest::keyClick(t.combo, Qt::Key_Return);
-         },
-         0, "Dentro de los fractales"},
-    };
-    for (const Case& each : cases) {
+    for (const SelectorCase& each : kSelectorCases) {
         SCOPED_TRACE(each.what);
         combo->hidePopup();
         combo->setCurrentIndex(0);
         combo->setEditText(QStringLiteral("Menu"));
         QSignalSpy picks(combo, &qt::PickComboBox::picked);
-        each.input(*this);
+        perform(each);
         QCoreApplication::processEvents();
-        EXPECT_EQ(picks.count(), each.picks);
+        EXPECT_EQ(picks.count(), each.picks ? 1 : 0);
         EXPECT_EQ(combo->currentText(), QString::fromUtf8(each.text_after));
         EXPECT_FALSE(combo->view()->isVisible());
     }

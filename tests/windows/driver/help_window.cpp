@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "desktop.h"
+#include "tests/common/selector_cases.h"
 #include "scenario.h"
 #include "text.h"
 #include "user_input.h"
@@ -12,6 +13,9 @@ namespace rivaroz::wine_test {
 namespace {
 
 using namespace std::chrono_literals;
+using rivaroz::testing::kSelectorCases;
+using rivaroz::testing::SelectorCase;
+using rivaroz::testing::SelectorGesture;
 
 const std::vector<std::wstring> kTopics = {L"Menu", L"Como entrar a los fractales",
                                            L"Dentro de los fractales", L"Como salir"};
@@ -121,66 +125,52 @@ POINT row_in_list(HWND list, int row)
     return {area.left + 20, area.top + (row - top) * height + height / 2};
 }
 
-// The same cases as the Qt selector's: only a pick from the open list runs
-// the selection, and the closed box's text changes only by typing. A pick
-// shows the picked topic's panel; anything else leaves "Dentro de..." shown.
+void perform(const SelectorCase& each, const LauncherProcess& launcher, const HelpWindow& help)
+{
+    switch (each.gesture) {
+    case SelectorGesture::kClickEntryInOpenList:
+        if (HWND list = open_list(launcher)) click_at(row_in_list(list, each.entry));
+        break;
+    case SelectorGesture::kEnterInOpenList:
+        press_keys({VK_MENU, VK_DOWN});
+        for (int step = 0; step < each.entry; ++step) press_key(VK_DOWN);
+        press_key(VK_RETURN);
+        break;
+    case SelectorGesture::kTypeAndReturn: retype(wide(each.typed)); break;
+    case SelectorGesture::kArrowsInClosedBox:
+        for (const int key : {VK_DOWN, VK_DOWN, VK_UP, VK_NEXT}) press_key(static_cast<WORD>(key));
+        break;
+    case SelectorGesture::kWheelOverClosedBox: roll_wheel_over(help.combo, -WHEEL_DELTA); break;
+    case SelectorGesture::kOpenDownEscape:
+        if (open_list(launcher) == nullptr) return;
+        press_key(VK_DOWN);
+        press_key(VK_ESCAPE);
+        break;
+    case SelectorGesture::kCloseBesideThenTypeAndReturn:
+        if (open_list(launcher) != nullptr) {
+            const RECT area = client_on_screen(help.window);
+            click_at({area.left + 10, area.top + 10});
+        }
+        retype(wide(each.typed));
+        break;
+    }
+}
+
+// The panel a pick of `entry` shows.
+std::wstring panel_of(const char* entry)
+{
+    for (std::size_t topic = 0; topic < kTopics.size(); ++topic) {
+        if (kTopics[topic] == wide(entry)) return kPanels[topic + 1];
+    }
+    return L"(no panel)";
+}
+
+// The selector's table: a pick shows the picked topic's panel; anything else
+// leaves "Dentro de..." shown.
 void check_selector_cases(Checks& checks, const LauncherProcess& launcher, const HelpWindow& help)
 {
-    struct Case {
-        const char* what;
-        std::function<void()> input;
-        const wchar_t* text_after;
-        const wchar_t* panel_after;
-    };
-    const Case cases[] = {
-        {"mouse on an entry",
-         [&] {
-             if (HWND list = open_list(launcher)) click_at(row_in_list(list, 3));
-         },
-         L"Como salir", L"Como Salir"},
-        {"Enter in the open list",
-         [] {
-             press_keys({VK_MENU, VK_DOWN});
-             for (int step = 0; step < 3; ++step) press_key(VK_DOWN);
-             press_key(VK_RETURN);
-         },
-         L"Como salir", L"Como Salir"},
-        {"Enter on the entry already chosen",
-         [] {
-             press_keys({VK_MENU, VK_DOWN});
-             press_key(VK_RETURN);
-         },
-         L"Menu", L"Menu"},
-        {"typed entry and Return", [] { retype(L"Como salir"); }, L"Como salir", L"Dentro de..."},
-        {"typed text differing in case and Return", [] { retype(L"como salir"); }, L"como salir",
-         L"Dentro de..."},
-        {"arrows in the closed box",
-         [] {
-             for (const int key : {VK_DOWN, VK_DOWN, VK_UP, VK_NEXT})
-                 press_key(static_cast<WORD>(key));
-         },
-         L"Menu", L"Dentro de..."},
-        {"wheel over the closed box", [&] { roll_wheel_over(help.combo, -WHEEL_DELTA); }, L"Menu",
-         L"Dentro de..."},
-        {"list opened and closed with Escape",
-         [&] {
-             if (open_list(launcher) == nullptr) return;
-             press_key(VK_DOWN);
-             press_key(VK_ESCAPE);
-         },
-         L"Menu", L"Dentro de..."},
-        {"list closed by a click beside it, then typed entry and Return",
-         [&] {
-             if (open_list(launcher) != nullptr) {
-                 const RECT area = client_on_screen(help.window);
-                 click_at({area.left + 10, area.top + 10});
-             }
-             retype(L"Dentro de los fractales");
-         },
-         L"Dentro de los fractales", L"Dentro de..."},
-    };
     const RECT box = client_on_screen(help.combo);
-    for (const Case& each : cases) {
+    for (const SelectorCase& each : kSelectorCases) {
         // "Dentro de los fractales" picked and shown, then the box reads Menu
         // with its list on that entry, and has the focus.
         ask(help.combo, CB_SETCURSEL, 2);
@@ -189,11 +179,12 @@ void check_selector_cases(Checks& checks, const LauncherProcess& launcher, const
         press_key(VK_RETURN);
         shows_only(help, L"Dentro de...");
         ask(help.combo, CB_SETCURSEL, 0);
-        each.input();
+        perform(each, launcher, help);
         pause_for(300ms);
-        const std::wstring expected = std::wstring(L"[") + each.panel_after + L"]";
+        const std::wstring expected =
+            L"[" + (each.picks ? panel_of(each.text_after) : std::wstring(L"Dentro de...")) + L"]";
         checks.expect(wait_until([&] { return visible_panels(help) == expected; }, 3s) &&
-                          text_of(help.combo) == each.text_after && !list_is_open(help.combo),
+                          text_of(help.combo) == wide(each.text_after) && !list_is_open(help.combo),
                       std::string("selector: ") + each.what,
                       utf8(visible_panels(help) + L" " + text_of(help.combo)));
     }
