@@ -38,14 +38,9 @@ echo "the wheel zooms ($(differs dragged zoomed) pixels changed)"
 
 # open_save_dialog: Guardar imagen… from the menu, and its dialog in front.
 open_save_dialog() {
-    local dialog=""
+    local dialog
     menu_item Up Up Return  # Guardar imagen…
-    for _ in $(seq 100); do
-        dialog=$(xdotool search --onlyvisible --name '^Guardar imagen$' 2>/dev/null | head -n 1)
-        [ -n "$dialog" ] && break
-        sleep 0.05
-    done
-    [ -n "$dialog" ] || fail "no save dialog"
+    dialog=$(wait_for_window '^Guardar imagen$' 5) || fail "no save dialog"
     xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog"
 }
 # wait_saved: prints the picture in Pictures other than those named, once saved.

@@ -20,6 +20,7 @@ for tool in wine xdotool import identify python3; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool not installed"; exit 77; }
 done
 . "$here/../../tests/windows/wine_env.sh"
+. "$here/../../tests/e2e/wait_for.sh"
 
 work=$(mktemp -d /tmp/fractal-save.XXXXXX)
 own_wine=0
@@ -56,35 +57,20 @@ mkdir -p "$work/program"
 cp "$bin/doda6.exe" "$work/program/"
 wine "$work/program/doda6.exe" >"$work/wine.log" 2>&1 &
 app=$!
-window=
-for _ in $(seq 300); do
-    window=$(xdotool search --onlyvisible --name '^Fractal Kortiva$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled 'Fractal Kortiva'"
+window=$(wait_for_window '^Fractal Kortiva$' 30) || fail "no window titled 'Fractal Kortiva'"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 centre_x=$((X + WIDTH / 2))
 centre_y=$((Y + HEIGHT / 2))
 
 # open_save_dialog: right click, the item above "Salir", and the dialog.
 open_save_dialog() {
-    local before dialog=""
+    local before
     before=$(visible_windows)
     xdotool mousemove "$centre_x" "$centre_y" click 3
-    for _ in $(seq 100); do
-        [ "$(visible_windows)" -gt "$before" ] && break
-        sleep 0.05
-    done
-    [ "$(visible_windows)" -gt "$before" ] || fail "a right click opened no menu"
+    wait_for '[ "$(visible_windows)" -gt "$before" ]' 5 || fail "a right click opened no menu"
     shot "$1-menu"
     xdotool key Up Up Return  # Salir, then Guardar imagen…
-    for _ in $(seq 200); do
-        dialog=$(xdotool search --onlyvisible --name '^Guardar imagen$' 2>/dev/null | head -n 1)
-        [ -n "$dialog" ] && break
-        sleep 0.05
-    done
-    [ -n "$dialog" ] || fail "Guardar imagen… opened no dialog"
+    wait_for_window '^Guardar imagen$' 10 >/dev/null || fail "Guardar imagen… opened no dialog"
     sleep 0.5
 }
 

@@ -16,10 +16,4 @@ check() {  # check "what" command...
   if "$@"; then echo "ok   - $what"; else echo "FAIL - $what"; failures=$((failures + 1)); fi
 }
 
-# Waits up to $2 seconds (default 10) for a shell condition.
-wait_for() {
-  local condition=$1 limit=${2:-10}
-  local tries=$((limit * 20))
-  for _ in $(seq "$tries"); do eval "$condition" && return 0; sleep 0.05; done
-  return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/wait_for.sh"
