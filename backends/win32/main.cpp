@@ -15,7 +15,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         return rivaroz::app::run_application(backend, rivaroz::forms::program_forms());
     } catch (const std::exception& failure) {
         const std::wstring text = rivaroz::platform::windows::to_wide(failure.what());
-        MessageBoxW(nullptr, text.c_str(), L"RIVAROZ", MB_OK | MB_ICONERROR);
+        MessageBoxExW(nullptr, text.c_str(), L"RIVAROZ", MB_OK | MB_ICONERROR,
+                      MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH));
         return 1;
     }
 }

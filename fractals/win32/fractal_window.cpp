@@ -405,7 +405,9 @@ void FractalWindow::picture_saved()
     if (failure) {
         const std::wstring message =
             L"No se pudo guardar la imagen " + save_path_ + L": " + from_utf8(*failure);
-        MessageBoxW(window_, message.c_str(), save_title_.c_str(), MB_OK | MB_ICONWARNING);
+        // Its button in Spanish like the text, where Windows has the language.
+        MessageBoxExW(window_, message.c_str(), save_title_.c_str(), MB_OK | MB_ICONWARNING,
+                      MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH));
     }
 }
 
