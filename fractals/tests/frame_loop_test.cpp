@@ -178,11 +178,14 @@ TEST(FrameLoop, TheIslandIsFlownOverWithTheMouseAndResetReturnsThePath)
         path = f.pixels;
         return f.samples == 4 && f.width == 96;
     }));
-    const auto sharp_and_not = [&](const std::vector<std::uint32_t>& before,
-                                   std::vector<std::uint32_t>& now) {
+    // A sharp frame of the camera before a gesture may still come after it,
+    // so each gesture waits for a sharp picture far from the one before.
+    const auto sharp_and_far_from = [&](const std::vector<std::uint32_t>& before,
+                                        std::vector<std::uint32_t>& now) {
         return wait_for_frame(island, [&](const fractals::Frame& f) {
             now = f.pixels;
-            return f.samples == 4 && f.width == 96 && f.pixels != before;
+            return f.samples == 4 && f.width == 96 &&
+                   pixels_differing(f.pixels, before) > path.size() / 4;
         });
     };
 
@@ -198,14 +201,11 @@ TEST(FrameLoop, TheIslandIsFlownOverWithTheMouseAndResetReturnsThePath)
 
     island.orbit(20.0f, -10.0f);
     std::vector<std::uint32_t> turned, flown, slid;
-    ASSERT_TRUE(sharp_and_not(path, turned));
-    EXPECT_GT(pixels_differing(turned, path), path.size() / 4);
+    ASSERT_TRUE(sharp_and_far_from(path, turned)) << "a drag turns the view";
     island.zoom(3.0f, 48.0f, 50.0f);
-    ASSERT_TRUE(sharp_and_not(turned, flown));
-    EXPECT_GT(pixels_differing(flown, turned), path.size() / 4);
+    ASSERT_TRUE(sharp_and_far_from(turned, flown)) << "the wheel flies";
     island.pan(0.0f, 30.0f);
-    ASSERT_TRUE(sharp_and_not(flown, slid));
-    EXPECT_GT(pixels_differing(slid, flown), path.size() / 4);
+    ASSERT_TRUE(sharp_and_far_from(flown, slid)) << "a right drag slides";
     const fractals::FrameLoop::Moment moment = island.moment();
     ASSERT_TRUE(moment.view.has_value());
 
