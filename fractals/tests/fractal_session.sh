@@ -19,9 +19,7 @@ start_program() {
     HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" "$program" >"$work/out.txt" 2>&1 &
     app=$!
     pids+=($app)
-    wait_for "[ -n \"\$(xdotool search --name '^$1\$' 2>/dev/null)\" ]" ||
-        fail "no window titled '$1'"
-    window=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
+    window=$(wait_for_window "^$1\$") || fail "no window titled '$1'"
     xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
     eval "$(xdotool getwindowgeometry --shell "$window")"
     centre_x=$((X + WIDTH / 2))
