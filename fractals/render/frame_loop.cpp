@@ -291,11 +291,19 @@ void FrameLoop::run()
         const double took =
             std::chrono::duration<double, std::milli>(Clock::now() - started).count();
         back.samples = still ? std::max(1, refinement.add(back.pixels)) : 1;
+        const int samples = back.samples;
         {
             std::lock_guard lock(mutex_);
             std::swap(front_, back);
         }
         frame_ready_();
+        if (log_) {
+            const auto state = !still              ? FrameLog::State::kMoving
+                               : refinement.done() ? FrameLog::State::kFinished
+                                                   : FrameLog::State::kStill;
+            log_->frame(std::chrono::duration<double, std::milli>(Clock::now() - created_).count(),
+                        scene, size.width, size.height, width, height, samples, state);
+        }
         if (!still) resolution.frame_done(took);
         // The picture is done: whatever a larger one needed goes back too.
         if (still && refinement.done()) trim_after_frame = true;

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "frame_log.h"
 #include "renderer.h"
 #include "scene_camera.h"
 
@@ -116,6 +117,8 @@ private:
     double paused_at_ = 0.0;  // seconds into the animation, while paused or held
     std::optional<UserCamera> user_camera_;
     std::chrono::steady_clock::time_point scene_start_;
+    std::unique_ptr<FrameLog> log_ = FrameLog::from_environment();
+    std::chrono::steady_clock::time_point created_ = std::chrono::steady_clock::now();
     std::thread thread_;  // last: starts after everything above exists
 };
 
