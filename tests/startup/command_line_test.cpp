@@ -46,6 +46,25 @@ TEST(CommandLine, TableOfArgumentsAndWhatTheyDo)
         {{"rivaroz", "--help=sí"},
          CommandLineAction::kRefuse,
          refusal("línea de órdenes no válida")},
+        // A single dash starts a whole word, as Qt's own options do.
+        {{"rivaroz", "-help"}, CommandLineAction::kShowHelp, ""},
+        {{"rivaroz", "-hv"}, CommandLineAction::kRefuse, refusal("opción desconocida \"-hv\"")},
+        {{"rivaroz", "-platform", "offscreen"},
+         CommandLineAction::kRefuse,
+         "rivaroz: opción desconocida \"-platform\"; use QT_QPA_PLATFORM."},
+        {{"rivaroz", "--platform=xcb"},
+         CommandLineAction::kRefuse,
+         "rivaroz: opción desconocida \"--platform\"; use QT_QPA_PLATFORM."},
+        {{"rivaroz", "-x", "-display", ":0"},
+         CommandLineAction::kRefuse,
+         "rivaroz: opciones desconocidas \"-x\", \"-display\"; en lugar de \"-display\" use "
+         "DISPLAY."},
+        {{"rivaroz", "-a", "-b", "-c", "-d", "-style", "fusion"},
+         CommandLineAction::kRefuse,
+         refusal("opciones desconocidas \"-a\", \"-b\", \"-c\", \"-d\" y 1 más")},
+        {{"rivaroz", "--", "-platform"},
+         CommandLineAction::kRefuse,
+         refusal("argumento no esperado \"-platform\"")},
     };
     for (const Case& c : cases) {
         const auto outcome = read_command_line(c.arguments, kIdentity);
@@ -58,6 +77,17 @@ TEST(CommandLine, TableOfArgumentsAndWhatTheyDo)
             EXPECT_TRUE(outcome.text.isEmpty()) << arguments;
         }
     }
+}
+
+TEST(CommandLine, ThousandsOfUnknownOptionsAreCountedNotListed)
+{
+    QStringList arguments{QStringLiteral("rivaroz")};
+    for (int i = 1; i <= 8000; ++i) arguments << QStringLiteral("--opción%1=x").arg(i);
+    const auto outcome = read_command_line(arguments, kIdentity);
+    EXPECT_EQ(outcome.action, CommandLineAction::kRefuse);
+    EXPECT_EQ(outcome.text.toStdString(),
+              "rivaroz: opciones desconocidas \"--opción1\", \"--opción2\", \"--opción3\", "
+              "\"--opción4\" y 7996 más; las opciones válidas se ven con rivaroz --help.");
 }
 
 TEST(CommandLine, HelpListsBothOptionsInSpanishWithTheProgramsOwnTexts)

@@ -4,20 +4,77 @@
 #include <QCommandLineParser>
 
 #include <algorithm>
+#include <array>
 
 namespace rivaroz::qt {
 
 namespace {
 
-// The unknown option as it was typed: "--x" and "-x" both give the name "x".
-QString quoted_option(const QString& name, const QStringList& arguments)
+// Every unknown option could be named, but a line of thousands helps nobody.
+constexpr qsizetype kUnknownOptionsNamed = 4;
+
+// Options QApplication would take, and the variable that does the same job
+// here: arguments are not handed on to Qt.
+struct QtOption {
+    QLatin1StringView name;
+    QLatin1StringView variable;
+};
+constexpr std::array kQtOptions{
+    QtOption{QLatin1StringView("platform"), QLatin1StringView("QT_QPA_PLATFORM")},
+    QtOption{QLatin1StringView("platformpluginpath"),
+             QLatin1StringView("QT_QPA_PLATFORM_PLUGIN_PATH")},
+    QtOption{QLatin1StringView("platformtheme"), QLatin1StringView("QT_QPA_PLATFORMTHEME")},
+    QtOption{QLatin1StringView("plugin"), QLatin1StringView("QT_QPA_GENERIC_PLUGINS")},
+    QtOption{QLatin1StringView("display"), QLatin1StringView("DISPLAY")},
+    QtOption{QLatin1StringView("style"), QLatin1StringView("QT_STYLE_OVERRIDE")},
+};
+
+struct UnknownOption {
+    QString typed;  // as written, without any "=value"
+    QString name;   // without its dashes
+};
+
+// The options in `arguments` that are not `known`, in order, as the user typed
+// them. A single dash starts a whole word, as in Qt's own "-platform".
+QList<UnknownOption> unknown_options(const QStringList& arguments, const QStringList& known)
 {
-    const QString long_form = QStringLiteral("--") + name;
-    const bool typed_long = std::ranges::any_of(arguments, [&](const QString& argument) {
-        return argument == long_form || argument.startsWith(long_form + QLatin1Char('='));
-    });
-    return QStringLiteral("\"%1%2\"")
-        .arg(typed_long ? QStringLiteral("--") : QStringLiteral("-"), name);
+    QList<UnknownOption> unknown;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QStringLiteral("--")) break;
+        if (argument.size() < 2 || !argument.startsWith(QLatin1Char('-'))) continue;
+        const QString typed = argument.section(QLatin1Char('='), 0, 0);
+        const QString name = typed.mid(typed.startsWith(QStringLiteral("--")) ? 2 : 1);
+        if (!known.contains(name)) unknown.append({typed, name});
+    }
+    return unknown;
+}
+
+// "opción desconocida ..." naming the first few.
+QString unknown_options_named(const QList<UnknownOption>& unknown)
+{
+    QStringList named;
+    for (qsizetype i = 0; i < std::min(unknown.size(), kUnknownOptionsNamed); ++i)
+        named << QStringLiteral("\"%1\"").arg(unknown[i].typed);
+    QString what = (unknown.size() == 1 ? QStringLiteral("opción desconocida ")
+                                        : QStringLiteral("opciones desconocidas ")) +
+                   named.join(QStringLiteral(", "));
+    if (unknown.size() > kUnknownOptionsNamed)
+        what += QStringLiteral(" y %1 más").arg(unknown.size() - kUnknownOptionsNamed);
+    return what;
+}
+
+// What to do instead of the first of Qt's options among those named, if any.
+QString qt_option_hint(const QList<UnknownOption>& unknown)
+{
+    for (qsizetype i = 0; i < std::min(unknown.size(), kUnknownOptionsNamed); ++i) {
+        const auto qt_option = std::ranges::find(kQtOptions, unknown[i].name, &QtOption::name);
+        if (qt_option == kQtOptions.end()) continue;
+        if (unknown.size() == 1) return QStringLiteral("use %1").arg(qt_option->variable);
+        return QStringLiteral("en lugar de \"%1\" use %2")
+            .arg(unknown[i].typed, qt_option->variable);
+    }
+    return {};
 }
 
 // QCommandLineParser's own help and errors are English; these are ours.
@@ -58,20 +115,22 @@ CommandLineOutcome read_command_line(const QStringList& arguments, const Program
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Muestra la versión y termina."));
     QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOption(help);
     parser.addOption(version);
 
     if (!parser.parse(arguments)) {
-        const QStringList unknown = parser.unknownOptionNames();
+        const QList<UnknownOption> unknown =
+            unknown_options(arguments, help.names() + version.names());
         if (unknown.isEmpty())
             return {CommandLineAction::kRefuse,
                     refusal(identity, QStringLiteral("línea de órdenes no válida"))};
-        QStringList names;
-        for (const QString& name : unknown) names << quoted_option(name, arguments);
-        const QString what = unknown.size() == 1 ? QStringLiteral("opción desconocida ")
-                                                 : QStringLiteral("opciones desconocidas ");
-        return {CommandLineAction::kRefuse,
-                refusal(identity, what + names.join(QStringLiteral(", ")))};
+        const QString what = unknown_options_named(unknown);
+        const QString hint = qt_option_hint(unknown);
+        if (!hint.isEmpty())
+            return {CommandLineAction::kRefuse,
+                    QStringLiteral("%1: %2; %3.").arg(identity.name, what, hint)};
+        return {CommandLineAction::kRefuse, refusal(identity, what)};
     }
     if (parser.isSet(help))
         return {CommandLineAction::kShowHelp, help_text(identity, {help, version})};
