@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,10 +25,16 @@ struct DisplayPlan {
     bool needs_display = true;
     bool platform_named = false;  // by the program or QT_QPA_PLATFORM, not Qt's default
     std::vector<DisplayCandidate> candidates;
+    // Set when the platforms named (by QT_QPA_PLATFORM, as written there)
+    // include none that this build has; nothing can start then.
+    std::string no_such_platform;
+    std::vector<std::string> available_platforms;  // what there is then, sorted
 };
 
 // `platform` is what the program asks Qt for, or "" for QT_QPA_PLATFORM and
-// then Qt's default.
-DisplayPlan plan_displays(const SessionEnvironment& environment, std::string_view platform);
+// then Qt's default. `available` are the platform names this build of Qt
+// has, in lower case; when it is empty every name is taken to exist.
+DisplayPlan plan_displays(const SessionEnvironment& environment, std::string_view platform,
+                          std::span<const std::string> available);
 
 }  // namespace rivaroz::session

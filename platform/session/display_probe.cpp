@@ -34,6 +34,12 @@ bool wayland_display_opens(const std::string& name, const std::string& runtime_d
     return opened;
 }
 
+// ":0.1" on a server with one screen connects, but the toolkit then aborts.
+bool has_screen(xcb_connection_t* x11, int screen)
+{
+    return screen >= 0 && screen < xcb_setup_roots_length(xcb_get_setup(x11));
+}
+
 }  // namespace
 
 DisplayConnection::DisplayConnection(DisplayConnection&& other) noexcept
@@ -67,8 +73,9 @@ DisplayConnection DisplayConnection::open(const DisplayCandidate& candidate,
     switch (candidate.kind) {
     case DisplayKind::kX11:
         if (!candidate.name.empty()) {
-            xcb_connection_t* x11 = xcb_connect(candidate.name.c_str(), nullptr);
-            connection.opened_ = xcb_connection_has_error(x11) == 0;
+            int screen = 0;
+            xcb_connection_t* x11 = xcb_connect(candidate.name.c_str(), &screen);
+            connection.opened_ = xcb_connection_has_error(x11) == 0 && has_screen(x11, screen);
             if (connection.opened_) {
                 connection.x11_connection_ = x11;
             } else {

@@ -19,6 +19,10 @@ using rivaroz::session::DisplayCandidate;
 using rivaroz::session::DisplayKind;
 using rivaroz::session::SessionEnvironment;
 
+// The platforms of a usual Linux build of Qt.
+const std::vector<std::string> kPlatforms{"xcb",     "wayland", "wayland-egl", "offscreen",
+                                          "minimal", "vnc",     "eglfs",       "linuxfb"};
+
 SessionEnvironment environment(std::string display, std::string wayland_display,
                                std::string session_type = "", std::string qt_platform = "")
 {
@@ -105,9 +109,21 @@ TEST(DisplayPlan, ListsTheDisplaysQtWillTryInItsOrder)
          "",
          false,
          {}},
+        {"names are read in lower case", environment(":3", "", "", "XCB"), "", true, {x11}},
+        {"an unknown name is passed over, as Qt does",
+         environment(":3", "", "", "bogus;xcb"),
+         "",
+         true,
+         {x11}},
+        {"an unknown platform needs a display that cannot be found",
+         environment("", "", "", "bogus"),
+         "",
+         true,
+         {}},
+        {"nothing named but separators", environment(":3", "", "", ";;"), "", true, {}},
     };
     for (const Case& c : cases) {
-        const auto plan = rivaroz::session::plan_displays(c.environment, c.platform);
+        const auto plan = rivaroz::session::plan_displays(c.environment, c.platform, kPlatforms);
         EXPECT_EQ(plan.needs_display, c.needs_display) << c.what;
         EXPECT_EQ(plan.candidates, c.candidates) << c.what;
     }
@@ -131,10 +147,19 @@ TEST(NoDisplayMessage, NamesEveryDisplayTriedOrSaysNoneIsSet)
          "definidas."},
         {environment("", "", "", "xcb"), "",
          "rivaroz: no hay ninguna pantalla indicada: DISPLAY no está definida."},
+        {environment("", "", "", "bogus"), "",
+         "rivaroz: QT_QPA_PLATFORM=\"bogus\" no nombra ninguna plataforma de las que hay: eglfs, "
+         "linuxfb, minimal, offscreen, vnc, wayland, wayland-egl, xcb."},
+        {environment(":0", "", "", ";;"), "",
+         "rivaroz: QT_QPA_PLATFORM=\";;\" no nombra ninguna plataforma de las que hay: eglfs, "
+         "linuxfb, minimal, offscreen, vnc, wayland, wayland-egl, xcb."},
+        {environment(":0", "", "", "Bogus:x=1;:xcb"), "",
+         "rivaroz: QT_QPA_PLATFORM=\"Bogus:x=1;:xcb\" no nombra ninguna plataforma de las que hay: "
+         "eglfs, linuxfb, minimal, offscreen, vnc, wayland, wayland-egl, xcb."},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(rivaroz::session::no_display_message("rivaroz",
-                                                       plan_displays(c.environment, c.platform)),
+        EXPECT_EQ(rivaroz::session::no_display_message(
+                      "rivaroz", plan_displays(c.environment, c.platform, kPlatforms)),
                   c.message);
     }
 }
@@ -180,9 +205,10 @@ TEST(DisplayProbe, OpensAWaylandSocketOnlyWhereACompositorListens)
             opens({DisplayKind::kWayland, (runtime_dir / "wayland-test").string()}, session))
             << "an absolute WAYLAND_DISPLAY is the socket's path";
         EXPECT_FALSE(opens({DisplayKind::kWayland, "wayland-missing"}, session));
-        EXPECT_TRUE(rivaroz::session::open_any_display(
-                        rivaroz::session::plan_displays(session, "xcb;wayland"), session)
-                        .opened())
+        EXPECT_TRUE(
+            rivaroz::session::open_any_display(
+                rivaroz::session::plan_displays(session, "xcb;wayland", kPlatforms), session)
+                .opened())
             << "the second of two displays opens (the X display :149 is not there)";
         session.runtime_dir.clear();
         EXPECT_FALSE(opens({DisplayKind::kWayland, "wayland-test"}, session))
@@ -190,7 +216,7 @@ TEST(DisplayProbe, OpensAWaylandSocketOnlyWhereACompositorListens)
         EXPECT_FALSE(opens({DisplayKind::kX11, ""}, session));
 
         EXPECT_TRUE(rivaroz::session::open_any_display(
-                        rivaroz::session::plan_displays(session, "offscreen"), session)
+                        rivaroz::session::plan_displays(session, "offscreen", kPlatforms), session)
                         .opened())
             << "offscreen needs no display";
     }
