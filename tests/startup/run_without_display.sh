@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real programs where no display can be opened: each must end with
 # one Spanish line and status 1 instead of aborting, and must answer --help,
-# --version and a wrong option without any display.
+# --version and a wrong option without any display, and fail aloud when the
+# answer cannot be written.
 # Usage: run_without_display.sh VERSION PROGRAM...
 set -u
 version=$1; shift
@@ -52,7 +53,33 @@ for program in "$@"; do
     WAYLAND_DISPLAY=rivaroz-none XDG_RUNTIME_DIR="$work/runtime" DISPLAY="$unused_display"
   run_case "$program" 1 "" "$name: no hay ninguna pantalla indicada: DISPLAY no está definida." QT_QPA_PLATFORM=xcb
 
+  # QT_QPA_PLATFORM naming no platform this build has; the list of those it
+  # has depends on the plugins installed.
+  for platforms in bogus ';;'; do
+    env -i PATH="$PATH" HOME="$HOME" QT_QPA_PLATFORM="$platforms" "$program" >"$work/out" 2>"$work/err"
+    status=$?
+    if [ "$status" -eq 1 ] && [ "$(wc -l <"$work/err")" -eq 1 ] && [ ! -s "$work/out" ] &&
+       grep -qE "^$name: QT_QPA_PLATFORM=\"$platforms\" no nombra ninguna plataforma de las que hay: .*offscreen.*xcb" "$work/err"; then
+      echo "ok   - $name [QT_QPA_PLATFORM=$platforms]"
+    else
+      fail "$name [QT_QPA_PLATFORM=$platforms]: status $status, errors [$(cat "$work/err")]"
+    fi
+  done
+
   run_case "$program" 0 "$name (RIVAROZ) versión $version" "" --version
+  run_case "$program" 2 "" "$name: opción desconocida \"-platform\"; use QT_QPA_PLATFORM." -platform offscreen
+
+  # An answer that cannot be written is an error, as in coreutils.
+  env -i PATH="$PATH" HOME="$HOME" "$program" --help >/dev/full 2>"$work/err"
+  status=$?
+  [ "$status" -eq 1 ] && [ "$(cat "$work/err")" = "$name: no se pudo escribir la ayuda: no queda espacio en el dispositivo." ] &&
+    echo "ok   - $name --help into a full device" ||
+    fail "$name --help into a full device: status $status, errors [$(cat "$work/err")]"
+  env -i PATH="$PATH" HOME="$HOME" "$program" --version >&- 2>"$work/err"
+  status=$?
+  [ "$status" -eq 1 ] && [ "$(cat "$work/err")" = "$name: no se pudo escribir la versión: la salida estándar está cerrada." ] &&
+    echo "ok   - $name --version with standard output closed" ||
+    fail "$name --version with standard output closed: status $status, errors [$(cat "$work/err")]"
   run_case "$program" 2 "" "$name: opción desconocida \"--bogus\"; las opciones válidas se ven con $name --help." --bogus
 
   env -i PATH="$PATH" HOME="$HOME" "$program" --help >"$work/out" 2>"$work/err"
