@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "backends/qt/assets.h"
+#include "backends/qt/mnemonic_menu_bar.h"
 #include "backends/qt/surface.h"
 #include "backends/qt/text.h"
 
@@ -12,14 +13,15 @@ namespace rivaroz::qt {
 
 namespace {
 
-void add_menu_items(QWidget& menu, std::span<const ui::MenuItem> items, TopLevelWidget& window)
+void add_menu_items(QWidget& menu, std::span<const ui::MenuItem> items, MnemonicMenuBar& bar,
+                    TopLevelWidget& window)
 {
     for (const ui::MenuItem& item : items) {
         auto* action = new QAction(to_qstring(item.caption), &menu);
         action->setObjectName(to_qstring(item.name));
         if (!item.children.empty()) {
-            auto* drop_down = new QMenu(&menu);
-            add_menu_items(*drop_down, item.children, window);
+            auto* drop_down = new MnemonicDropDown(bar, &menu);
+            add_menu_items(*drop_down, item.children, bar, window);
             action->setMenu(drop_down);
         } else {
             QObject::connect(action, &QAction::triggered, &window,
@@ -66,7 +68,9 @@ void TopLevelWidget::apply_frame_style()
 void TopLevelWidget::build_menu()
 {
     if (description_.menu.empty()) return;
-    add_menu_items(*menuBar(), description_.menu, *this);
+    auto* bar = new MnemonicMenuBar(this);
+    setMenuBar(bar);
+    add_menu_items(*bar, description_.menu, *bar, *this);
 }
 
 void TopLevelWidget::place()

@@ -149,6 +149,23 @@ if [ "$screenshots" = 1 ]; then
   check "the picked topic's text shows" wait_for '[ "$(colours_in $((hx + 24)) $((hy + 112)) 337 121)" -gt 1 ]' 5
 fi
 
+# From a closed menu each Alt+C opens "Fractal &C" (the other heading with
+# C, "A&cerda de ....", opens a window, not a drop-down), so Alt+C then I
+# always starts Fractal Dilka.
+xdotool windowactivate --sync "$strip"
+for press in 1 2 3; do
+  check "Alt+C press $press from a closed menu opens the drop-down" open_popup alt+c
+  xdotool key Escape
+  wait_for '[ -z "$(popup)" ]' 5
+done
+check "  ... and never the About card" [ -z "$(window_titled Doda)" ]
+cp "$stub" "$WINEPREFIX/drive_c/doda/doda4.exe"
+started=$(records)
+check "Alt+C once more opens the drop-down" open_popup alt+c
+xdotool key i
+check "  ... where I starts doda4.exe" wait_for '[ "$(records)" -gt "$started" ]'
+check "  ... by its mapped path" bash -c "grep -lx 'argv0=$WINEPREFIX/drive_c/doda/doda4.exe' '$RIVAROZ_STUB_RECORDS'/* >/dev/null"
+
 # "A&cerda de ...." shares C with "Fractal &C": the first Alt+C opens that
 # drop-down, the second goes on to the About card.
 xdotool windowactivate --sync "$strip"

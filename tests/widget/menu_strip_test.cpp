@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 
 #include <iterator>
@@ -169,6 +170,70 @@ TEST_F(MenuStripTest, AltLettersOpenTheFourDropDowns)
         ASSERT_NE(drop_down, nullptr);
         EXPECT_EQ(drop_down->menuAction()->text(), caption);
         while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        settle();
+    }
+}
+
+// "Fractal &C" and "A&cerda de ...." share C. Each Alt+C from a closed menu
+// opens "Fractal &C" (Qt alone takes turns across presses); within an open
+// menu bar a second Alt+C goes on to the About card.
+TEST_F(MenuStripTest, AltCFromAClosedMenuAlwaysOpensFractalC)
+{
+    for (int press = 1; press <= 3; ++press) {
+        SCOPED_TRACE(press);
+        QTest::keyClick(strip, Qt::Key_C, Qt::AltModifier);
+        settle();
+        auto* drop_down = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(drop_down, nullptr);
+        EXPECT_EQ(drop_down->menuAction()->text(), "Fractal &C");
+        EXPECT_FALSE(registry->is_visible("Form2"));
+        QTest::keyClick(drop_down, Qt::Key_Escape);
+        settle();
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+
+    // Alt alone closes the drop-down; the next Alt+C starts afresh.
+    QTest::keyClick(strip, Qt::Key_C, Qt::AltModifier);
+    settle();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Alt);
+    settle();
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(strip, Qt::Key_C, Qt::AltModifier);
+    settle();
+    auto* again = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->menuAction()->text(), "Fractal &C");
+    QTest::keyClick(again, Qt::Key_Escape);
+    settle();
+
+    StubDrive drive;
+    drive.plant("doda4.exe");
+    QTest::keyClick(strip, Qt::Key_C, Qt::AltModifier);
+    auto* drop_down = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(drop_down, nullptr);
+    QTest::keyClick(drop_down, Qt::Key_I);
+    const auto records = drive.wait_for_records(1);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].at("argv0"), (drive.doda_folder() / "doda4.exe").string());
+}
+
+TEST_F(MenuStripTest, AltCTwiceInAnOpenMenuBarGoesOnToTheAboutCard)
+{
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        QTest::keyClick(strip, Qt::Key_C, Qt::AltModifier);
+        settle();
+        auto* drop_down = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(drop_down, nullptr);
+        EXPECT_EQ(drop_down->menuAction()->text(), "Fractal &C");
+        QTest::keyClick(drop_down, Qt::Key_C, Qt::AltModifier);
+        settle();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return registry->is_visible("Form2"); }, 2000));
+        window("Form2").findChild<QPushButton*>()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !registry->is_loaded("Form2"); }, 2000));
+        QApplication::setActiveWindow(strip);
         settle();
     }
 }
