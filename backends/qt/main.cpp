@@ -12,8 +12,7 @@ rivaroz::qt::ProgramIdentity launcher_identity()
     return {QStringLiteral("rivaroz"),
             QStringLiteral("Lanzador de los once programas de fractales en 3D de RIVAROZ."),
             QStringLiteral("En una sesión Wayland con XWayland sus ventanas se abren en X11, donde "
-                           "pueden colocarse\n"
-                           "solas; QT_QPA_PLATFORM elige otra plataforma.")};
+                           "pueden colocarse solas; QT_QPA_PLATFORM elige otra plataforma.")};
 }
 
 }  // namespace

@@ -102,6 +102,24 @@ TEST(CommandLine, HelpListsBothOptionsInSpanishWithTheProgramsOwnTexts)
     EXPECT_TRUE(help.endsWith(QStringLiteral("\nNota de prueba.\n"))) << help.toStdString();
 }
 
+TEST(CommandLine, EveryHelpLineFitsEightyColumnsAndKeepsItsWords)
+{
+    const QString words = QStringLiteral(
+        "Dibuja en 3D el Fractal Kortiva, uno de los fractales que abre el menú de "
+        "RIVAROZ, con una frase larga que sigue y sigue hasta pasar de largo dos "
+        "líneas de terminal.");
+    const rivaroz::qt::ProgramIdentity identity{QStringLiteral("doda65.exe"), words,
+                                                QStringLiteral("Primer párrafo.\n") + words};
+    const QString help = read_command_line({"doda65.exe", "--help"}, identity).text;
+    for (const QString& line : help.split(QLatin1Char('\n'))) {
+        EXPECT_LE(line.size(), 80) << line.toStdString();
+    }
+    QString flat = help;
+    flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    EXPECT_EQ(flat.count(words), 2) << help.toStdString();
+    EXPECT_TRUE(help.contains(QStringLiteral("\nPrimer párrafo.\n"))) << help.toStdString();
+}
+
 TEST(CommandLine, VersionIsTheProjectsVersion)
 {
     EXPECT_EQ(read_command_line({"rivaroz", "--version"}, kIdentity).text.toStdString(),

@@ -77,11 +77,33 @@ QString qt_option_hint(const QList<UnknownOption>& unknown)
     return {};
 }
 
+// Terminals are 80 columns wide at least.
+constexpr qsizetype kHelpWidth = 79;
+
+// `text` with its lines broken between words to fit kHelpWidth; its own line
+// breaks are kept.
+QString wrapped(const QString& text)
+{
+    QStringList lines;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QString line;
+        for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (!line.isEmpty() && line.size() + 1 + word.size() > kHelpWidth) {
+                lines << line;
+                line.clear();
+            }
+            line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+        }
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 // QCommandLineParser's own help and errors are English; these are ours.
 QString help_text(const ProgramIdentity& identity, const QList<QCommandLineOption>& options)
 {
-    QString text =
-        QStringLiteral("Uso: %1 [opción]\n%2\n\nOpciones:\n").arg(identity.name, identity.summary);
+    QString text = QStringLiteral("Uso: %1 [opción]\n%2\n\nOpciones:\n")
+                       .arg(identity.name, wrapped(identity.summary));
     for (const QCommandLineOption& option : options) {
         QStringList spellings;
         for (const QString& name : option.names())
@@ -91,7 +113,7 @@ QString help_text(const ProgramIdentity& identity, const QList<QCommandLineOptio
                 .arg(spellings.join(QStringLiteral(", ")).leftJustified(14), option.description());
     }
     if (!identity.notes.isEmpty())
-        text += QStringLiteral("\n") + identity.notes + QStringLiteral("\n");
+        text += QStringLiteral("\n") + wrapped(identity.notes) + QStringLiteral("\n");
     return text;
 }
 
