@@ -16,6 +16,8 @@ bin=build-bench/bin
 echo
 [ -x "$bin/bench_launch" ] && "$bin/bench_launch"
 echo
+bash bench/unknown_options.sh "$bin/rivaroz"
+echo
 [ -f fractals/bench/run.sh ] && bash fractals/bench/run.sh build-bench
 [ -f bench/windows_startup.sh ] && bash bench/windows_startup.sh build-bench
 exit 0
