@@ -71,4 +71,26 @@ TEST(PictureSizes, TheWindowsOwnThenThreeScreenSizes)
         EXPECT_EQ(fractals::picture_size_filter(sizes, i), filters[i]);
 }
 
+// A window larger than 3840 x 2160 is saved at its own shape with no more
+// pixels than that: a 32767-pixel square would otherwise ask for gigabytes.
+TEST(PictureSizes, AWindowLargerThanTheLargestSizeIsShrunkToItsPixels)
+{
+    constexpr double kLargest = 3840.0 * 2160.0;
+    const fractals::PictureSize cases[] = {
+        {8000, 6000}, {32767, 32767}, {32767, 300}, {4000, 2160}};
+    for (const fractals::PictureSize window : cases) {
+        const fractals::PictureSize size = fractals::picture_sizes(window).front();
+        const double pixels = static_cast<double>(size.width) * size.height;
+        EXPECT_LE(pixels, kLargest) << window.width << "x" << window.height;
+        EXPECT_GE(pixels, 0.995 * kLargest) << window.width << "x" << window.height;
+        EXPECT_NEAR(static_cast<double>(size.width) / size.height,
+                    static_cast<double>(window.width) / window.height,
+                    static_cast<double>(window.width) / window.height / size.height * 2.0)
+            << window.width << "x" << window.height;
+    }
+    for (const fractals::PictureSize window :
+         {fractals::PictureSize{3840, 2160}, fractals::PictureSize{8000, 100}})
+        EXPECT_EQ(fractals::picture_sizes(window).front(), window);
+}
+
 }  // namespace
