@@ -141,6 +141,9 @@ long anonymous_kb()
 // fails with that reason, and the program goes on.
 TEST(PictureSaver, APictureLargerThanTheMemoryLeftFailsWithThatReason)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer reserves more address space than the limit leaves";
+#endif
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -178,6 +181,9 @@ TEST(PictureSaver, APictureLargerThanTheMemoryLeftFailsWithThatReason)
 // took is given back, the drawing threads' heaps included.
 TEST(PictureSaver, GivesTheMemoryOfEachPictureBack)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator keeps freed memory in quarantine";
+#endif
     fractals::FrameLoop::Moment moment;
     moment.scene = 0;
     const long before = anonymous_kb();

@@ -155,12 +155,12 @@ LRESULT FractalWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_SIZE:
         if (loop_ && LOWORD(lparam) > 0 && HIWORD(lparam) > 0)
             loop_->resize(LOWORD(lparam), HIWORD(lparam));
-        update_visibility(wparam != SIZE_MINIMIZED);
+        update_visibility(wparam != SIZE_MINIMIZED && IsWindowVisible(window_));
         return 0;
     case WM_SHOWWINDOW: update_visibility(wparam != FALSE); return 0;
     case WM_WINDOWPOSCHANGED:
         // Moved off every screen, or back: DefWindowProc goes on to WM_SIZE.
-        update_visibility(true);
+        update_visibility(IsWindowVisible(window_) != FALSE);
         return DefWindowProcW(window_, message, wparam, lparam);
     case WM_CLOSE:
         if (may_close()) DestroyWindow(window_);
