@@ -135,15 +135,23 @@ PY
 echo "ok   Guardar imagen… at 1920 x 1080 saved '$name', a whole PNG with its texts"
 rm -f "$pictures"/*
 
-# A name typed with another picture format's extension: that format.
+# A name typed with another picture format's extension: that format, or
+# ".png" added (Wine's dialog adds the default extension), never PNG data
+# under a JPEG's name.
 open_save_dialog jpeg
-xdotool key ctrl+a
+xdotool key End shift+Home  # the name proposed, replaced
 xdotool type --delay 20 hoxtel.jpg
 xdotool key Return
 wait_saved
-[ "$(identify -format '%m' "$pictures/hoxtel.jpg" 2>/dev/null)" = JPEG ] ||
-    fail "hoxtel.jpg is not a JPEG: $(ls "$pictures") $(identify "$pictures/hoxtel.jpg" 2>&1)"
-echo "ok   a name typed as hoxtel.jpg is saved as a JPEG under that name"
+if [ -f "$pictures/hoxtel.jpg" ]; then
+    [ "$(identify -format '%m' "$pictures/hoxtel.jpg" 2>/dev/null)" = JPEG ] ||
+        fail "hoxtel.jpg holds $(identify -format '%m' "$pictures/hoxtel.jpg" 2>&1) data"
+    echo "ok   a name typed as hoxtel.jpg is saved as a JPEG under that name"
+else
+    [ "$(identify -format '%m' "$pictures/hoxtel.jpg.png" 2>/dev/null)" = PNG ] ||
+        fail "neither hoxtel.jpg nor hoxtel.jpg.png: $(ls "$pictures")"
+    echo "ok   a name typed as hoxtel.jpg is saved as a PNG named hoxtel.jpg.png"
+fi
 rm -f "$pictures"/*
 
 # Esc while a picture is being drawn asks whether to wait for it; the box
