@@ -1,6 +1,9 @@
 #include "fractal_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QWindow>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -19,6 +22,7 @@
 
 #include "catalog.h"
 #include "picture_file.h"
+#include "picture_format.h"
 #include "picture_metadata.h"
 
 namespace fractals {
@@ -202,22 +206,25 @@ void FractalWindow::save_picture()
     dialog.setNameFilters(filters);
     dialog.selectFile(picture_file_name(title, QDateTime::currentDateTime()));
     if (dialog.exec() != QDialog::Accepted || !loop_ || dialog.selectedFiles().isEmpty()) return;
-    const QString path = dialog.selectedFiles().front();
+    // A name with another picture format's extension is saved in that format.
+    const PicturePath<char> chosen = picture_path(dialog.selectedFiles().front().toStdString());
+    const QString path = QString::fromStdString(chosen.path);
     const QString chosen_filter = dialog.selectedNameFilter();
     const PictureSize size =
         sizes[static_cast<std::size_t>(std::max<qsizetype>(0, filters.indexOf(chosen_filter)))];
     QList<QPair<QString, QString>> texts;
     for (const auto& [key, value] : picture_texts(title.toStdString(), moment))
         texts.append({QString::fromStdString(key), QString::fromStdString(value)});
+    // The file is made before anything is drawn: a folder that cannot be
+    // written is told at once, not after the whole picture.
+    auto opened = open_picture_file(path, chosen.format, texts);
+    if (const QString* failure = std::get_if<QString>(&opened)) {
+        show_save_failure(path, *failure);
+        return;
+    }
     save_action_->setEnabled(false);
     saver_.start(
-        moment, size,
-        [texts, path](const std::vector<std::uint32_t>& pixels,
-                      PictureSize drawn) -> std::optional<std::string> {
-            const auto failure = write_picture_png(pixels, drawn.width, drawn.height, texts, path);
-            if (failure) return failure->toStdString();
-            return std::nullopt;
-        },
+        moment, size, std::move(std::get<std::unique_ptr<PictureTarget>>(opened)),
         [this, title](int percent) {
             QMetaObject::invokeMethod(
                 this,
@@ -244,15 +251,100 @@ std::vector<PictureSize> FractalWindow::picture_size_choices() const
 
 void FractalWindow::picture_saved(const QString& path)
 {
+    if (!saver_.busy()) return;  // given up meanwhile
     const std::optional<std::string> failure = saver_.finish();
     save_action_->setEnabled(true);
     if (loop_) show_scene_title(loop_->scene());
-    if (failure) {
-        QMessageBox::warning(
-            this, windowTitle(),
-            QString::fromUtf8("No se pudo guardar la imagen %1: %2")
-                .arg(QDir::toNativeSeparators(path), QString::fromStdString(*failure)));
+    if (failure) show_save_failure(path, QString::fromStdString(*failure));
+    if (close_after_save_) {
+        close_after_save_ = false;
+        close();
     }
+}
+
+void FractalWindow::show_save_failure(const QString& path, const QString& reason)
+{
+    QMessageBox::warning(this, windowTitle(),
+                         QString::fromUtf8("No se pudo guardar la imagen %1: %2")
+                             .arg(QDir::toNativeSeparators(path), reason));
+}
+
+void FractalWindow::closeEvent(QCloseEvent* event)
+{
+    if (!saver_.busy()) {
+        event->accept();
+        return;
+    }
+    if (close_after_save_) {  // already waiting for it
+        event->ignore();
+        return;
+    }
+    QMessageBox question(QMessageBox::Question, windowTitle(),
+                         QString::fromUtf8("Se está guardando una imagen. ¿Quiere esperar a que "
+                                           "termine y salir después, o salir sin guardarla?"),
+                         QMessageBox::NoButton, this);
+    QPushButton* wait =
+        question.addButton(QString::fromUtf8("Esperar y salir"), QMessageBox::AcceptRole);
+    QPushButton* leave =
+        question.addButton(QString::fromUtf8("Salir sin guardarla"), QMessageBox::DestructiveRole);
+    QPushButton* stay = question.addButton(QString::fromUtf8("Cancelar"), QMessageBox::RejectRole);
+    question.setDefaultButton(wait);
+    question.setEscapeButton(stay);
+    question.exec();
+    if (question.clickedButton() == leave) {
+        saver_.abandon();
+        save_action_->setEnabled(true);
+        event->accept();
+    } else if (question.clickedButton() == wait && saver_.busy()) {
+        close_after_save_ = true;
+        event->ignore();
+    } else {
+        // Done while the question was open, the window goes; or it stays.
+        event->setAccepted(question.clickedButton() == wait);
+    }
+}
+
+void FractalWindow::update_visibility()
+{
+    if (!loop_) return;
+    const QWindow* handle = windowHandle();
+    loop_->set_visible(isVisible() && !isMinimized() && handle != nullptr && handle->isExposed() &&
+                       !on_screen().isEmpty());
+}
+
+void FractalWindow::showEvent(QShowEvent*)
+{
+    if (QWindow* handle = windowHandle()) {
+        handle->removeEventFilter(this);
+        handle->installEventFilter(this);
+    }
+    update_visibility();
+}
+
+void FractalWindow::hideEvent(QHideEvent*)
+{
+    update_visibility();
+}
+
+void FractalWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange) update_visibility();
+    QWidget::changeEvent(event);
+}
+
+void FractalWindow::moveEvent(QMoveEvent*)
+{
+    update_visibility();
+}
+
+bool FractalWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window system tells when the window is covered, uncovered or unmapped.
+    if (watched == windowHandle() && event->type() == QEvent::Expose) {
+        QMetaObject::invokeMethod(
+            this, [this] { update_visibility(); }, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int FractalWindow::scene() const

@@ -29,6 +29,8 @@ public:
     QMenu* context_menu();
     // The sizes "Guardar imagen…" offers, the window's own first.
     std::vector<PictureSize> picture_size_choices() const;
+    // A picture is being drawn or written to be saved.
+    bool saving() const { return saver_.busy(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,6 +41,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // Closing while a picture is being saved asks whether to wait for it.
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void show_scene(int scene);
@@ -56,6 +65,10 @@ private:
     // thread of its own and writes it; progress shows in the title.
     void save_picture();
     void picture_saved(const QString& path);
+    void show_save_failure(const QString& path, const QString& reason);
+    // Nothing is drawn for a window minimised, hidden, not exposed or off
+    // every screen.
+    void update_visibility();
 
     std::unique_ptr<FrameLoop> loop_;
     X11DestroyWatch destroy_watch_;
@@ -65,6 +78,7 @@ private:
     QAction* full_screen_action_ = nullptr;
     QAction* save_action_ = nullptr;
     PictureSaver saver_;
+    bool close_after_save_ = false;  // asked to close, and chose to wait for the picture
     QPointF drag_from_, right_press_;
     bool right_dragged_ = false;
 };

@@ -9,6 +9,7 @@
 #include "resolution_controller.h"
 #include "scratch.h"
 #include "still_refinement.h"
+#include "thread_priority.h"
 
 namespace fractals {
 
@@ -226,8 +227,18 @@ void FrameLoop::with_front_frame(const std::function<void(const Frame&)>& paint)
     paint(front_);
 }
 
+void FrameLoop::set_visible(bool visible)
+{
+    {
+        std::lock_guard lock(mutex_);
+        visible_ = visible;
+    }
+    wake_.notify_all();
+}
+
 void FrameLoop::run()
 {
+    put_this_thread_below_the_desktop();
     Frame back;
     ResolutionController resolution(kFrameBudgetMs);
     StillRefinement refinement;
@@ -242,6 +253,7 @@ void FrameLoop::run()
         std::optional<OrbitView> view;
         {
             std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || visible_; });
             wake_.wait_until(lock, next_frame, [&] { return stopping_ || restart_; });
             if (stopping_) return;
             changed = restart_;

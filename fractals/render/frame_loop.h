@@ -71,6 +71,11 @@ public:
     // The animation's own camera path again.
     void reset_view();
 
+    // A window that cannot be seen (minimised, covered, off every screen)
+    // has nothing drawn for it: the frame in progress is finished, then
+    // nothing until it is visible again, when drawing goes on at once.
+    void set_visible(bool visible);
+
     // What the window shows at this moment, to be drawn again elsewhere.
     struct Moment {
         int scene = 0;
@@ -112,6 +117,7 @@ private:
     std::atomic<bool> abandon_{
         false};  // the frame being drawn is of a scene or size no longer wanted
     bool stopping_ = false;
+    bool visible_ = true;
     bool paused_ = false;
     bool held_ = false;       // the user holds the camera
     double paused_at_ = 0.0;  // seconds into the animation, while paused or held

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -13,8 +14,21 @@
 
 namespace fractals {
 
+// The file a picture goes to, by the toolkit's means: made before the picture
+// is drawn, so that a place that cannot be written is known at once, and gone
+// without a trace unless the picture was written.
+class PictureTarget {
+public:
+    virtual ~PictureTarget() = default;
+    // Writes the picture and puts the file in its place; the reason in
+    // Spanish, UTF-8, when it could not.
+    virtual std::optional<std::string> write(const std::vector<std::uint32_t>& pixels,
+                                             PictureSize size) = 0;
+};
+
 // Draws a picture to keep on a thread of its own, below the window's
-// priority, and hands it to the window layer's writer; one at a time.
+// priority, and hands it to the window layer's writer; one at a time. The
+// thread and all the memory it took are given back once it is done.
 class PictureSaver {
 public:
     // Writes the picture (a PNG, by the toolkit's means); the reason in
@@ -32,7 +46,10 @@ public:
     PictureSaver& operator=(const PictureSaver&) = delete;
 
     bool busy() const { return thread_.joinable(); }
-    // Does nothing while busy.
+    // Does nothing while busy. A picture too large for the memory there is
+    // fails with that reason and writes nothing.
+    void start(const FrameLoop::Moment& moment, PictureSize size,
+               std::unique_ptr<PictureTarget> target, Progress progress, Done done);
     void start(const FrameLoop::Moment& moment, PictureSize size, Write write, Progress progress,
                Done done);
     // Once told it is done: waits for the thread; the reason if writing failed.
@@ -45,5 +62,8 @@ private:
     std::atomic<bool> abandon_{false};
     std::optional<std::string> failure_;
 };
+
+// "no hay memoria suficiente para una imagen de 8000 × 6000."
+std::string out_of_memory_text(PictureSize size);
 
 }  // namespace fractals

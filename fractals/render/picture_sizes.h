@@ -12,7 +12,8 @@ struct PictureSize {
 };
 
 // The sizes a picture may be saved at, as a save dialog offers them: the
-// window's own first (in device pixels), then 1920x1080, 2560x1440 and
+// window's own first (in device pixels, shrunk to the shape of the window
+// with no more pixels than 3840x2160 when it is larger), then 1920x1080, 2560x1440 and
 // 3840x2160. The sizes are pixels of the file, whatever the screen's scale.
 std::vector<PictureSize> picture_sizes(PictureSize window);
 

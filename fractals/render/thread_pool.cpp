@@ -14,7 +14,7 @@ ThreadPool::ThreadPool(unsigned thread_count)
     for (unsigned i = 1; i < thread_count; ++i) {
         workers_.emplace_back([this, i, priority] {
             set_this_thread_priority(priority);
-            worker_loop(i);
+            worker_loop(i, priority);
         });
     }
 }
@@ -29,17 +29,24 @@ ThreadPool::~ThreadPool()
     for (auto& worker : workers_) worker.join();
 }
 
-void ThreadPool::worker_loop(unsigned index)
+void ThreadPool::worker_loop(unsigned index, int priority)
 {
     std::uint64_t seen = 0;
     for (;;) {
         const std::function<void(unsigned)>* job = nullptr;
+        int job_priority = priority;
         {
             std::unique_lock lock(mutex_);
             start_.wait(lock, [&] { return stopping_ || generation_ != seen; });
             if (stopping_) return;
             seen = generation_;
             job = job_;
+            job_priority = job_priority_;
+        }
+        // A worker runs at the priority of the thread it works for.
+        if (job_priority != priority) {
+            set_this_thread_priority(job_priority);
+            priority = job_priority;
         }
         (*job)(index);
         {
@@ -55,6 +62,7 @@ void ThreadPool::run_on_all(const std::function<void(unsigned)>& job)
     {
         std::lock_guard lock(mutex_);
         job_ = &job;
+        job_priority_ = this_thread_priority();
         running_ = static_cast<unsigned>(workers_.size());
         ++generation_;
     }

@@ -21,7 +21,8 @@ public:
 
     unsigned size() const { return static_cast<unsigned>(workers_.size()) + 1; }
 
-    // Runs job(thread_index) once on every thread and returns when all are done.
+    // Runs job(thread_index) once on every thread, each at the calling
+    // thread's priority, and returns when all are done.
     void run_on_all(const std::function<void(unsigned)>& job);
 
     // Calls body(item, thread_index) for every item in [0, count), handing items
@@ -29,13 +30,14 @@ public:
     void parallel_for(int count, const std::function<void(int, unsigned)>& body);
 
 private:
-    void worker_loop(unsigned index);
+    void worker_loop(unsigned index, int priority);
 
     std::vector<std::thread> workers_;
     std::mutex mutex_;
     std::condition_variable start_;
     std::condition_variable done_;
     const std::function<void(unsigned)>* job_ = nullptr;
+    int job_priority_ = 0;
     std::uint64_t generation_ = 0;
     unsigned running_ = 0;
     bool stopping_ = false;

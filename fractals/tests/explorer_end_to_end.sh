@@ -2,6 +2,7 @@
 # The mouse on a fractal program under its own X server: the menu pauses the
 # picture, a drag and the wheel change it, the menu saves a PNG with its text
 # chunks at the window's size and at a larger size chosen in the dialog, a
+# name typed as hoxtel.jpg saves a JPEG, a
 # double click fills the screen and a second one restores it.
 # Usage: explorer_end_to_end.sh path/to/doda0.exe
 # Exits 77 (skipped) when the X tools are missing.
@@ -95,6 +96,16 @@ wait_saved "$saved" "$larger" >/dev/null
 [ "$(identify -format '%m' "$work/home/Pictures/vista.png" 2>/dev/null)" = PNG ] ||
     fail "a name typed without a suffix did not give vista.png: $(ls "$work/home/Pictures")"
 echo "a name typed without a suffix was saved as vista.png"
+
+# A name typed with another picture format's extension: that format.
+open_save_dialog
+xdotool key ctrl+a
+xdotool type --delay 20 hoxtel.jpg
+xdotool key Return
+wait_for '[ -s "$work/home/Pictures/hoxtel.jpg" ]' 60
+wait_for '[ "$(identify -format %m "$work/home/Pictures/hoxtel.jpg" 2>/dev/null)" = JPEG ]' 10 ||
+    fail "hoxtel.jpg is not a JPEG: $(ls "$work/home/Pictures")"
+echo "a name typed as hoxtel.jpg was saved as a JPEG under that name"
 
 screen=$(xdotool getdisplaygeometry)
 xdotool mousemove "$centre_x" "$centre_y" click --repeat 2 --delay 80 1

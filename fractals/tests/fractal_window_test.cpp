@@ -5,9 +5,21 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <memory>
 
 #include "catalog.h"
 
@@ -106,6 +118,140 @@ TEST_F(FractalWindowKeys, EscapeClosesTheWindow)
 {
     QTest::keyClick(window_.get(), Qt::Key_Escape);
     EXPECT_FALSE(window_->isVisible());
+}
+
+// Calls `answer` with the next modal window of type T (a file dialog, a
+// message box) once it is open, and again while it stays open (a file dialog
+// may still be reading its folder and take no answer yet), polling the event
+// loop the modal window runs.
+template <class T>
+void answer_next_modal(std::function<void(T*)> answer)
+{
+    auto* poll = new QTimer;
+    struct State {
+        bool seen = false;
+        QPointer<T> modal;
+    };
+    auto state = std::make_shared<State>();
+    QObject::connect(poll, &QTimer::timeout, [poll, answer, state] {
+        auto* modal = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!state->seen && modal != nullptr) {
+            state->seen = true;
+            state->modal = modal;
+        }
+        if (!state->seen) return;  // not open yet
+        if (modal != nullptr && modal == state->modal) {
+            answer(modal);
+            return;
+        }
+        poll->stop();  // answered and gone
+        poll->deleteLater();
+    });
+    poll->start(20);
+}
+
+QAction* save_action(fractals::FractalWindow& window)
+{
+    return window.context_menu()->actions().at(4);
+}
+
+// Answers the save dialog with `path` at 1920 x 1080.
+void choose_in_save_dialog(const QString& path)
+{
+    answer_next_modal<QFileDialog>([path](QFileDialog* dialog) {
+        dialog->selectNameFilter(dialog->nameFilters().at(1));
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+
+QString text_of_next_message;
+// Presses the button named `button` of the next message box, keeping its text.
+void press_in_next_message(const QString& button)
+{
+    answer_next_modal<QMessageBox>([button](QMessageBox* box) {
+        text_of_next_message = box->text();
+        for (QAbstractButton* candidate : box->buttons()) {
+            if (candidate->text() == button) {
+                candidate->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << button.toStdString() << " in "
+                      << box->text().toStdString();
+        box->reject();
+    });
+}
+
+// Esc while a picture is being saved asks, in Spanish, whether to wait for it
+// or leave without it; the answer is kept.
+TEST_F(FractalWindowKeys, LeavingWhileAPictureIsSavedAsksWhetherToWaitForIt)
+{
+    const struct {
+        const char* button;
+        bool closes;
+        bool saved;
+    } cases[] = {{"Salir sin guardarla", true, false},
+                 {"Esperar y salir", true, true},
+                 {"Cancelar", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        QTemporaryDir folder;
+        choose_in_save_dialog(folder.filePath(QStringLiteral("kortiva.png")));
+        save_action(*window_)->trigger();
+        ASSERT_TRUE(window_->saving());
+        text_of_next_message.clear();
+        press_in_next_message(QString::fromUtf8(c.button));
+        QTest::keyClick(window_.get(), Qt::Key_Escape);
+        EXPECT_TRUE(
+            text_of_next_message.startsWith(QString::fromUtf8("Se está guardando una imagen.")))
+            << text_of_next_message.toStdString();
+        if (!c.closes) {
+            EXPECT_TRUE(window_->isVisible());
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window_->saving(); }, 60000));
+        EXPECT_EQ(window_->isVisible(), !c.closes);
+        // The dialog may keep the name it proposed: whichever, in that folder.
+        const QStringList files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        if (c.saved && files.size() == 1) {
+            EXPECT_EQ(QImage(folder.filePath(files.front())).size(), QSize(1920, 1080));
+        }
+        EXPECT_EQ(files.size(), c.saved ? 1 : 0);
+    }
+}
+
+// A folder that cannot be written is told before anything is drawn.
+TEST_F(FractalWindowKeys, AFolderThatCannotBeWrittenIsToldBeforeDrawing)
+{
+    QTemporaryDir folder;
+    const QByteArray folder_path = folder.path().toLocal8Bit();
+    ASSERT_EQ(chmod(folder_path.constData(), 0555), 0);
+    // Root may write anywhere: the save is tried as an ordinary user then.
+    const bool as_root = geteuid() == 0;
+    if (as_root) {
+        ASSERT_EQ(seteuid(65534), 0);
+    }
+    QSignalSpy titles(window_.get(), &QWidget::windowTitleChanged);
+    const QString path = folder.filePath(QStringLiteral("kortiva.png"));
+    choose_in_save_dialog(path);
+    text_of_next_message.clear();
+    press_in_next_message(QStringLiteral("OK"));
+    save_action(*window_)->trigger();
+    if (as_root) {
+        ASSERT_EQ(seteuid(0), 0);
+    }
+    chmod(folder_path.constData(), 0700);
+    EXPECT_TRUE(text_of_next_message.startsWith(QString::fromUtf8("No se pudo guardar la imagen ")))
+        << text_of_next_message.toStdString();
+    EXPECT_TRUE(text_of_next_message.endsWith(
+        QString::fromUtf8(": no hay permiso para escribir en esa carpeta.")))
+        << text_of_next_message.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window_->saving(); }, 60000));
+    for (const QList<QVariant>& title : titles)
+        EXPECT_FALSE(title.at(0).toString().contains(QString::fromUtf8("guardando")))
+            << "drawn before the folder was tried: " << title.at(0).toString().toStdString();
 }
 
 }  // namespace

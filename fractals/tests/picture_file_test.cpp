@@ -98,4 +98,51 @@ TEST(PictureFile, NamedAfterTheWindowAndTheMoment)
               QStringLiteral("Fractal Kortiva 2026-12-13 18.04.12.png"));
 }
 
+// The format the name asked for: its data under its name, text chunks in a PNG.
+TEST(PictureFile, WrittenInTheFormatItWasOpenedFor)
+{
+    QTemporaryDir folder;
+    const auto pixels = gradient(16, 9);
+    const struct {
+        const char* name;
+        fractals::PictureFormat format;
+        const char* reader_format;
+        QByteArray magic;
+    } cases[] = {{"a.jpg", fractals::PictureFormat::kJpeg, "jpeg", QByteArray("\xff\xd8\xff")},
+                 {"b.bmp", fractals::PictureFormat::kBmp, "bmp", QByteArray("BM")},
+                 {"c.png", fractals::PictureFormat::kPng, "png", QByteArray("\x89PNG")}};
+    for (const auto& c : cases) {
+        const QString path = folder.filePath(QString::fromUtf8(c.name));
+        auto opened = fractals::open_picture_file(path, c.format, {{"Title", "Fractal Hoxtel"}});
+        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<fractals::PictureTarget>>(opened));
+        auto& target = std::get<std::unique_ptr<fractals::PictureTarget>>(opened);
+        EXPECT_FALSE(target->write(pixels, {16, 9}).has_value()) << c.name;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
+        EXPECT_TRUE(file.read(4).startsWith(c.magic)) << c.name;
+        QImage image(path, c.reader_format);
+        EXPECT_EQ(image.size(), QSize(16, 9)) << c.name;
+        if (c.format == fractals::PictureFormat::kPng) {
+            EXPECT_EQ(image.text("Title"), QString("Fractal Hoxtel"));
+        }
+    }
+}
+
+// Made before anything is drawn: a folder that cannot be written is known
+// at once, and a file opened but never written leaves nothing behind.
+TEST(PictureFile, OpeningTriesTheFolderAndAFileNeverWrittenLeavesNothing)
+{
+    QTemporaryDir folder;
+    {
+        auto opened = fractals::open_picture_file(folder.filePath("given up.png"),
+                                                  fractals::PictureFormat::kPng, {});
+        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<fractals::PictureTarget>>(opened));
+    }
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
+    const auto opened = fractals::open_picture_file(folder.filePath("missing/picture.png"),
+                                                    fractals::PictureFormat::kPng, {});
+    ASSERT_TRUE(std::holds_alternative<QString>(opened));
+    EXPECT_EQ(std::get<QString>(opened), QString::fromUtf8("la carpeta no existe."));
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // What a saved picture is called, what it says of itself and the sizes it
 // may be saved at.
 #include "picture_metadata.h"
+#include "picture_format.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,59 @@ TEST(PictureSizes, TheWindowsOwnThenThreeScreenSizes)
                              "PNG, 3840 × 2160 (*.png)"};
     for (std::size_t i = 0; i < sizes.size(); ++i)
         EXPECT_EQ(fractals::picture_size_filter(sizes, i), filters[i]);
+}
+
+// A window larger than 3840 x 2160 is saved at its own shape with no more
+// pixels than that: a 32767-pixel square would otherwise ask for gigabytes.
+TEST(PictureSizes, AWindowLargerThanTheLargestSizeIsShrunkToItsPixels)
+{
+    constexpr double kLargest = 3840.0 * 2160.0;
+    const fractals::PictureSize cases[] = {
+        {8000, 6000}, {32767, 32767}, {32767, 300}, {4000, 2160}};
+    for (const fractals::PictureSize window : cases) {
+        const fractals::PictureSize size = fractals::picture_sizes(window).front();
+        const double pixels = static_cast<double>(size.width) * size.height;
+        EXPECT_LE(pixels, kLargest) << window.width << "x" << window.height;
+        EXPECT_GE(pixels, 0.995 * kLargest) << window.width << "x" << window.height;
+        EXPECT_NEAR(static_cast<double>(size.width) / size.height,
+                    static_cast<double>(window.width) / window.height,
+                    static_cast<double>(window.width) / window.height / size.height * 2.0)
+            << window.width << "x" << window.height;
+    }
+    for (const fractals::PictureSize window :
+         {fractals::PictureSize{3840, 2160}, fractals::PictureSize{8000, 100}})
+        EXPECT_EQ(fractals::picture_sizes(window).front(), window);
+}
+
+// A name typed with another picture format's extension gets that format; any
+// other name gets ".png" added, never PNG data under another format's name.
+TEST(PicturePath, TheExtensionNamesTheFormatOrPngIsAdded)
+{
+    using fractals::PictureFormat;
+    const struct {
+        const char* typed;
+        const char* path;
+        PictureFormat format;
+    } cases[] = {
+        {"/home/a/hoxtel.jpg", "/home/a/hoxtel.jpg", PictureFormat::kJpeg},
+        {"/home/a/hoxtel.JPEG", "/home/a/hoxtel.JPEG", PictureFormat::kJpeg},
+        {"/home/a/hoxtel.bmp", "/home/a/hoxtel.bmp", PictureFormat::kBmp},
+        {"/home/a/hoxtel.PNG", "/home/a/hoxtel.PNG", PictureFormat::kPng},
+        {"/home/a/hoxtel.gif", "/home/a/hoxtel.gif.png", PictureFormat::kPng},
+        {"/home/a/hoxtel", "/home/a/hoxtel.png", PictureFormat::kPng},
+        {"/home/a.jpg/hoxtel", "/home/a.jpg/hoxtel.png", PictureFormat::kPng},
+        {"C:\\fotos.bmp\\vista", "C:\\fotos.bmp\\vista.png", PictureFormat::kPng},
+        {"/home/a/.jpg", "/home/a/.jpg.png", PictureFormat::kPng},
+        {"/home/a/año.jpgñ", "/home/a/año.jpgñ.png", PictureFormat::kPng},
+    };
+    for (const auto& c : cases) {
+        const auto chosen = fractals::picture_path(std::string(c.typed));
+        EXPECT_EQ(chosen.path, c.path) << c.typed;
+        EXPECT_EQ(chosen.format, c.format) << c.typed;
+    }
+    const auto wide = fractals::picture_path(std::wstring(L"C:\\fotos\\hoxtel.Jpg"));
+    EXPECT_EQ(wide.path, L"C:\\fotos\\hoxtel.Jpg");
+    EXPECT_EQ(wide.format, PictureFormat::kJpeg);
 }
 
 }  // namespace

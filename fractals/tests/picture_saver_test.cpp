@@ -1,13 +1,22 @@
 // A picture saved on a thread of its own: drawn at the size asked, handed to
-// the writer, the writer's failure kept for the window, and a picture given
-// up neither written nor reported.
+// the writer, the writer's failure kept for the window, a picture given up
+// neither written nor reported, a picture too large for the memory left
+// reported, and the memory of each given back.
 #include "picture_saver.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
+#include <string>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -93,5 +102,108 @@ TEST(PictureSaver, APictureGivenUpIsNeitherWrittenNorReported)
     EXPECT_FALSE(written);
     EXPECT_FALSE(reported);
 }
+
+// Counts what became of it: written, or thrown away with nothing written.
+class CountingTarget : public fractals::PictureTarget {
+public:
+    CountingTarget(int& written, int& gone) : written_(written), gone_(gone) {}
+    ~CountingTarget() override { ++gone_; }
+    std::optional<std::string> write(const std::vector<std::uint32_t>&,
+                                     fractals::PictureSize) override
+    {
+        ++written_;
+        return std::nullopt;
+    }
+
+private:
+    int& written_;
+    int& gone_;
+};
+
+#ifdef __linux__
+// Kilobytes of the process's own memory in use (not its code nor files).
+long anonymous_kb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "RssAnon:") {
+            status >> value;
+            return value;
+        }
+        status.ignore(1 << 10, '\n');
+    }
+    return -1;
+}
+
+// A window of 8000 x 6000 saved with little memory to spare: the picture
+// fails with that reason, and the program goes on.
+TEST(PictureSaver, APictureLargerThanTheMemoryLeftFailsWithThatReason)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer reserves more address space than the limit leaves";
+#endif
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::ifstream status("/proc/self/status");
+        std::string key;
+        long virtual_kb = 0;
+        while (status >> key && key != "VmSize:") status.ignore(1 << 10, '\n');
+        status >> virtual_kb;
+        // Room for the drawing threads, not for the 8000 x 6000 picture.
+        const rlim_t limit = static_cast<rlim_t>(virtual_kb + 300 * 1024) * 1024;
+        const rlimit address_space{limit, limit};
+        if (setrlimit(RLIMIT_AS, &address_space) != 0) _exit(3);
+        fractals::FrameLoop::Moment moment;
+        moment.scene = 0;
+        int written = 0, gone = 0;
+        Signal done;
+        fractals::PictureSaver saver;
+        saver.start(
+            moment, {8000, 6000}, std::make_unique<CountingTarget>(written, gone), [](int) {},
+            [&] { done.raise(); });
+        if (!done.wait()) _exit(4);
+        const auto failure = saver.finish();
+        if (failure != fractals::out_of_memory_text({8000, 6000})) _exit(5);
+        _exit(written == 0 && gone == 1 ? 0 : 6);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(fractals::out_of_memory_text({8000, 6000}),
+              "no hay memoria suficiente para una imagen de 8000 × 6000.");
+}
+
+// Four pictures saved one after another: once each is done, the memory it
+// took is given back, the drawing threads' heaps included.
+TEST(PictureSaver, GivesTheMemoryOfEachPictureBack)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator keeps freed memory in quarantine";
+#endif
+    fractals::FrameLoop::Moment moment;
+    moment.scene = 0;
+    const long before = anonymous_kb();
+    ASSERT_GT(before, 0);
+    fractals::PictureSaver saver;
+    for (int save = 0; save < 4; ++save) {
+        int written = 0, gone = 0;
+        Signal done;
+        saver.start(
+            moment, {1920, 1080}, std::make_unique<CountingTarget>(written, gone), [](int) {},
+            [&] { done.raise(); });
+        ASSERT_TRUE(done.wait());
+        EXPECT_FALSE(saver.finish().has_value());
+        EXPECT_EQ(written, 1);
+        const long after = anonymous_kb();
+        // Within a tenth of where it was, and a little for the test's own state.
+        EXPECT_LE(after, before + before / 10 + 2048)
+            << "save " << save + 1 << ": " << before << " kB before, " << after << " kB after";
+    }
+}
+#endif
 
 }  // namespace

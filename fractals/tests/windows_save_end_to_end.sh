@@ -135,6 +135,48 @@ PY
 echo "ok   Guardar imagen… at 1920 x 1080 saved '$name', a whole PNG with its texts"
 rm -f "$pictures"/*
 
+# A name typed with another picture format's extension: that format, or
+# ".png" added (Wine's dialog adds the default extension), never PNG data
+# under a JPEG's name.
+open_save_dialog jpeg
+xdotool key End shift+Home  # the name proposed, replaced
+xdotool type --delay 20 hoxtel.jpg
+xdotool key Return
+wait_saved
+if [ -f "$pictures/hoxtel.jpg" ]; then
+    [ "$(identify -format '%m' "$pictures/hoxtel.jpg" 2>/dev/null)" = JPEG ] ||
+        fail "hoxtel.jpg holds $(identify -format '%m' "$pictures/hoxtel.jpg" 2>&1) data"
+    echo "ok   a name typed as hoxtel.jpg is saved as a JPEG under that name"
+else
+    [ "$(identify -format '%m' "$pictures/hoxtel.jpg.png" 2>/dev/null)" = PNG ] ||
+        fail "neither hoxtel.jpg nor hoxtel.jpg.png: $(ls "$pictures")"
+    echo "ok   a name typed as hoxtel.jpg is saved as a PNG named hoxtel.jpg.png"
+fi
+rm -f "$pictures"/*
+
+# Esc while a picture is being drawn asks whether to wait for it; the box
+# closed with OK keeps the window, and the picture is saved.
+open_save_dialog leaving
+xdotool key Tab Down Down Down  # 3840 x 2160
+sleep 0.3
+xdotool key Return
+wait_for '[[ "$(xdotool getwindowname "$window" 2>/dev/null)" == *"guardando imagen"* ]]' 30 ||
+    fail "no picture being saved"
+xdotool mousemove "$centre_x" "$centre_y" click 1 key Escape
+question=""
+wait_for 'question=$(xdotool search --onlyvisible --name "^Fractal Kortiva$" 2>/dev/null | grep -vx "$window" | head -n 1); [ -n "$question" ]' 30 ||
+    fail "Esc while saving asked nothing"
+shot leaving-question
+text=$(wine "$bin/message_box_text.exe" 'Fractal Kortiva' 2>/dev/null | tr -d '\r')
+[[ $text == "Se está guardando una imagen. ¿Quiere esperar a que termine y salir después?"* ]] ||
+    fail "the question is not the one asked: '$text'"
+kill -0 "$app" 2>/dev/null || fail "the program ended without waiting for an answer"
+wait_saved
+[ "$(identify -format '%m %w %h' "$pictures"/*.png 2>/dev/null)" = "PNG 3840 2160" ] ||
+    fail "the picture was not saved after staying: $(ls "$pictures")"
+echo "ok   Esc while saving asks whether to wait for the picture, in Spanish"
+rm -f "$pictures"/*
+
 # A disk with no room for the picture: reported, nothing left behind.
 if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=64k tmpfs "$pictures" 2>/dev/null; then
     small_disk=$pictures

@@ -11,6 +11,7 @@
 
 #include "catalog.h"
 #include "picture_file.h"
+#include "picture_format.h"
 #include "picture_metadata.h"
 #include "save_dialog.h"
 
@@ -154,6 +155,15 @@ LRESULT FractalWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_SIZE:
         if (loop_ && LOWORD(lparam) > 0 && HIWORD(lparam) > 0)
             loop_->resize(LOWORD(lparam), HIWORD(lparam));
+        update_visibility(wparam != SIZE_MINIMIZED && IsWindowVisible(window_));
+        return 0;
+    case WM_SHOWWINDOW: update_visibility(wparam != FALSE); return 0;
+    case WM_WINDOWPOSCHANGED:
+        // Moved off every screen, or back: DefWindowProc goes on to WM_SIZE.
+        update_visibility(IsWindowVisible(window_) != FALSE);
+        return DefWindowProcW(window_, message, wparam, lparam);
+    case WM_CLOSE:
+        if (may_close()) DestroyWindow(window_);
         return 0;
     case WM_KEYDOWN: on_key(wparam, lparam); return 0;
     case WM_LBUTTONDOWN:
@@ -233,7 +243,7 @@ void FractalWindow::paint()
 void FractalWindow::on_key(WPARAM key, LPARAM flags)
 {
     if (key == VK_ESCAPE) {
-        DestroyWindow(window_);
+        SendMessageW(window_, WM_CLOSE, 0, 0);
         return;
     }
     // A held key (bit 30: it was down already) would race through the
@@ -306,7 +316,7 @@ void FractalWindow::show_menu(int x, int y)
         if (loop_) loop_->reset_view();
         break;
     case kSavePicture: save_picture(); break;
-    case kQuit: DestroyWindow(window_); break;
+    case kQuit: SendMessageW(window_, WM_CLOSE, 0, 0); break;
     default: break;
     }
 }
@@ -374,19 +384,21 @@ void FractalWindow::save_picture()
         title, {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond}));
     const auto choice = ask_where_to_save(window_, proposed, file_types);
     if (!choice || !loop_) return;
-    save_path_ = choice->path;
+    // A name with another picture format's extension is saved in that format.
+    const PicturePath<wchar_t> chosen = picture_path(choice->path);
+    save_path_ = chosen.path;
     save_title_ = from_utf8(title);
+    // The file is made before anything is drawn: a folder that cannot be
+    // written is told at once, not after the whole picture.
+    auto opened = open_picture_file(chosen.path, chosen.format, picture_texts(title, moment));
+    if (const std::string* failure = std::get_if<std::string>(&opened)) {
+        show_save_failure(*failure);
+        return;
+    }
     show_save_progress(0);
     saver_.start(
         moment, sizes[choice->file_type],
-        [texts = picture_texts(title, moment), path = choice->path](
-            const std::vector<std::uint32_t>& pixels, PictureSize size) {
-            // WIC is COM: the saving thread joins the multithreaded apartment.
-            const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-            auto failure = write_picture_png(pixels, size.width, size.height, texts, path);
-            if (SUCCEEDED(com)) CoUninitialize();
-            return failure;
-        },
+        std::move(std::get<std::unique_ptr<PictureTarget>>(opened)),
         [window = window_](int percent) { PostMessageW(window, kSaveProgress, percent, 0); },
         [window = window_] { PostMessageW(window, kSaveDone, 0, 0); });
 }
@@ -400,15 +412,54 @@ void FractalWindow::show_save_progress(int percent)
 
 void FractalWindow::picture_saved()
 {
+    if (!saver_.busy()) return;  // given up meanwhile
     const std::optional<std::string> failure = saver_.finish();
     if (loop_) SetWindowTextW(window_, title_of(loop_->scene()).c_str());
-    if (failure) {
-        const std::wstring message =
-            L"No se pudo guardar la imagen " + save_path_ + L": " + from_utf8(*failure);
-        // Its button in Spanish like the text, where Windows has the language.
-        MessageBoxExW(window_, message.c_str(), save_title_.c_str(), MB_OK | MB_ICONWARNING,
-                      MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH));
+    if (failure) show_save_failure(*failure);
+    if (close_after_save_) {
+        close_after_save_ = false;
+        DestroyWindow(window_);
     }
+}
+
+void FractalWindow::show_save_failure(const std::string& reason)
+{
+    const std::wstring message =
+        L"No se pudo guardar la imagen " + save_path_ + L": " + from_utf8(reason);
+    // Its button in Spanish like the text, where Windows has the language.
+    MessageBoxExW(window_, message.c_str(), save_title_.c_str(), MB_OK | MB_ICONWARNING,
+                  MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH));
+}
+
+bool FractalWindow::may_close()
+{
+    if (!saver_.busy()) return true;
+    if (close_after_save_) return false;  // already waiting for it
+    const int answer = MessageBoxExW(
+        window_,
+        L"Se est\u00e1 guardando una imagen. \u00bfQuiere esperar a que termine y salir "
+        L"despu\u00e9s?\n\nS\u00ed: esperar y salir. No: salir sin guardarla. Cancelar: "
+        L"seguir aqu\u00ed.",
+        save_title_.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON1,
+        MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH));
+    if (answer == IDNO) {
+        saver_.abandon();
+        return true;
+    }
+    if (answer == IDYES) {
+        if (!saver_.busy()) return true;  // done while the question was open
+        close_after_save_ = true;
+    }
+    return false;
+}
+
+void FractalWindow::update_visibility(bool shown)
+{
+    if (!loop_ || window_ == nullptr) return;
+    // Windows tells of a minimised or hidden window, and where it is; not
+    // whether other windows cover it.
+    loop_->set_visible(shown && !IsIconic(window_) &&
+                       MonitorFromWindow(window_, MONITOR_DEFAULTTONULL) != nullptr);
 }
 
 }  // namespace fractals

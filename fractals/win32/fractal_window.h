@@ -41,6 +41,12 @@ private:
     void save_picture();
     void show_save_progress(int percent);
     void picture_saved();
+    void show_save_failure(const std::string& reason);
+    // Closing while a picture is being saved asks whether to wait for it,
+    // leave without it or stay; false while the window is to stay.
+    bool may_close();
+    // Nothing is drawn for a window minimised, hidden or off every screen.
+    void update_visibility(bool shown);
 
     HWND window_ = nullptr;
     std::unique_ptr<FrameLoop> loop_;
@@ -50,6 +56,7 @@ private:
     WINDOWPLACEMENT placement_{};  // where the window was before full screen
     PictureSaver saver_;
     std::wstring save_path_, save_title_;
+    bool close_after_save_ = false;  // asked to close, and chose to wait for the picture
 };
 
 }  // namespace fractals

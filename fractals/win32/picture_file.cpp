@@ -26,9 +26,19 @@ std::string encoding_failure(HRESULT result)
     return text;
 }
 
-// The picture as PNG bytes, without text chunks; the reason on failure.
-std::optional<std::string> encode_png(const std::vector<std::uint32_t>& pixels, int width,
-                                      int height, std::vector<std::uint8_t>& png)
+const GUID& container_of(PictureFormat format)
+{
+    switch (format) {
+    case PictureFormat::kJpeg: return GUID_ContainerFormatJpeg;
+    case PictureFormat::kBmp: return GUID_ContainerFormatBmp;
+    case PictureFormat::kPng: break;
+    }
+    return GUID_ContainerFormatPng;
+}
+
+// The picture's bytes in `format` (a PNG without text chunks); the reason on failure.
+std::optional<std::string> encode(const std::vector<std::uint32_t>& pixels, int width, int height,
+                                  PictureFormat picture_format, std::vector<std::uint8_t>& png)
 {
     ComPtr<IWICImagingFactory> factory;
     ComPtr<IStream> stream;
@@ -39,7 +49,7 @@ std::optional<std::string> encode_png(const std::vector<std::uint32_t>& pixels, 
                                       IID_PPV_ARGS(factory.put()));
     if (SUCCEEDED(result)) result = CreateStreamOnHGlobal(nullptr, TRUE, stream.put());
     if (SUCCEEDED(result))
-        result = factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.put());
+        result = factory->CreateEncoder(container_of(picture_format), nullptr, encoder.put());
     if (SUCCEEDED(result)) result = encoder->Initialize(stream.get(), WICBitmapEncoderNoCache);
     if (SUCCEEDED(result)) result = encoder->CreateNewFrame(frame.put(), options.put());
     if (SUCCEEDED(result)) result = frame->Initialize(options.get());
@@ -86,32 +96,90 @@ std::optional<std::string> encode_png(const std::vector<std::uint32_t>& pixels, 
     return std::nullopt;
 }
 
-// Writes `bytes` to a new file `temporary`, then puts it in place of `path`.
-// Returns GetLastError's code, 0 when done; the temporary file never stays.
-DWORD write_through_temporary(const std::vector<std::uint8_t>& bytes, const std::wstring& temporary,
-                              const std::wstring& path)
+// Writes all of `bytes`; GetLastError's code, 0 when done.
+DWORD write_all(HANDLE file, const std::vector<std::uint8_t>& bytes)
 {
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return GetLastError();
-    DWORD error = 0;
     std::size_t written = 0;
-    while (written < bytes.size() && error == 0) {
+    while (written < bytes.size()) {
         const auto chunk =
             static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 24));
         DWORD done = 0;
         if (!WriteFile(file, bytes.data() + written, chunk, &done, nullptr) || done == 0)
-            error = GetLastError() != 0 ? GetLastError() : ERROR_DISK_FULL;
+            return GetLastError() != 0 ? GetLastError() : ERROR_DISK_FULL;
         written += done;
     }
-    if (error == 0 && !FlushFileBuffers(file)) error = GetLastError();
-    if (!CloseHandle(file) && error == 0) error = GetLastError();
-    if (error == 0 && !MoveFileExW(temporary.c_str(), path.c_str(),
-                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        error = GetLastError();
-    if (error != 0) DeleteFileW(temporary.c_str());
-    return error;
+    return FlushFileBuffers(file) ? 0 : GetLastError();
 }
+
+// A temporary file beside the picture's, made when opened and put in place
+// of it once written; deleted otherwise.
+class WicPictureFile : public PictureTarget {
+public:
+    WicPictureFile(std::wstring path, PictureFormat format, PictureTexts texts)
+        : path_(std::move(path)),
+          temporary_(path_ + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp"),
+          format_(format),
+          texts_(std::move(texts))
+    {}
+    ~WicPictureFile() override { discard(); }
+
+    // GetLastError's code, 0 when made.
+    DWORD open()
+    {
+        file_ = CreateFileW(temporary_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+        return file_ == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+    }
+
+    std::optional<std::string> write(const std::vector<std::uint32_t>& pixels,
+                                     PictureSize size) override
+    {
+        // WIC is COM: a saving thread joins the multithreaded apartment.
+        const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        auto failure = write_pixels(pixels, size.width, size.height);
+        if (SUCCEEDED(com)) CoUninitialize();
+        return failure;
+    }
+
+    std::optional<std::string> write_pixels(const std::vector<std::uint32_t>& pixels, int width,
+                                            int height)
+    {
+        std::vector<std::uint8_t> bytes;
+        if (auto failure = encode(pixels, width, height, format_, bytes)) return failure;
+        if (format_ == PictureFormat::kPng) {
+            // The encoder writes no text of its own: the chunks go in by hand.
+            auto with_texts = with_png_texts(bytes, texts_);
+            if (!with_texts) return encoding_failure(WINCODEC_ERR_BADIMAGE);
+            bytes = std::move(*with_texts);
+        }
+        DWORD error = write_all(file_, bytes);
+        bytes = {};
+        if (!CloseHandle(file_) && error == 0) error = GetLastError();
+        file_ = INVALID_HANDLE_VALUE;
+        if (error == 0 && !MoveFileExW(temporary_.c_str(), path_.c_str(),
+                                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            error = GetLastError();
+        if (error != 0) {
+            DeleteFileW(temporary_.c_str());
+            return write_failure_reason(error);
+        }
+        return std::nullopt;
+    }
+
+private:
+    void discard()
+    {
+        if (file_ == INVALID_HANDLE_VALUE) return;
+        CloseHandle(file_);
+        file_ = INVALID_HANDLE_VALUE;
+        DeleteFileW(temporary_.c_str());
+    }
+
+    std::wstring path_, temporary_;
+    PictureFormat format_;
+    PictureTexts texts_;
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+};
 
 }  // namespace
 
@@ -143,21 +211,21 @@ std::string write_failure_reason(unsigned long error)
     return write_failure_text(failure, static_cast<long>(error));
 }
 
+std::variant<std::unique_ptr<PictureTarget>, std::string> open_picture_file(
+    const std::wstring& path, PictureFormat format, const PictureTexts& texts)
+{
+    auto file = std::make_unique<WicPictureFile>(path, format, texts);
+    if (const DWORD error = file->open()) return write_failure_reason(error);
+    return std::unique_ptr<PictureTarget>(std::move(file));
+}
+
 std::optional<std::string> write_picture_png(const std::vector<std::uint32_t>& pixels, int width,
                                              int height, const PictureTexts& texts,
                                              const std::wstring& path)
 {
-    std::vector<std::uint8_t> png;
-    if (auto failure = encode_png(pixels, width, height, png)) return failure;
-    // The encoder writes no text of its own: the chunks go in by hand.
-    auto with_texts = with_png_texts(png, texts);
-    if (!with_texts) return encoding_failure(WINCODEC_ERR_BADIMAGE);
-    png.clear();
-    png.shrink_to_fit();
-    const std::wstring temporary = path + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
-    const DWORD error = write_through_temporary(*with_texts, temporary, path);
-    if (error != 0) return write_failure_reason(error);
-    return std::nullopt;
+    WicPictureFile file(path, PictureFormat::kPng, texts);
+    if (const DWORD error = file.open()) return write_failure_reason(error);
+    return file.write_pixels(pixels, width, height);
 }
 
 }  // namespace fractals

@@ -1,13 +1,26 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "picture_format.h"
+#include "picture_saver.h"
 #include "png_text.h"
 
 namespace fractals {
+
+// The file a picture of a fractal window goes to, in `format` (encoded by the
+// Windows Imaging Component; COM is initialised by the writing thread): a
+// temporary file beside `path` is made at once and put in place of `path`
+// only once the picture is written, so a folder that cannot be written is
+// known before anything is drawn. A PNG carries `texts` as text chunks. The
+// reason in Spanish (UTF-8) when the file cannot be made.
+std::variant<std::unique_ptr<PictureTarget>, std::string> open_picture_file(
+    const std::wstring& path, PictureFormat format, const PictureTexts& texts);
 
 // A picture of a fractal window as a PNG file (encoded by the Windows Imaging
 // Component), with text chunks that say what it shows. Writes a temporary

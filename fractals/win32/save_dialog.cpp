@@ -11,6 +11,10 @@ namespace fractals {
 
 namespace {
 
+// A name typed with one of the other formats' extensions matches every file
+// type, so that the dialog keeps it rather than adding ".png".
+constexpr wchar_t kPicturePatterns[] = L"*.png;*.jpg;*.jpeg;*.bmp";
+
 std::wstring pictures_folder()
 {
     PWSTR path = nullptr;
@@ -27,7 +31,7 @@ std::optional<SaveChoice> ask_with_item_dialog(IFileSaveDialog& dialog, HWND own
                                                const std::vector<std::wstring>& file_types)
 {
     std::vector<COMDLG_FILTERSPEC> specs;
-    for (const std::wstring& type : file_types) specs.push_back({type.c_str(), L"*.png"});
+    for (const std::wstring& type : file_types) specs.push_back({type.c_str(), kPicturePatterns});
     dialog.SetTitle(L"Guardar imagen");
     dialog.SetFileTypes(static_cast<UINT>(specs.size()), specs.data());
     dialog.SetFileTypeIndex(1);
@@ -59,7 +63,7 @@ std::optional<SaveChoice> ask_with_common_dialog(HWND owner, const std::wstring&
                                                  const std::vector<std::wstring>& file_types)
 {
     std::wstring filter;
-    for (const std::wstring& type : file_types) filter += type + L'\0' + L"*.png" + L'\0';
+    for (const std::wstring& type : file_types) filter += type + L'\0' + kPicturePatterns + L'\0';
     std::wstring path = proposed_name;
     path.resize(32768);
     const std::wstring folder = pictures_folder();
