@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace fractals {
 
@@ -15,7 +16,11 @@ constexpr float kLeastDistance = 1e-3f;  // from the eye to the target
 }  // namespace
 
 CameraController::CameraController(std::function<float(Vec3)> clearance)
-    : clearance_(std::move(clearance))
+    : CameraController(std::move(clearance), Reach{})
+{}
+
+CameraController::CameraController(std::function<float(Vec3)> clearance, Reach reach)
+    : clearance_(std::move(clearance)), reach_(reach)
 {}
 
 void CameraController::grab(const OrbitView& from)
@@ -53,17 +58,71 @@ void CameraController::pan(float dx, float dy, float pixel_angle)
     move_to(next);
 }
 
-void CameraController::zoom(float steps, Vec3 towards)
+float CameraController::least_room(Vec3 eye, float pixel_angle) const
 {
+    float least = std::max(kLeastClearance, reach_.finest);
+    if (pixel_angle > 0.0f) {
+        // The step between floats near the eye; nearer the origin the
+        // formulas still add numbers of about one.
+        const float scale = std::max({1.0f, std::abs(eye.x), std::abs(eye.y), std::abs(eye.z)});
+        const float ulp = scale * std::numeric_limits<float>::epsilon();
+        least = std::max(least, kLeastPixelInUlps * ulp / pixel_angle);
+    }
+    return least;
+}
+
+bool CameraController::meets_surface(Vec3 from, Vec3 towards, float pixel_angle) const
+{
+    const float reach = std::min(length(from - reach_.middle) + reach_.farthest, 1e4f);
+    // As the picture has it: a ray passing within a pixel of a surface shows it.
+    const float footprint = std::max(pixel_angle, 1e-3f) * 1.5f;
+    float t = 0.0f;
+    for (int i = 0; i < 300; ++i) {
+        const float d = clearance_(from + towards * t);
+        if (d < std::max(kLeastClearance, t * footprint)) return true;
+        t += d;
+        if (t > reach) return false;
+    }
+    return true;  // still creeping along a surface
+}
+
+bool CameraController::zoom(float steps, Vec3 towards, float pixel_angle)
+{
+    // Towards nothing, coming closer would only carry the eye past everything.
+    if (steps > 0 && !meets_surface(view_.eye(), towards, pixel_angle)) return false;
     // Notch by notch, so that no move is longer than the room it was measured in.
     for (float left = std::abs(steps); left > 1e-3f; left -= 1.0f) {
         const float notch = std::min(left, 1.0f);
-        const float room = clearance_(view_.eye());
+        const Vec3 eye = view_.eye();
+        const float room = clearance_(eye);
         // Closer: a share of the room. Away: as far as that share would have
         // come closer from there.
         const float keep = std::pow(1.0f - kShareOfClearance, notch);
-        const float travel = steps > 0 ? room * (1.0f - keep) : -room * (1.0f / keep - 1.0f);
-        const Vec3 new_eye = view_.eye() + towards * travel;
+        float travel = 0.0f;
+        if (steps > 0) {
+            travel = room * (1.0f - keep);
+            const float least = least_room(eye, pixel_angle);
+            if (room - travel < least) {
+                // Up to the limit and no further; at it, the notch is refused.
+                travel = room - least;
+                if (travel <= room * 0.01f) return true;
+            }
+        } else {
+            // Out to the far bound at most: the sphere of `farthest` round the middle.
+            const Vec3 o = eye - reach_.middle;
+            const float b = -dot(o, towards);
+            const float disc = b * b - dot(o, o) + reach_.farthest * reach_.farthest;
+            const float room_out = disc > 0.0f ? -b + std::sqrt(disc) : 0.0f;
+            // Back to where a notch closer would have come here from, so that
+            // the same notches out retrace the way in: found by a few rounds
+            // of a contraction, as each round moves a share of the change.
+            float back = room * (1.0f / keep - 1.0f);
+            for (int round = 0; round < 12; ++round)
+                back = clearance_(eye - towards * back) * (1.0f - keep);
+            travel = -std::min(back, std::max(room_out, 0.0f));
+            if (travel > -1e-6f * room) return false;
+        }
+        const Vec3 new_eye = eye + towards * travel;
         // The camera keeps its direction; the target it circles comes nearer with it.
         const Vec3 forward = view_.forward();
         const float distance =
@@ -71,8 +130,9 @@ void CameraController::zoom(float steps, Vec3 towards)
         OrbitView next = view_;
         next.target = new_eye + forward * distance;
         next.distance = distance;
-        if (!move_to(next)) return;
+        if (!move_to(next)) return false;
     }
+    return false;
 }
 
 }  // namespace fractals

@@ -58,6 +58,11 @@ FlyView within_flight(const Landscape& land, FlyView view)
     return view;
 }
 
+float flight_clearance(const Landscape& land, Vec3 point)
+{
+    return point.y - ground_under(land, point.x, point.z);
+}
+
 std::optional<float> distance_to_ground(const Landscape& land, Vec3 eye, Vec3 direction,
                                         float reach)
 {
@@ -107,7 +112,7 @@ void FlyController::slide(float dx, float dy, const FlyProjection& projection)
     view_ = within_flight(land_, view_);
 }
 
-void FlyController::fly(float steps, Vec3 towards)
+bool FlyController::fly(float steps, Vec3 towards)
 {
     const float reach = static_cast<float>(land_.size) * 1.5f;
     const float open_sky = static_cast<float>(land_.size) * kOpenSkyShare / kShareOfRoom;
@@ -125,8 +130,12 @@ void FlyController::fly(float steps, Vec3 towards)
                                  : -room * (1.0f / keep - 1.0f);
         FlyView next = view_;
         next.eye = view_.eye + towards * travel;
-        view_ = within_flight(land_, next);
+        const FlyView allowed = within_flight(land_, next);
+        // Lifted over the slope ahead, the camera would sail over the peak.
+        if (steps > 0 && (travel < 1e-3f || allowed.eye.y > next.eye.y + 1e-3f)) return true;
+        view_ = allowed;
     }
+    return false;
 }
 
 FlyView carried_on(const Landscape& land, const FlyView& left, double elapsed)

@@ -33,6 +33,9 @@ struct OrbitPath {
 struct ExplorableScene {
     OrbitPath path;
     std::function<float(Vec3)> clearance;
+    Vec3 middle;            // of what the camera looks at,
+    float farthest = 0.0f;  // and how far from it the wheel may take the eye
+    float finest = 0.0f;    // nearest the wheel may bring the eye to a surface
 };
 
 // The marched fractals and the point cloud; nothing for the island.
