@@ -73,7 +73,7 @@ float CameraController::least_room(Vec3 eye, float pixel_angle) const
 
 bool CameraController::meets_surface(Vec3 from, Vec3 towards, float pixel_angle) const
 {
-    const float reach = std::min(length(from - reach_.middle) + reach_.farthest, 1e4f);
+    const float reach = std::min(length(from - reach_.middle) + 4.0f * reach_.farthest, 1e4f);
     // As the picture has it: a ray passing within a pixel of a surface shows it.
     const float footprint = std::max(pixel_angle, 1e-3f) * 1.5f;
     float t = 0.0f;
@@ -123,6 +123,10 @@ bool CameraController::zoom(float steps, Vec3 towards, float pixel_angle)
             if (travel > -1e-6f * room) return false;
         }
         const Vec3 new_eye = eye + towards * travel;
+        // Past the fractal's nearest point along the ray, the eye would only
+        // leave it behind (through a gap, down to the floor).
+        if (steps > 0 && reach_.subject && reach_.subject(new_eye) > reach_.subject(eye))
+            return false;
         // The camera keeps its direction; the target it circles comes nearer with it.
         const Vec3 forward = view_.forward();
         const float distance =

@@ -18,11 +18,14 @@ public:
     static constexpr float kLeastPixelInUlps = 8.0f;
 
     // Where the wheel may take the eye: no closer to a surface than `finest`,
-    // nor further than `farthest` from `middle`.
+    // nor further than `farthest` from `middle`; closer only while it comes
+    // nearer to `subject` (how far a point is from the fractal itself, not
+    // its floor), when given.
     struct Reach {
         Vec3 middle;
         float farthest = 1e30f;
         float finest = 0.0f;
+        std::function<float(Vec3)> subject;
     };
 
     explicit CameraController(std::function<float(Vec3)> clearance);

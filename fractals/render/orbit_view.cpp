@@ -47,19 +47,24 @@ std::optional<ExplorableScene> explorable_scene(int scene)
                              marched->field_of_view};
         const Vec3 middle = marched->march.bound_center;
         const float farthest = kFarthestShare * length(path.start.eye() - middle);
-        return ExplorableScene{
-            path,
-            [surfaces = std::move(*marched)](Vec3 point) { return clearance(surfaces, point); },
-            middle, farthest};
+        const float finest_detail = marched->finest_detail;
+        const FormulaParams formula = finest(marched->march.formula);
+        return ExplorableScene{path,
+                               [surfaces = std::move(*marched)](Vec3 point) { return clearance(surfaces, point); },
+                               middle,
+                               farthest,
+                               finest_detail,
+                               [formula](Vec3 point) { return estimate_distance(formula, point); }};
     }
     if (scene == scene_number(Scene::kAttractor)) {
         const OrbitPath path = cloud_orbit();
         // The dust is flown up to, not into: from inside its wings there is
         // little to see, and from close to a grain of it nothing but blocks.
         const Vec3 centre = path.start.target;
-        return ExplorableScene{path,
-                               [centre](Vec3 point) { return length(point - centre) - kCloudCore; },
-                               centre, kFarthestShare * path.start.distance, kCloudFinest};
+        return ExplorableScene{
+            path,         [centre](Vec3 point) { return length(point - centre) - kCloudCore; },
+            centre,       kFarthestShare * path.start.distance,
+            kCloudFinest, nullptr};
     }
     return std::nullopt;
 }

@@ -18,6 +18,9 @@ struct RayScene {
     // How far the fractal is from the path's camera: nearer than that, the
     // marcher looks for finer detail.
     float usual_clearance = 1.0f;
+    // The smallest detail the fractal has: closer than this, a close-up
+    // shows one smooth surface (0: detail at every scale).
+    float finest_detail = 0.0f;
 };
 
 RayScene ray_scene(int scene);

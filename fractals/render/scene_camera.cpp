@@ -18,7 +18,8 @@ public:
     explicit OrbitCamera(ExplorableScene scene)
         : path_(scene.path),
           clearance_(scene.clearance),
-          controller_(std::move(scene.clearance), {scene.middle, scene.farthest, scene.finest})
+          controller_(std::move(scene.clearance),
+                      {scene.middle, scene.farthest, scene.finest, std::move(scene.subject)})
     {}
 
     OrbitView path_at(double seconds) const override { return path_.at(seconds); }
