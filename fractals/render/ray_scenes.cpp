@@ -256,7 +256,7 @@ DetailGrowth detail_growth(Formula formula)
     case Formula::kBulb: return {0.5f, 20};
     case Formula::kBox: return {0.7f, 24};
     case Formula::kQuaternionJulia: return {1.0f, 30};
-    case Formula::kQuaternionCubic: return {1.5f, 40};
+    case Formula::kQuaternionCubic: return {0.7f, 24};
     case Formula::kSponge: return {0.65f, 13};
     case Formula::kTetrahedron:
     case Formula::kOctahedron: return {1.0f, 22};

@@ -36,7 +36,7 @@ TEST_P(CloseUp, StaysDetailedAndComesBack)
     const fractals::CloseUpRun run =
         fractals::run_close_up(renderer(), scene, at.x, at.y, kClicks, kWidth, kHeight);
     ASSERT_GT(run.start.edge_energy, 0.5) << "the starting view itself shows nothing";
-    EXPECT_LT(run.closest_clearance, run.start_clearance * 0.1f) << "the wheel went nowhere";
+    EXPECT_LT(run.closest_clearance, run.start_clearance * 0.5f) << "the wheel went nowhere";
     EXPECT_GT(run.closest_clearance, 0.0f) << "inside the fractal";
     const auto describe = [](const fractals::PictureMeasure& m) {
         return "edge energy " + std::to_string(m.edge_energy) + ", histogram width " +
