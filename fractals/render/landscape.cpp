@@ -54,14 +54,15 @@ float eroded_noise(float px, float py)
     return sum;
 }
 
-// Grain finer than the grid, for ground seen from close by: a brightness
-// factor about one, of two octaves of value noise a quarter and a sixteenth
-// of a cell across.
+// Grain about as fine as the grid and finer, for ground seen from close by:
+// a brightness factor about one, of three octaves of value noise a cell, a
+// quarter and a sixteenth of a cell across.
 float ground_grain(float x, float z)
 {
+    const float cell = noise_with_gradient(x * 1.3f - 11.0f, z * 1.3f + 5.0f).x;
     const float coarse = noise_with_gradient(x * 4.0f, z * 4.0f).x;
     const float fine = noise_with_gradient(x * 16.0f + 7.0f, z * 16.0f - 3.0f).x;
-    return 1.0f + 0.22f * coarse + 0.12f * fine;
+    return 1.0f + 0.25f * cell + 0.2f * coarse + 0.1f * fine;
 }
 
 // Ground nearer than this shows grain, fully from half of it.

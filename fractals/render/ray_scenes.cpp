@@ -267,6 +267,8 @@ DetailGrowth detail_growth(Formula formula)
 }
 
 constexpr float kStepsPerHalving = 12.0f;
+// A close-up starts this share nearer to the fractal than its path's camera.
+constexpr float kCloseUpShare = 0.5f;
 constexpr int kMostSteps = 400;
 
 RayScene scene_of(int scene)
@@ -311,7 +313,9 @@ MarchSettings settings_at(const RayScene& scene, double seconds, int width, int 
     settings.camera = orbit(scene.target, scene.distance, azimuth, scene.elevation,
                             scene.field_of_view, width, height);
     const float near = estimate_distance(finest(scene.march.formula), settings.camera.eye);
-    const float closeness = scene.usual_clearance / std::max(near, 1e-9f);
+    // The path's own camera comes a little nearer here and there as it
+    // circles; only a close-up gets more detail.
+    const float closeness = kCloseUpShare * scene.usual_clearance / std::max(near, 1e-9f);
     if (closeness > 1.0f) {
         const float halvings = std::log2(closeness);
         const DetailGrowth growth = detail_growth(settings.formula.formula);
