@@ -12,6 +12,7 @@ constexpr float kMaxElevation = 1.5f;      // just short of straight up or down
 constexpr float kShareOfClearance = 0.3f;  // of the way to the surface, per wheel notch
 constexpr float kLeastClearance = 1e-4f;
 constexpr float kLeastDistance = 1e-3f;  // from the eye to the target
+constexpr float kWaver = 0.25f;          // of a move, by which a distance estimate may grow
 
 }  // namespace
 
@@ -125,7 +126,9 @@ bool CameraController::zoom(float steps, Vec3 towards, float pixel_angle)
         const Vec3 new_eye = eye + towards * travel;
         // Past the fractal's nearest point along the ray, the eye would only
         // leave it behind (through a gap, down to the floor).
-        if (steps > 0 && reach_.subject && reach_.subject(new_eye) > reach_.subject(eye))
+        // An estimate wavers a little along a ray that does come nearer.
+        if (steps > 0 && reach_.subject &&
+            reach_.subject(new_eye) > reach_.subject(eye) + kWaver * travel)
             return false;
         // The camera keeps its direction; the target it circles comes nearer with it.
         const Vec3 forward = view_.forward();
