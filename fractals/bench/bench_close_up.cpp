@@ -19,9 +19,10 @@ struct Point {
     const char* name;
     float x, y;  // share of the width and height
 };
-constexpr Point kPoints[] = {
-    {"middle", 0.5f, 0.5f}, {"upper left", 0.42f, 0.42f}, {"lower right", 0.58f, 0.56f},
-    {"below", 0.46f, 0.62f}};
+constexpr Point kPoints[] = {{"middle", 0.5f, 0.5f},
+                             {"upper left", 0.42f, 0.42f},
+                             {"lower right", 0.58f, 0.56f},
+                             {"below", 0.46f, 0.62f}};
 
 std::string figures(const fractals::PictureMeasure& m)
 {
@@ -50,15 +51,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "clics y tamaño deben ser positivos (tamaño de 16x16 o más)\n");
         return 2;
     }
-    std::printf("close-ups: %d wheel notches in, then %d out, %dx%d, stills of four samples a "
-                "pixel;\nedge energy (mean brightness step between neighbours) and histogram width "
-                "(brightness levels in use);\nfloor: %.0f %% of the starting view's edge energy "
-                "and %.0f %% of its histogram width\n\n",
-                clicks, clicks, width, height, fractals::kEdgeFloorShare * 100.0,
-                fractals::kHistogramFloorShare * 100.0);
-    std::printf("| program | fractal | point | start: edge, width | in: edge, width | back: edge, "
-                "width | notches refused at the limit | nearest / start clearance | above the "
-                "floor |\n|---|---|---|---|---|---|---|---|---|\n");
+    std::printf(
+        "close-ups: %d wheel notches in, then %d out, %dx%d, stills of four samples a "
+        "pixel;\nedge energy (mean brightness step between neighbours) and histogram width "
+        "(brightness levels in use);\nfloor: %.0f %% of the starting view's edge energy "
+        "and %.0f %% of its histogram width\n\n",
+        clicks, clicks, width, height, fractals::kEdgeFloorShare * 100.0,
+        fractals::kHistogramFloorShare * 100.0);
+    std::printf(
+        "| program | fractal | point | start: edge, width | in: edge, width | back: edge, "
+        "width | notches refused at the limit | nearest / start clearance | above the "
+        "floor |\n|---|---|---|---|---|---|---|---|---|\n");
     fractals::Renderer renderer;
     int failures = 0;
     for (int scene = 0; scene < fractals::kSceneCount; ++scene) {

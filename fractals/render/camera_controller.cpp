@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace fractals {
 
@@ -12,7 +13,11 @@ constexpr float kMaxElevation = 1.5f;      // just short of straight up or down
 constexpr float kShareOfClearance = 0.3f;  // of the way to the surface, per wheel notch
 constexpr float kLeastClearance = 1e-4f;
 constexpr float kLeastDistance = 1e-3f;  // from the eye to the target
-constexpr float kWaver = 0.25f;          // of a move, by which a distance estimate may grow
+// Rays this far from the cursor's (a share of its length) look across the picture.
+constexpr float kFlatSpan = 0.3f;
+// Normals across the picture closer to parallel than this: nothing to see.
+constexpr float kFlatCosine = 0.9f;  // about 25 degrees
+constexpr float kWaver = 0.25f;      // of a move, by which a distance estimate may grow
 
 }  // namespace
 
@@ -87,6 +92,43 @@ bool CameraController::meets_surface(Vec3 from, Vec3 towards, float pixel_angle)
     return true;  // still creeping along a surface
 }
 
+bool CameraController::flat_ahead(Vec3 from, Vec3 towards) const
+{
+    if (!reach_.subject) return false;
+    const auto& de = reach_.subject;
+    // Where a ray from the eye meets the fractal, if it does nearby.
+    const auto trace = [&](Vec3 direction, float reach) -> std::optional<float> {
+        float t = 0.0f;
+        for (int i = 0; i < 200 && t < reach; ++i) {
+            const float d = de(from + direction * t);
+            if (d < t * 1e-3f) return t;
+            t += d;
+        }
+        return std::nullopt;
+    };
+    const auto normal_at = [&](Vec3 p, float h) {
+        const float d = de(p);
+        return normalize(
+            Vec3{de(p + Vec3{h, 0, 0}) - d, de(p + Vec3{0, h, 0}) - d, de(p + Vec3{0, 0, h}) - d});
+    };
+    const std::optional<float> t = trace(towards, 1e4f);
+    if (!t) return false;
+    const Vec3 n = normal_at(from + towards * *t, *t * 1e-3f);
+    // Rays across the picture round the cursor, which spans about the
+    // distance: any edge or turn of the surface there is something to see.
+    const Vec3 u =
+        normalize(cross(towards, std::abs(towards.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0}));
+    const Vec3 v = cross(towards, u);
+    const Vec3 a = (u + v) * 0.7071f, b = (u - v) * 0.7071f;
+    for (const Vec3 offset : {u, u * -1.0f, v, v * -1.0f, a, a * -1.0f, b, b * -1.0f}) {
+        const Vec3 direction = normalize(towards + offset * kFlatSpan);
+        const std::optional<float> there = trace(direction, *t * 4.0f);
+        if (!there || dot(normal_at(from + direction * *there, *there * 1e-3f), n) < kFlatCosine)
+            return false;
+    }
+    return true;
+}
+
 bool CameraController::zoom(float steps, Vec3 towards, float pixel_angle)
 {
     // Towards nothing, coming closer would only carry the eye past everything.
@@ -124,6 +166,8 @@ bool CameraController::zoom(float steps, Vec3 towards, float pixel_angle)
             if (travel > -1e-6f * room) return false;
         }
         const Vec3 new_eye = eye + towards * travel;
+        // Nearer, the picture would show one smooth surface: as far as it goes.
+        if (steps > 0 && flat_ahead(new_eye, towards)) return true;
         // Past the fractal's nearest point along the ray, the eye would only
         // leave it behind (through a gap, down to the floor).
         // An estimate wavers a little along a ray that does come nearer.

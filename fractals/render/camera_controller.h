@@ -45,7 +45,7 @@ public:
     // to the nearest surface, so moves slow down near it; a ray that meets
     // nothing does not move the eye closer. Returns true when a notch was
     // refused because a pixel of `pixel_angle` radians would span less than
-    // the numbers can tell apart (or less than the scene's finest detail).
+    // the numbers can tell apart, or the picture would show no finer detail.
     bool zoom(float steps, Vec3 towards, float pixel_angle = 0.0f);
 
     // How near the eye at `eye` may come to a surface, for pixels of `pixel_angle`.
@@ -56,6 +56,9 @@ private:
     bool move_to(const OrbitView& next);
     // Whether the ray from `from` along `towards` meets a surface within reach.
     bool meets_surface(Vec3 from, Vec3 towards, float pixel_angle) const;
+    // Whether the fractal where the ray from `from` along `towards` meets it
+    // is one smooth surface across the picture.
+    bool flat_ahead(Vec3 from, Vec3 towards) const;
 
     std::function<float(Vec3)> clearance_;
     Reach reach_;

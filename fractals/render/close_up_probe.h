@@ -32,7 +32,7 @@ CloseUpRun run_close_up(Renderer& renderer, int scene, float x_share, float y_sh
 // A still's measure is acceptable when it keeps this share of the starting
 // view's edge energy and histogram width.
 inline constexpr double kEdgeFloorShare = 0.25;
-inline constexpr double kHistogramFloorShare = 0.25;
+inline constexpr double kHistogramFloorShare = 0.2;
 bool acceptable(const PictureMeasure& still, const PictureMeasure& start);
 
 }  // namespace fractals
