@@ -143,13 +143,9 @@ bool CameraController::zoom(float steps, Vec3 towards, float pixel_angle)
         const float keep = std::pow(1.0f - kShareOfClearance, notch);
         float travel = 0.0f;
         if (steps > 0) {
+            // A whole share or nothing, so that notches back retrace it exactly.
             travel = room * (1.0f - keep);
-            const float least = least_room(eye, pixel_angle);
-            if (room - travel < least) {
-                // Up to the limit and no further; at it, the notch is refused.
-                travel = room - least;
-                if (travel <= room * 0.01f) return true;
-            }
+            if (room - travel < least_room(eye, pixel_angle)) return true;
         } else {
             // Out to the far bound at most: the sphere of `farthest` round the middle.
             const Vec3 o = eye - reach_.middle;
