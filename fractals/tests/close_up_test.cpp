@@ -27,36 +27,34 @@ fractals::Renderer& renderer()
     return shared;
 }
 
-class CloseUp : public testing::TestWithParam<std::tuple<int, int>> {};
+class CloseUp : public testing::TestWithParam<int> {};
 
 TEST_P(CloseUp, StaysDetailedAndComesBack)
 {
-    const auto [scene, point] = GetParam();
-    const Point at = kPoints[point];
-    const fractals::CloseUpRun run =
-        fractals::run_close_up(renderer(), scene, at.x, at.y, kClicks, kWidth, kHeight);
-    ASSERT_GT(run.start.edge_energy, 0.5) << "the starting view itself shows nothing";
-    EXPECT_LT(run.closest_clearance, run.start_clearance * 0.5f) << "the wheel went nowhere";
-    EXPECT_GT(run.closest_clearance, 0.0f) << "inside the fractal";
+    const int scene = GetParam();
     const auto describe = [](const fractals::PictureMeasure& m) {
         return "edge energy " + std::to_string(m.edge_energy) + ", histogram width " +
                std::to_string(m.histogram_width);
     };
-    EXPECT_TRUE(fractals::acceptable(run.closest, run.start))
-        << "close-up: " << describe(run.closest) << "; start: " << describe(run.start);
-    EXPECT_TRUE(fractals::acceptable(run.back, run.start))
-        << "back: " << describe(run.back) << "; start: " << describe(run.start);
+    for (const Point& at : kPoints) {
+        SCOPED_TRACE("at " + std::to_string(at.x) + ", " + std::to_string(at.y));
+        const fractals::CloseUpRun run =
+            fractals::run_close_up(renderer(), scene, at.x, at.y, kClicks, kWidth, kHeight);
+        ASSERT_GT(run.start.edge_energy, 0.5) << "the starting view itself shows nothing";
+        EXPECT_LT(run.closest_clearance, run.start_clearance * 0.5f) << "the wheel went nowhere";
+        EXPECT_GT(run.closest_clearance, 0.0f) << "inside the fractal";
+        EXPECT_TRUE(fractals::acceptable(run.closest, run.start))
+            << "close-up: " << describe(run.closest) << "; start: " << describe(run.start);
+        EXPECT_TRUE(fractals::acceptable(run.back, run.start))
+            << "back: " << describe(run.back) << "; start: " << describe(run.start);
+    }
 }
 
-std::string name(const testing::TestParamInfo<std::tuple<int, int>>& info)
+std::string name(const testing::TestParamInfo<int>& info)
 {
-    return std::string(fractals::scene_info(std::get<0>(info.param)).name) + "_point" +
-           std::to_string(std::get<1>(info.param));
+    return std::string(fractals::scene_info(info.param).name);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFractal, CloseUp,
-                         testing::Combine(testing::Range(0, fractals::kSceneCount),
-                                          testing::Range(0, 4)),
-                         name);
+INSTANTIATE_TEST_SUITE_P(EveryFractal, CloseUp, testing::Range(0, fractals::kSceneCount), name);
 
 }  // namespace
