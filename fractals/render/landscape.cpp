@@ -62,7 +62,7 @@ float ground_grain(float x, float z)
     const float cell = noise_with_gradient(x * 1.3f - 11.0f, z * 1.3f + 5.0f).x;
     const float coarse = noise_with_gradient(x * 4.0f, z * 4.0f).x;
     const float fine = noise_with_gradient(x * 16.0f + 7.0f, z * 16.0f - 3.0f).x;
-    return 1.0f + 0.35f * cell + 0.3f * coarse + 0.15f * fine;
+    return std::max(0.2f, 1.0f + 0.45f * cell + 0.35f * coarse + 0.2f * fine);
 }
 
 // Ground nearer than this shows grain, fully from half of it.

@@ -18,6 +18,8 @@ constexpr float kFarthestShare = 1.6f;
 // out of, and no nearer than this.
 constexpr float kCloudCore = 0.6f;
 constexpr float kCloudFinest = 0.02f;
+// Dust thins out with distance faster than a solid shrinks.
+constexpr float kCloudFarthestShare = 1.25f;
 
 }  // namespace
 
@@ -63,7 +65,7 @@ std::optional<ExplorableScene> explorable_scene(int scene)
         const Vec3 centre = path.start.target;
         return ExplorableScene{
             path,         [centre](Vec3 point) { return length(point - centre) - kCloudCore; },
-            centre,       kFarthestShare * path.start.distance,
+            centre,       kCloudFarthestShare * path.start.distance,
             kCloudFinest, nullptr};
     }
     return std::nullopt;

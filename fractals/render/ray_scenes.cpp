@@ -228,7 +228,7 @@ RayScene tree()
     s.march.shadow_steps = 32;
     s.march.shadow_sharpness = 10.0f;
     s.march.ao_distance = 0.15f;
-    s.finest_detail = 0.3f;  // nearer, a branch fills the picture with bare wood
+    s.finest_detail = 0.4f;  // nearer, a branch fills the picture with bare wood
     s.look.palette = {{rgb(0x4e342e), rgb(0x6d4c41), rgb(0x8d6e63), rgb(0xf8bbd0)}};
     s.look.trap_scale = 1.0f;
     s.look.sky_top = rgb(0x5b86c5);
