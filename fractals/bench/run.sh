@@ -11,6 +11,9 @@ bench="$build/bin/bench_fractals"
 
 "$bench"
 
+echo
+bash "$(dirname "$0")/close_up.sh" "$build"
+
 if ! command -v mandelbulber2 >/dev/null; then
     echo
     echo "installing mandelbulber2 for the comparison..."

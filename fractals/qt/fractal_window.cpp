@@ -41,6 +41,9 @@ bool is_modifier(int key)
            key == Qt::Key_NumLock || key == Qt::Key_Super_L || key == Qt::Key_Super_R;
 }
 
+// How long the title says the wheel reached the nearest the camera may come.
+constexpr int kZoomLimitTitleMs = 1500;
+
 }  // namespace
 
 FractalWindow::FractalWindow(int scene, QWidget* parent)
@@ -65,6 +68,11 @@ FractalWindow::FractalWindow(int scene, QWidget* parent)
     let_go_timer_.setInterval(kLetGoMs);
     connect(&let_go_timer_, &QTimer::timeout, this, [this] {
         if (loop_) loop_->let_go();
+    });
+    zoom_limit_title_.setSingleShot(true);
+    zoom_limit_title_.setInterval(kZoomLimitTitleMs);
+    connect(&zoom_limit_title_, &QTimer::timeout, this, [this] {
+        if (loop_ && !saver_.busy()) show_scene_title(loop_->scene());
     });
     build_menu();
 }
@@ -176,9 +184,19 @@ void FractalWindow::wheelEvent(QWheelEvent* event)
 {
     if (!loop_) return;
     const QPointF at = device_pixels(event->position());
-    loop_->zoom(static_cast<float>(event->angleDelta().y()) / 120.0f, static_cast<float>(at.x()),
-                static_cast<float>(at.y()));
+    if (loop_->zoom(static_cast<float>(event->angleDelta().y()) / 120.0f,
+                    static_cast<float>(at.x()), static_cast<float>(at.y())))
+        show_zoom_limit();
     camera_moved();
+}
+
+void FractalWindow::show_zoom_limit()
+{
+    if (saver_.busy()) return;  // the title shows the saving's progress
+    const auto title = scene_info(loop_->scene()).title;
+    setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())) +
+                   QString::fromUtf8(" — límite de acercamiento"));
+    zoom_limit_title_.start();
 }
 
 FractalWindow::~FractalWindow()
@@ -190,6 +208,10 @@ FractalWindow::~FractalWindow()
 void FractalWindow::save_picture()
 {
     if (!loop_ || saver_.busy()) return;
+    if (zoom_limit_title_.isActive()) {
+        zoom_limit_title_.stop();
+        show_scene_title(loop_->scene());
+    }
     const FrameLoop::Moment moment = loop_->moment();
     const QString title = windowTitle();
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
@@ -354,6 +376,7 @@ int FractalWindow::scene() const
 
 void FractalWindow::show_scene_title(int scene)
 {
+    zoom_limit_title_.stop();
     const auto title = scene_info(scene).title;
     setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
 }

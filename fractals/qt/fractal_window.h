@@ -58,6 +58,8 @@ private:
     QRect on_screen() const;
     QPointF device_pixels(QPointF point) const;
     void camera_moved();
+    // "límite de acercamiento" in the title for a moment: the wheel was refused.
+    void show_zoom_limit();
     void toggle_full_screen();
     void toggle_pause();
     void build_menu();
@@ -72,7 +74,8 @@ private:
 
     std::unique_ptr<FrameLoop> loop_;
     X11DestroyWatch destroy_watch_;
-    QTimer let_go_timer_;  // the animation goes on a while after the last gesture
+    QTimer let_go_timer_;      // the animation goes on a while after the last gesture
+    QTimer zoom_limit_title_;  // puts the plain title back
     QMenu* menu_ = nullptr;
     QAction* pause_action_ = nullptr;
     QAction* full_screen_action_ = nullptr;

@@ -11,6 +11,9 @@ constexpr float kShareOfRoom = 0.3f;  // of the way to the ground, per wheel not
 // Where the cursor's ray meets nothing (the sky), a notch goes this share of
 // the island's size.
 constexpr float kOpenSkyShare = 0.1f;
+// The wheel takes the camera back no further from the ground under the
+// cursor than this share of the island's size.
+constexpr float kFarthestShare = 0.75f;
 
 float surface_at(const Landscape& land, float x, float z)
 {
@@ -56,6 +59,11 @@ FlyView within_flight(const Landscape& land, FlyView view)
     view.eye.y = std::clamp(view.eye.y, lowest, ceiling);
     view.pitch = std::clamp(view.pitch, FlyController::kLowestPitch, FlyController::kHighestPitch);
     return view;
+}
+
+float flight_clearance(const Landscape& land, Vec3 point)
+{
+    return point.y - ground_under(land, point.x, point.z);
 }
 
 std::optional<float> distance_to_ground(const Landscape& land, Vec3 eye, Vec3 direction,
@@ -107,10 +115,11 @@ void FlyController::slide(float dx, float dy, const FlyProjection& projection)
     view_ = within_flight(land_, view_);
 }
 
-void FlyController::fly(float steps, Vec3 towards)
+bool FlyController::fly(float steps, Vec3 towards)
 {
     const float reach = static_cast<float>(land_.size) * 1.5f;
     const float open_sky = static_cast<float>(land_.size) * kOpenSkyShare / kShareOfRoom;
+    const float farthest = static_cast<float>(land_.size) * kFarthestShare;
     // Notch by notch, each measuring the room left.
     for (float left = std::abs(steps); left > 1e-3f; left -= 1.0f) {
         const float notch = std::min(left, 1.0f);
@@ -125,8 +134,16 @@ void FlyController::fly(float steps, Vec3 towards)
                                  : -room * (1.0f / keep - 1.0f);
         FlyView next = view_;
         next.eye = view_.eye + towards * travel;
-        view_ = within_flight(land_, next);
+        const FlyView allowed = within_flight(land_, next);
+        // Lifted over the slope ahead, the camera would sail over the peak.
+        if (steps > 0 && (travel < 1e-3f || allowed.eye.y > next.eye.y + 1e-3f)) return true;
+        // Backwards, it stays on the way it came, and the ground it looked
+        // at stays near enough to be seen.
+        if (steps < 0 && (length(allowed.eye - next.eye) > 1e-3f || room - travel > farthest))
+            return false;
+        view_ = allowed;
     }
+    return false;
 }
 
 FlyView carried_on(const Landscape& land, const FlyView& left, double elapsed)

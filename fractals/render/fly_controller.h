@@ -30,8 +30,10 @@ public:
     // `steps` wheel notches (positive: forwards) along `towards`, the unit
     // direction of the ray under the cursor. Each notch goes part of the way
     // to the ground that ray meets, so flights slow down near it, and stop
-    // the margin short of it.
-    void fly(float steps, Vec3 towards);
+    // the margin short of it; a notch that would have to climb over the
+    // ground ahead is refused rather than carried over it. Returns true when
+    // a notch forwards was refused.
+    bool fly(float steps, Vec3 towards);
 
 private:
     const Landscape& land_;
@@ -42,6 +44,9 @@ private:
 // FlyController::kMargin above the ground under it and round it, below a
 // ceiling, looking no steeper than the pitch limits.
 FlyView within_flight(const Landscape& land, FlyView view);
+
+// How high `point` is above the ground or the sea under it and round it.
+float flight_clearance(const Landscape& land, Vec3 point);
 
 // How far along `direction` (unit) from `eye` the ground or the sea is, if
 // within `reach`.

@@ -175,14 +175,16 @@ void FrameLoop::pan(float dx, float dy)
     wake_.notify_all();
 }
 
-void FrameLoop::zoom(float steps, float x, float y)
+bool FrameLoop::zoom(float steps, float x, float y)
 {
+    bool at_limit = false;
     {
         std::lock_guard lock(mutex_);
-        grab_locked()->camera->zoom(steps, x, y, width_, height_);
+        at_limit = grab_locked()->camera->zoom(steps, x, y, width_, height_);
         camera_moved_locked();
     }
     wake_.notify_all();
+    return at_limit;
 }
 
 FrameLoop::Moment FrameLoop::moment() const

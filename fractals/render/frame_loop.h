@@ -64,7 +64,9 @@ public:
     // let_go().
     void orbit(float dx, float dy);
     void pan(float dx, float dy);
-    void zoom(float steps, float x, float y);
+    // True when the wheel was refused: the camera is as close as the
+    // numbers allow (the window says so for a moment).
+    bool zoom(float steps, float x, float y);
     bool camera_held() const;
     // The animation goes on, from where the user left the camera.
     void let_go();

@@ -54,6 +54,20 @@ float eroded_noise(float px, float py)
     return sum;
 }
 
+// Grain about as fine as the grid and finer, for ground seen from close by:
+// a brightness factor about one, of three octaves of value noise a cell, a
+// quarter and a sixteenth of a cell across.
+float ground_grain(float x, float z)
+{
+    const float cell = noise_with_gradient(x * 1.3f - 11.0f, z * 1.3f + 5.0f).x;
+    const float coarse = noise_with_gradient(x * 4.0f, z * 4.0f).x;
+    const float fine = noise_with_gradient(x * 16.0f + 7.0f, z * 16.0f - 3.0f).x;
+    return std::max(0.2f, 1.0f + 0.45f * cell + 0.35f * coarse + 0.2f * fine);
+}
+
+// Ground nearer than this shows grain, fully from half of it.
+constexpr float kGrainDepth = 24.0f;
+
 std::uint32_t pack_color(Vec3 c)
 {
     const auto channel = [](float v) {
@@ -250,6 +264,10 @@ void render_landscape(const Landscape& land, double seconds, FrameView frame, Th
                         const Vec3 c1 =
                             mix(unpack_color(c[land.size]), unpack_color(c[land.size + 1]), fx);
                         color = mix(c0, c1, fz);
+                        if (depth < kGrainDepth) {
+                            const float near = std::min(2.0f - depth * (2.0f / kGrainDepth), 1.0f);
+                            color = color * (1.0f + (ground_grain(x, z) - 1.0f) * near);
+                        }
                     } else {
                         color = Vec3{0.01f, 0.05f, 0.14f};
                     }

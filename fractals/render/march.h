@@ -45,6 +45,9 @@ struct MarchSettings {
     int shadow_steps = 0;           // 0: no cast shadows
     float shadow_sharpness = 8.0f;
     float ao_distance = 0.1f;  // 0: no ambient occlusion
+    // Below 1 in a close-up: occlusion and shadow steps shrink with it, so
+    // that they look at the detail in view rather than across it.
+    float near_scale = 1.0f;
 };
 
 // What a ray found; lit and coloured later, one pixel at a time.

@@ -80,6 +80,9 @@ inline constexpr float kCrawlLoosening = 0.02f;
 // Most tiles marched side by side in a row, their shadow rays in one batch.
 inline constexpr int kMaxRun = kMaxTileRun;
 
+// Least step of the normal's differences, relative to the position.
+inline constexpr float kLeastNormalStep = 2e-6f;
+
 // How much further than the estimate a relaxed step goes.
 inline constexpr float kRelaxation = 1.3f;
 
@@ -185,7 +188,7 @@ private:
             const Pack exit = Pack::load(t_exit);
             Pack t = Pack::load(t_start);
             Mask active = t < exit;
-            for (int i = 0; i < 64 && any(active); ++i) {
+            for (int i = 0; i < 64 && any(active) && s_.near_scale >= 1.0f; ++i) {
                 const Pack d = distance(eye + dir * t) * s_.step_factor;
                 const Pack cone = t * spread;
                 active = and_not(active, d < 2.0f * cone);
@@ -226,6 +229,9 @@ private:
         const V3 dir = {Pack::load(dx), Pack::load(dy), Pack::load(dz)};
         const Pack end = Pack::load(t_end);
         const Pack pixel = cam.pixel_angle * s_.hit_pixels;
+        // Close up, the whole picture grazes the surface; loosened hits
+        // would show as rings of equal step counts.
+        const float loosening = kCrawlLoosening * s_.near_scale;
         Pack t = Pack::load(t_start);
         Pack hit_d = 0.0f, trap = 0.0f;  // estimate and trap where the ray stopped
         Mask active = t < end;
@@ -247,7 +253,7 @@ private:
             hit_d = select(fresh, d, hit_d);
             trap = select(fresh, step_trap, trap);
             const Mask arrived =
-                fresh & (d < t * pixel * (1.0f + static_cast<float>(step) * kCrawlLoosening));
+                fresh & (d < t * pixel * (1.0f + static_cast<float>(step) * loosening));
             hit = hit | arrived;
             active = and_not(active, arrived);
             const Mask marching = and_not(fresh, arrived);
@@ -270,7 +276,7 @@ private:
         const V3 p = eye + dir * t;
 
         V3 n = splat(0, 1, 0);
-        if (any(hit)) n = select(hit, normal(p, hit_d, t * cam.pixel_angle), n);
+        if (any(hit)) n = select(hit, normal(p, hit_d, normal_step(p, t * cam.pixel_angle)), n);
         Pack occlusion = 1.0f;
         const Pack shadow = 1.0f;  // cast shadows come later, for the whole tile
         if (any(lit) && s_.ao_distance > 0.0f)
@@ -301,6 +307,14 @@ private:
         }
     }
 
+    // A pixel's footprint, but never so small that the differences of the
+    // estimate are float rounding: a few hundred thousandths of the position.
+    static Pack normal_step(V3 p, Pack footprint)
+    {
+        const Pack scale = max(Pack(1.0f), max(abs(p.x), max(abs(p.y), abs(p.z))));
+        return max(footprint, scale * kLeastNormalStep);
+    }
+
     // Gradient of the estimate by forward differences from the value at p,
     // which the march already has.
     V3 normal(V3 p, Pack d, Pack h) const
@@ -314,7 +328,8 @@ private:
     // floor looks further out, so objects leave a soft pool of shade on it.
     Pack ambient_occlusion(V3 p, V3 n, Mask on_fractal) const
     {
-        const Pack reach = select(on_fractal, Pack(s_.ao_distance), Pack(s_.ao_distance * 4.0f));
+        const float near = s_.ao_distance * s_.near_scale;
+        const Pack reach = select(on_fractal, Pack(near), Pack(near * 4.0f));
         Pack shade = 0.0f;
         float weight = 1.0f, total = 0.0f;
         for (int i = 1; i <= 3; ++i) {
@@ -406,7 +421,8 @@ private:
     {
         const Vec3 l = s_.light_direction;
         const V3 dir = splat(l.x, l.y, l.z);
-        const float min_step = s_.bound_radius * 0.004f, max_step = s_.bound_radius * 0.25f;
+        const float min_step = s_.bound_radius * 0.004f * s_.near_scale,
+                    max_step = s_.bound_radius * 0.25f;
         batch.pad();
         // Where each ray enters and leaves the bound, a packet of rays at a time.
         for (int first = 0; first < batch.count; first += Pack::lanes) {

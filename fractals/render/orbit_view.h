@@ -33,6 +33,10 @@ struct OrbitPath {
 struct ExplorableScene {
     OrbitPath path;
     std::function<float(Vec3)> clearance;
+    Vec3 middle;                         // of what the camera looks at,
+    float farthest = 0.0f;               // and how far from it the wheel may take the eye
+    float finest = 0.0f;                 // nearest the wheel may bring the eye to a surface
+    std::function<float(Vec3)> subject;  // how far a point is from the fractal alone
 };
 
 // The marched fractals and the point cloud; nothing for the island.

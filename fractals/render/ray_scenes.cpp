@@ -1,5 +1,6 @@
 #include "ray_scenes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -227,6 +228,7 @@ RayScene tree()
     s.march.shadow_steps = 32;
     s.march.shadow_sharpness = 10.0f;
     s.march.ao_distance = 0.15f;
+    s.finest_detail = 0.4f;  // nearer, a branch fills the picture with bare wood
     s.look.palette = {{rgb(0x4e342e), rgb(0x6d4c41), rgb(0x8d6e63), rgb(0xf8bbd0)}};
     s.look.trap_scale = 1.0f;
     s.look.sky_top = rgb(0x5b86c5);
@@ -240,9 +242,36 @@ RayScene tree()
     return s;
 }
 
-}  // namespace
+// How many more iterations each halving of the distance to the fractal
+// calls for (about one over the log2 of the formula's scale factor), and
+// how many in all are worth taking before float rounding hides the detail.
+struct DetailGrowth {
+    float per_halving;
+    int most;
+};
 
-RayScene ray_scene(int scene)
+DetailGrowth detail_growth(Formula formula)
+{
+    switch (formula) {
+    case Formula::kBulb: return {0.5f, 20};
+    case Formula::kBox: return {0.7f, 24};
+    case Formula::kQuaternionJulia: return {1.0f, 30};
+    case Formula::kQuaternionCubic: return {0.7f, 24};
+    case Formula::kSponge: return {0.65f, 13};
+    case Formula::kTetrahedron:
+    case Formula::kOctahedron: return {1.0f, 22};
+    case Formula::kInversion: return {1.0f, 20};
+    case Formula::kTree: return {0.0f, 0};  // more levels would grow new branches
+    }
+    return {0.0f, 0};
+}
+
+constexpr float kStepsPerHalving = 12.0f;
+// A close-up starts this share nearer to the fractal than its path's camera.
+constexpr float kCloseUpShare = 0.5f;
+constexpr int kMostSteps = 400;
+
+RayScene scene_of(int scene)
 {
     switch (static_cast<Scene>(scene)) {
     case Scene::kBulb: return bulb();
@@ -260,12 +289,44 @@ RayScene ray_scene(int scene)
     throw std::out_of_range("not a ray-marched scene");
 }
 
+}  // namespace
+
+FormulaParams finest(const FormulaParams& formula)
+{
+    FormulaParams most = formula;
+    most.iterations = std::max(formula.iterations, detail_growth(formula.formula).most);
+    return most;
+}
+
+RayScene ray_scene(int scene)
+{
+    RayScene s = scene_of(scene);
+    const Camera start = orbit(s.target, s.distance, s.azimuth, s.elevation, s.field_of_view, 2, 2);
+    s.usual_clearance = std::max(estimate_distance(finest(s.march.formula), start.eye), 1e-3f);
+    return s;
+}
+
 MarchSettings settings_at(const RayScene& scene, double seconds, int width, int height)
 {
     MarchSettings settings = scene.march;
     const float azimuth = scene.azimuth + static_cast<float>(seconds) * scene.orbit_speed;
     settings.camera = orbit(scene.target, scene.distance, azimuth, scene.elevation,
                             scene.field_of_view, width, height);
+    const float near = estimate_distance(finest(scene.march.formula), settings.camera.eye);
+    // The path's own camera comes a little nearer here and there as it
+    // circles; only a close-up gets more detail.
+    const float closeness = kCloseUpShare * scene.usual_clearance / std::max(near, 1e-9f);
+    if (closeness > 1.0f) {
+        const float halvings = std::log2(closeness);
+        const DetailGrowth growth = detail_growth(settings.formula.formula);
+        settings.formula.iterations =
+            std::max(settings.formula.iterations,
+                     std::min(growth.most, settings.formula.iterations +
+                                               static_cast<int>(halvings * growth.per_halving)));
+        settings.max_steps = std::min(
+            kMostSteps, settings.max_steps + static_cast<int>(halvings * kStepsPerHalving));
+        settings.near_scale = 1.0f / closeness;
+    }
     return settings;
 }
 

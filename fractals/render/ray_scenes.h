@@ -15,11 +15,24 @@ struct RayScene {
     float azimuth = 0.0f;        // at time zero
     float orbit_speed = 0.12f;   // radians per second
     float field_of_view = 0.8f;  // vertical, radians
+    // How far the fractal is from the path's camera: nearer than that, the
+    // marcher looks for finer detail.
+    float usual_clearance = 1.0f;
+    // The smallest detail the fractal has: closer than this, a close-up
+    // shows one smooth surface (0: detail at every scale).
+    float finest_detail = 0.0f;
 };
 
 RayScene ray_scene(int scene);
 
-// The scene's settings with the camera where it is `seconds` into the orbit.
+// The formula with as many iterations as any close-up takes: its estimate is
+// the truest near the surface, where fewer iterations take the outside for
+// the inside.
+FormulaParams finest(const FormulaParams& formula);
+
+// The scene's settings with the camera where it is `seconds` into the orbit,
+// with more iterations and steps, and shorter occlusion and shadow steps, the
+// nearer the camera is to the fractal than its path goes.
 MarchSettings settings_at(const RayScene& scene, double seconds, int width, int height);
 
 }  // namespace fractals

@@ -16,7 +16,10 @@ namespace {
 class OrbitCamera final : public SceneCamera {
 public:
     explicit OrbitCamera(ExplorableScene scene)
-        : path_(scene.path), controller_(std::move(scene.clearance))
+        : path_(scene.path),
+          clearance_(scene.clearance),
+          controller_(std::move(scene.clearance),
+                      {scene.middle, scene.farthest, scene.finest, std::move(scene.subject)})
     {}
 
     OrbitView path_at(double seconds) const override { return path_.at(seconds); }
@@ -38,10 +41,13 @@ public:
         controller_.pan(dx, dy, camera(width, height).pixel_angle);
     }
 
-    void zoom(float steps, float x, float y, int width, int height) override
+    bool zoom(float steps, float x, float y, int width, int height) override
     {
-        controller_.zoom(steps, normalize(camera(width, height).ray_direction(x, y)));
+        const Camera cam = camera(width, height);
+        return controller_.zoom(steps, normalize(cam.ray_direction(x, y)), cam.pixel_angle);
     }
+
+    float clearance(Vec3 point) const override { return clearance_(point); }
 
 private:
     Camera camera(int width, int height) const
@@ -52,6 +58,7 @@ private:
     }
 
     OrbitPath path_;
+    std::function<float(Vec3)> clearance_;
     CameraController controller_;
 };
 
@@ -84,10 +91,12 @@ public:
         controller_.slide(dx, dy, projection(width, height));
     }
 
-    void zoom(float steps, float x, float y, int width, int height) override
+    bool zoom(float steps, float x, float y, int width, int height) override
     {
-        controller_.fly(steps, normalize(projection(width, height).ray(x, y)));
+        return controller_.fly(steps, normalize(projection(width, height).ray(x, y)));
     }
+
+    float clearance(Vec3 point) const override { return flight_clearance(land_, point); }
 
 private:
     FlyProjection projection(int width, int height) const

@@ -29,8 +29,11 @@ public:
     virtual void turn(float dx, float dy, int width, int height) = 0;
     // A drag with the right button or with Shift.
     virtual void pan(float dx, float dy, int width, int height) = 0;
-    // `steps` wheel notches towards the point under pixel (x, y).
-    virtual void zoom(float steps, float x, float y, int width, int height) = 0;
+    // `steps` wheel notches towards the point under pixel (x, y). Returns true
+    // when the camera stopped at the nearest it may come.
+    virtual bool zoom(float steps, float x, float y, int width, int height) = 0;
+    // How far `point` is at least from what the camera must not enter.
+    virtual float clearance(Vec3 point) const = 0;
 };
 
 // The camera of `scene`: an orbit for the marched fractals and the point

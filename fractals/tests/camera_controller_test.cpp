@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "camera.h"
 #include "orbit_view.h"
@@ -64,6 +65,71 @@ TEST_F(CameraControllerTest, ZoomGoesTowardsTheCursorAndSlowsDownWithoutEverReac
     const Vec3 back = controller.view().eye() - start;
     EXPECT_LT(fractals::dot(back, towards), 0.0f);  // behind where it started
     EXPECT_LT(fractals::length(fractals::cross(back, towards)), 1e-3f * fractals::length(back));
+}
+
+TEST_F(CameraControllerTest, TheWheelStopsWhereFloatsRunOutAndTheSameNotchesBackReturn)
+{
+    constexpr float kPixelAngle = 0.002f;
+    const Vec3 start = controller.view().eye();
+    const Vec3 towards = fractals::normalize(Vec3{0, 0, 0} - start);  // straight at the ball
+    int moved = 0;
+    bool at_limit = false;
+    for (int notch = 0; notch < 500 && !at_limit; ++notch) {
+        const Vec3 before = controller.view().eye();
+        at_limit = controller.zoom(1.0f, towards, kPixelAngle);
+        if (fractals::length(controller.view().eye() - before) > 0.0f) ++moved;
+    }
+    ASSERT_TRUE(at_limit);
+    const Vec3 nearest = controller.view().eye();
+    const float least = controller.least_room(nearest, kPixelAngle);
+    // A pixel there spans the promised number of float steps, and not many more.
+    EXPECT_NEAR(least * kPixelAngle / std::numeric_limits<float>::epsilon(),
+                CameraController::kLeastPixelInUlps, 1.0f);
+    EXPECT_GE(clearance(nearest), least * 0.99f);
+    EXPECT_LT(clearance(nearest), least * 1.5f);
+    // Refused notches leave the camera where it is, saying so each time.
+    EXPECT_TRUE(controller.zoom(3.0f, towards, kPixelAngle));
+    EXPECT_EQ(fractals::length(controller.view().eye() - nearest), 0.0f);
+
+    for (int notch = 0; notch < moved; ++notch)
+        EXPECT_FALSE(controller.zoom(-1.0f, towards, kPixelAngle));
+    // Rounding grows on the way out as the notches grow.
+    EXPECT_LT(fractals::length(controller.view().eye() - start), 1e-3f * fractals::length(start));
+}
+
+TEST(CameraControllerReach, BackNoFurtherThanTheFarBoundAndNotTowardsNothing)
+{
+    const Vec3 middle{0, 0, 0};
+    CameraController controller{clearance, {middle, 6.0f, 0.0f, nullptr}};
+    controller.grab(OrbitView{middle, 4.0f, 0.3f, 0.2f});
+    const Vec3 start = controller.view().eye();
+    const Vec3 towards = fractals::normalize(Vec3{0.3f, 0.2f, 0.0f} - start);
+    for (int notch = 0; notch < 100; ++notch) controller.zoom(-1.0f, towards, 0.002f);
+    const Vec3 out = controller.view().eye();
+    EXPECT_LE(fractals::length(out - middle), 6.0f + 1e-3f);
+    EXPECT_GT(fractals::length(out - middle), 5.9f);
+    EXPECT_LT(fractals::length(fractals::cross(out - start, towards)), 1e-3f);  // the same ray
+
+    // A ray that passes everything by: no nearer along it.
+    const Vec3 past = fractals::normalize(Vec3{0, 5, 0} - out);
+    EXPECT_FALSE(controller.zoom(5.0f, past, 0.002f));
+    EXPECT_EQ(fractals::length(controller.view().eye() - out), 0.0f);
+}
+
+TEST(CameraControllerReach, ThroughAGapTheWheelStopsAtTheFractalNotTheFloorBehind)
+{
+    // The ball's rim passes just beside the ray, which goes on down to the floor.
+    const auto ball = [](Vec3 p) { return fractals::length(p) - 1.0f; };
+    CameraController controller{clearance, {{0, 0, 0}, 1e3f, 0.0f, ball}};
+    controller.grab(OrbitView{{0, 0, 0}, 4.0f, 0.0f, 0.0f});
+    const Vec3 start = controller.view().eye();  // (4, 0, 0)
+    const Vec3 towards = fractals::normalize(Vec3{0, 1.02f, 0} - start);
+    const float nearest_along = -fractals::dot(start, towards);  // closest approach to the ball
+    for (int notch = 0; notch < 200; ++notch) controller.zoom(1.0f, towards, 0.02f);
+    const Vec3 eye = controller.view().eye();
+    EXPECT_LT(fractals::dot(eye - start, towards), nearest_along + 0.05f);
+    EXPECT_LT(ball(eye), ball(start) * 0.5f);  // it did come nearer
+    EXPECT_GT(clearance(eye), 0.0f);
 }
 
 TEST_F(CameraControllerTest, PanMovesEyeAndTargetTogetherAcrossThePicture)

@@ -124,6 +124,28 @@ TEST_F(FlyControllerTest, TheWheelFliesTowardsThePointUnderTheCursorAndStopsShor
     EXPECT_LT(fractals::dot(controller.view().eye - start, towards), 0.0f);
 }
 
+TEST_F(FlyControllerTest, TheWheelIsNotCarriedOverTheSlopeAheadAndBacksOutTheWayItCame)
+{
+    // Low over the plain, the hill's flank rising ahead: the cursor on the
+    // plain just before it.
+    controller.grab({{64, 16, 110}, -kPi / 2, -0.1f});
+    const Vec3 start = controller.view().eye;
+    const Vec3 towards = fractals::normalize(projection().ray(320, 300));
+    bool refused = false;
+    for (int notch = 0; notch < 200; ++notch) refused = controller.fly(1.0f, towards) || refused;
+    EXPECT_TRUE(refused);
+    const Vec3 nearest = controller.view().eye;
+    EXPECT_LT(nearest.y, 30.0f);  // not lifted up the flank (the top is at 80)
+    EXPECT_GT(nearest.z, 40.0f);  // nor carried over it
+    EXPECT_LT(fractals::length(fractals::cross(nearest - start, towards)), 1e-2f);
+
+    for (int notch = 0; notch < 200; ++notch) controller.fly(-1.0f, towards);
+    const Vec3 back = controller.view().eye;
+    EXPECT_LT(fractals::length(fractals::cross(back - start, towards)), 1e-2f);  // the same ray
+    EXPECT_LE(fractals::distance_to_ground(land, back, towards, 1e3f).value_or(1e9f),
+              128.0f * 0.75f + 1e-2f);  // the ground it looked at still near enough to see
+}
+
 struct Flight {
     std::string name;
     FlyView start;

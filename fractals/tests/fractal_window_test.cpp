@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
+#include <QDeadlineTimer>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -20,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <memory>
+#include <QWheelEvent>
 
 #include "catalog.h"
 
@@ -112,6 +114,22 @@ TEST_F(FractalWindowKeys, PictureSizesAreFilePixelsWhateverTheScreensScale)
                          {1920, 1080},
                          {2560, 1440},
                          {3840, 2160}}));
+}
+
+TEST_F(FractalWindowKeys, TheTitleSaysForAMomentWhenTheWheelReachesTheLimit)
+{
+    QTest::keyClick(window_.get(), Qt::Key_A);  // Nubrel, which the wheel can take to the limit
+    const QPointF middle(window_->width() / 2.0, window_->height() / 2.0);
+    const QString limit = QString::fromUtf8("Fractal Nubrel — límite de acercamiento");
+    for (int notch = 0; notch < 300 && window_->windowTitle() != limit; ++notch) {
+        QWheelEvent wheel(middle, window_->mapToGlobal(middle), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window_.get(), &wheel);
+    }
+    EXPECT_EQ(window_->windowTitle(), limit);
+    QDeadlineTimer deadline(10000);
+    while (window_->windowTitle() == limit && !deadline.hasExpired()) QTest::qWait(20);
+    EXPECT_EQ(window_->windowTitle(), QString("Fractal Nubrel"));
 }
 
 TEST_F(FractalWindowKeys, EscapeClosesTheWindow)

@@ -25,6 +25,9 @@ constexpr int kClientHeight = 480;
 // Without a gesture for this long, the animation takes the camera on.
 constexpr UINT kLetGoMs = 4000;
 constexpr UINT_PTR kLetGoTimer = 1;
+// How long the title says the wheel reached the nearest the camera may come.
+constexpr UINT kZoomLimitTitleMs = 1500;
+constexpr UINT_PTR kZoomLimitTimer = 2;
 // A right-button press that moves less than this is a click.
 constexpr int kClickSlop = 4;
 // From the saver thread: the share done in percent (wparam), and the end.
@@ -196,6 +199,9 @@ LRESULT FractalWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
         if (wparam == kLetGoTimer) {
             KillTimer(window_, kLetGoTimer);
             if (loop_) loop_->let_go();
+        } else if (wparam == kZoomLimitTimer) {
+            KillTimer(window_, kZoomLimitTimer);
+            if (loop_ && !saver_.busy()) SetWindowTextW(window_, title_of(loop_->scene()).c_str());
         }
         return 0;
     case kSaveProgress: show_save_progress(static_cast<int>(wparam)); return 0;
@@ -276,9 +282,18 @@ void FractalWindow::on_wheel(WPARAM wparam, LPARAM lparam)
     if (!loop_) return;
     POINT at{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};  // screen coordinates
     ScreenToClient(window_, &at);
-    loop_->zoom(static_cast<float>(GET_WHEEL_DELTA_WPARAM(wparam)) / WHEEL_DELTA,
-                static_cast<float>(at.x), static_cast<float>(at.y));
+    if (loop_->zoom(static_cast<float>(GET_WHEEL_DELTA_WPARAM(wparam)) / WHEEL_DELTA,
+                    static_cast<float>(at.x), static_cast<float>(at.y)))
+        show_zoom_limit();
     camera_moved();
+}
+
+void FractalWindow::show_zoom_limit()
+{
+    if (saver_.busy()) return;  // the title shows the saving's progress
+    const std::wstring title = title_of(loop_->scene()) + L" \u2014 l\u00edmite de acercamiento";
+    SetWindowTextW(window_, title.c_str());
+    SetTimer(window_, kZoomLimitTimer, kZoomLimitTitleMs, nullptr);
 }
 
 void FractalWindow::camera_moved()
@@ -360,6 +375,7 @@ void FractalWindow::toggle_full_screen()
 
 void FractalWindow::show_scene(int scene)
 {
+    KillTimer(window_, kZoomLimitTimer);
     SetWindowTextW(window_, title_of(scene).c_str());
     loop_->set_scene(scene);
 }
