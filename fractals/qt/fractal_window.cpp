@@ -25,8 +25,6 @@ namespace fractals {
 
 namespace {
 
-// Without a gesture for this long, the animation takes the camera on.
-constexpr int kLetGoMs = 4000;
 // A right-button press that moves less than this is a click.
 constexpr qreal kClickSlop = 4.0;
 
@@ -56,11 +54,6 @@ FractalWindow::FractalWindow(int scene, QWidget* parent)
         // when the window goes is dropped with it.
         QMetaObject::invokeMethod(
             this, [this] { update(on_screen()); }, Qt::QueuedConnection);
-    });
-    let_go_timer_.setSingleShot(true);
-    let_go_timer_.setInterval(kLetGoMs);
-    connect(&let_go_timer_, &QTimer::timeout, this, [this] {
-        if (loop_) loop_->let_go();
     });
     build_menu();
 }
@@ -100,7 +93,6 @@ void FractalWindow::toggle_pause()
 {
     if (!loop_) return;
     if (loop_->paused() || loop_->camera_held()) {
-        let_go_timer_.stop();
         loop_->let_go();
         loop_->set_paused(false);
     } else {
@@ -120,11 +112,6 @@ void FractalWindow::toggle_full_screen()
 QPointF FractalWindow::device_pixels(QPointF point) const
 {
     return point * devicePixelRatioF();
-}
-
-void FractalWindow::camera_moved()
-{
-    if (loop_ && loop_->camera_held()) let_go_timer_.start();
 }
 
 void FractalWindow::mousePressEvent(QMouseEvent* event)
@@ -152,9 +139,6 @@ void FractalWindow::mouseMoveEvent(QMouseEvent* event)
         loop_->pan(static_cast<float>(delta.x()), static_cast<float>(delta.y()));
     else if (event->buttons() & Qt::LeftButton)
         loop_->orbit(static_cast<float>(delta.x()), static_cast<float>(delta.y()));
-    else
-        return;
-    camera_moved();
 }
 
 void FractalWindow::mouseReleaseEvent(QMouseEvent* event)
@@ -174,7 +158,6 @@ void FractalWindow::wheelEvent(QWheelEvent* event)
     const QPointF at = device_pixels(event->position());
     loop_->zoom(static_cast<float>(event->angleDelta().y()) / 120.0f, static_cast<float>(at.x()),
                 static_cast<float>(at.y()));
-    camera_moved();
 }
 
 FractalWindow::~FractalWindow()

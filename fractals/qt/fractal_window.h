@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QPoint>
-#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -48,7 +47,6 @@ private:
     // window far larger than the screen costs no memory for what cannot be seen.
     QRect on_screen() const;
     QPointF device_pixels(QPointF point) const;
-    void camera_moved();
     void toggle_full_screen();
     void toggle_pause();
     void build_menu();
@@ -59,7 +57,6 @@ private:
 
     std::unique_ptr<FrameLoop> loop_;
     X11DestroyWatch destroy_watch_;
-    QTimer let_go_timer_;  // the animation goes on a while after the last gesture
     QMenu* menu_ = nullptr;
     QAction* pause_action_ = nullptr;
     QAction* full_screen_action_ = nullptr;

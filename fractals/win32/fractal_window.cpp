@@ -21,9 +21,6 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"FractalWindow";
 constexpr int kClientWidth = 640;
 constexpr int kClientHeight = 480;
-// Without a gesture for this long, the animation takes the camera on.
-constexpr UINT kLetGoMs = 4000;
-constexpr UINT_PTR kLetGoTimer = 1;
 // A right-button press that moves less than this is a click.
 constexpr int kClickSlop = 4;
 // From the saver thread: the share done in percent (wparam), and the end.
@@ -182,12 +179,6 @@ LRESULT FractalWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
         return 0;
     }
     case WM_MOUSEWHEEL: on_wheel(wparam, lparam); return 0;
-    case WM_TIMER:
-        if (wparam == kLetGoTimer) {
-            KillTimer(window_, kLetGoTimer);
-            if (loop_) loop_->let_go();
-        }
-        return 0;
     case kSaveProgress: show_save_progress(static_cast<int>(wparam)); return 0;
     case kSaveDone: picture_saved(); return 0;
     case WM_DESTROY:
@@ -256,9 +247,6 @@ void FractalWindow::on_mouse_move(WPARAM buttons, int x, int y)
         loop_->pan(dx, dy);
     else if (left)
         loop_->orbit(dx, dy);
-    else
-        return;
-    camera_moved();
 }
 
 void FractalWindow::on_wheel(WPARAM wparam, LPARAM lparam)
@@ -268,12 +256,6 @@ void FractalWindow::on_wheel(WPARAM wparam, LPARAM lparam)
     ScreenToClient(window_, &at);
     loop_->zoom(static_cast<float>(GET_WHEEL_DELTA_WPARAM(wparam)) / WHEEL_DELTA,
                 static_cast<float>(at.x), static_cast<float>(at.y));
-    camera_moved();
-}
-
-void FractalWindow::camera_moved()
-{
-    if (loop_ && loop_->camera_held()) SetTimer(window_, kLetGoTimer, kLetGoMs, nullptr);
 }
 
 void FractalWindow::show_menu(int x, int y)
@@ -315,7 +297,6 @@ void FractalWindow::toggle_pause()
 {
     if (!loop_) return;
     if (loop_->paused() || loop_->camera_held()) {
-        KillTimer(window_, kLetGoTimer);
         loop_->let_go();
         loop_->set_paused(false);
     } else {

@@ -32,7 +32,6 @@ private:
     void show_scene(int scene);
     void on_mouse_move(WPARAM buttons, int x, int y);
     void on_wheel(WPARAM wparam, LPARAM lparam);
-    void camera_moved();
     void show_menu(int x, int y);
     void toggle_pause();
     void toggle_full_screen();
