@@ -23,8 +23,9 @@ constexpr auto kFrameInterval = std::chrono::milliseconds(31);
 constexpr double kFrameBudgetMs = 28.0;
 // A frame still drawing this long after it started is far behind the camera:
 // drawn at a size the resolution controller had not yet stepped down from.
+// Dropping one only a little late would cost more than finishing it.
 constexpr auto kStaleFrame = std::chrono::duration_cast<Clock::duration>(
-    std::chrono::duration<double, std::milli>(2 * kFrameBudgetMs));
+    std::chrono::duration<double, std::milli>(4 * kFrameBudgetMs));
 
 // What a frame shows; a still picture is sharpened as long as it stays the same.
 struct Picture {

@@ -11,7 +11,7 @@ namespace {
 using fractals::FrameDropPolicy;
 using Clock = FrameDropPolicy::Clock;
 
-constexpr double kStaleMs = 56.0;
+constexpr double kStaleMs = 112.0;  // as the frame loop has it
 
 Clock::time_point at(double ms)
 {
@@ -36,8 +36,8 @@ TEST(FrameDropPolicy, DropsOnlySharpeningOrFarBehindAndNeverTwiceInARow)
     drops.frame_ended(false);
 
     // However slow, the frame after a dropped one is finished.
-    drops.frame_started(at(60), true);
-    EXPECT_FALSE(drops.camera_moved(at(61)));
+    drops.frame_started(at(kStaleMs), true);
+    EXPECT_FALSE(drops.camera_moved(at(kStaleMs + 1)));
     EXPECT_FALSE(drops.camera_moved(at(1000)));
     drops.frame_ended(true);
 
