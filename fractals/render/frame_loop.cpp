@@ -316,7 +316,8 @@ void FrameLoop::run()
     auto next_frame = Clock::now();
     for (;;) {
         Picture picture;
-        bool still = false;
+        bool still = false, first_of_still = false, sharpening = false, idle = false;
+        Clock::time_point started;
         {
             std::unique_lock lock(mutex_);
             wake_.wait_until(lock, std::min(next_frame, let_go_wake_locked()),
@@ -331,20 +332,24 @@ void FrameLoop::run()
             picture.height = height_;
             picture.seconds = seconds_locked();
             if (user_camera_) picture.view = view_at_locked(picture.seconds);
+            if (picture.scene != drawn_scene || picture.width != drawn_width ||
+                picture.height != drawn_height) {
+                resolution.set_target(picture.width, picture.height, picture.scene);
+                drawn_scene = picture.scene;
+                drawn_width = picture.width;
+                drawn_height = picture.height;
+            }
+            // A call that leaves the picture as it was (a let-go while paused,
+            // say) must not throw away what has been sharpened.
+            first_of_still = still && !(sharpening_picture && same_picture(refined, picture));
+            if (first_of_still) refinement.restart(resolution.level());
+            sharpening = still && !first_of_still;
+            idle = sharpening && refinement.done();
+            // Told here, under the lock the gestures take, not under one more.
+            started = Clock::now();
+            if (!idle) drop_policy_.frame_started(started, sharpening);
         }
-        if (picture.scene != drawn_scene || picture.width != drawn_width ||
-            picture.height != drawn_height) {
-            resolution.set_target(picture.width, picture.height, picture.scene);
-            drawn_scene = picture.scene;
-            drawn_width = picture.width;
-            drawn_height = picture.height;
-        }
-        // A call that leaves the picture as it was (a let-go while paused, say)
-        // must not throw away what has been sharpened.
-        const bool first_of_still =
-            still && !(sharpening_picture && same_picture(refined, picture));
         if (first_of_still) {
-            refinement.restart(resolution.level());
             refined = picture;
             sharpening_picture = true;
         }
@@ -353,19 +358,13 @@ void FrameLoop::run()
             sharpening_picture = false;
             trim_after_frame = true;
         }
-        if (still && refinement.done()) {
+        if (idle) {
             next_frame =
                 Clock::now() + std::chrono::hours(1);  // nothing to draw until something changes
             continue;
         }
         const FrameSize size =
             still ? resolution.frame_size_at(refinement.level()) : resolution.frame_size();
-        const auto started = Clock::now();
-        const bool sharpening = still && !first_of_still;
-        {
-            std::lock_guard lock(mutex_);
-            drop_policy_.frame_started(started, sharpening);
-        }
         back.width = size.width;
         back.height = size.height;
         back.target_width = picture.width;
@@ -381,22 +380,28 @@ void FrameLoop::run()
                                                &abandon_, picture.view ? &*picture.view : nullptr);
         const double took =
             std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-        bool same_target = false;
-        {
-            std::lock_guard lock(mutex_);
-            drop_policy_.frame_ended(finished);
-            same_target =
-                scene_ == picture.scene && width_ == picture.width && height_ == picture.height;
+        if (!finished) {
+            bool same_target = false;
+            {
+                std::lock_guard lock(mutex_);
+                drop_policy_.frame_ended(false);
+                same_target =
+                    scene_ == picture.scene && width_ == picture.width && height_ == picture.height;
+            }
+            // Given up after a gesture for being far too slow: the controller
+            // hears of it at once.
+            const bool stale =
+                std::chrono::duration<double, std::milli>(kStaleFrame).count() <= took;
+            if (!sharpening && same_target && stale) resolution.frame_done(took);
+            continue;  // something newer is waiting
         }
-        // Frames of the size the controller chose tell it what they cost; one
-        // given up after a gesture for being far too slow tells it so at once.
-        const bool stale = std::chrono::duration<double, std::milli>(kStaleFrame).count() <= took;
-        if (!sharpening && (finished || (same_target && stale))) resolution.frame_done(took);
-        if (!finished) continue;  // something newer is waiting
+        // Frames of the size the controller chose tell it what they cost.
+        if (!sharpening) resolution.frame_done(took);
         back.samples = still ? std::max(1, refinement.add(back.pixels)) : 1;
         const int samples = back.samples;
         {
             std::lock_guard lock(mutex_);
+            drop_policy_.frame_ended(true);
             std::swap(front_, back);
         }
         frame_ready_();
