@@ -7,7 +7,8 @@ packages=(build-essential cmake ccache pkg-config qt6-base-dev libxcb1-dev libgl
           qt6-translations-l10n fonts-dejavu-core fonts-liberation fonts-lobster fonts-dancingscript fonts-urw-base35)
 if [ "${1:-}" = "test" ]; then
   packages+=(libgtest-dev xvfb openbox xdotool x11-utils imagemagick mingw-w64 wine wine64
-             nsis fontconfig lintian appstream desktop-file-utils weston xwayland qt6-wayland file)
+             nsis fontconfig lintian appstream desktop-file-utils weston xwayland qt6-wayland file
+             libxtst-dev)
 fi
 
 missing=()

@@ -29,8 +29,6 @@ namespace fractals {
 
 namespace {
 
-// Without a gesture for this long, the animation takes the camera on.
-constexpr int kLetGoMs = 4000;
 // A right-button press that moves less than this is a click.
 constexpr qreal kClickSlop = 4.0;
 
@@ -63,11 +61,6 @@ FractalWindow::FractalWindow(int scene, QWidget* parent)
         // when the window goes is dropped with it.
         QMetaObject::invokeMethod(
             this, [this] { update(on_screen()); }, Qt::QueuedConnection);
-    });
-    let_go_timer_.setSingleShot(true);
-    let_go_timer_.setInterval(kLetGoMs);
-    connect(&let_go_timer_, &QTimer::timeout, this, [this] {
-        if (loop_) loop_->let_go();
     });
     zoom_limit_title_.setSingleShot(true);
     zoom_limit_title_.setInterval(kZoomLimitTitleMs);
@@ -112,7 +105,6 @@ void FractalWindow::toggle_pause()
 {
     if (!loop_) return;
     if (loop_->paused() || loop_->camera_held()) {
-        let_go_timer_.stop();
         loop_->let_go();
         loop_->set_paused(false);
     } else {
@@ -132,11 +124,6 @@ void FractalWindow::toggle_full_screen()
 QPointF FractalWindow::device_pixels(QPointF point) const
 {
     return point * devicePixelRatioF();
-}
-
-void FractalWindow::camera_moved()
-{
-    if (loop_ && loop_->camera_held()) let_go_timer_.start();
 }
 
 void FractalWindow::mousePressEvent(QMouseEvent* event)
@@ -164,9 +151,6 @@ void FractalWindow::mouseMoveEvent(QMouseEvent* event)
         loop_->pan(static_cast<float>(delta.x()), static_cast<float>(delta.y()));
     else if (event->buttons() & Qt::LeftButton)
         loop_->orbit(static_cast<float>(delta.x()), static_cast<float>(delta.y()));
-    else
-        return;
-    camera_moved();
 }
 
 void FractalWindow::mouseReleaseEvent(QMouseEvent* event)
@@ -187,7 +171,6 @@ void FractalWindow::wheelEvent(QWheelEvent* event)
     if (loop_->zoom(static_cast<float>(event->angleDelta().y()) / 120.0f,
                     static_cast<float>(at.x()), static_cast<float>(at.y())))
         show_zoom_limit();
-    camera_moved();
 }
 
 void FractalWindow::show_zoom_limit()

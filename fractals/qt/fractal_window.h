@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QPoint>
-#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -57,7 +56,6 @@ private:
     // window far larger than the screen costs no memory for what cannot be seen.
     QRect on_screen() const;
     QPointF device_pixels(QPointF point) const;
-    void camera_moved();
     // "límite de acercamiento" in the title for a moment: the wheel was refused.
     void show_zoom_limit();
     void toggle_full_screen();
@@ -74,7 +72,6 @@ private:
 
     std::unique_ptr<FrameLoop> loop_;
     X11DestroyWatch destroy_watch_;
-    QTimer let_go_timer_;      // the animation goes on a while after the last gesture
     QTimer zoom_limit_title_;  // puts the plain title back
     QMenu* menu_ = nullptr;
     QAction* pause_action_ = nullptr;

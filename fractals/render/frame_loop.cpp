@@ -22,6 +22,32 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kFrameInterval = std::chrono::milliseconds(31);
 // What drawing one frame may take, leaving the window time to show it.
 constexpr double kFrameBudgetMs = 28.0;
+// A frame still drawing this long after it started is far behind the camera:
+// drawn at a size the resolution controller had not yet stepped down from.
+// Dropping one only a little late would cost more than finishing it.
+constexpr auto kStaleFrame = std::chrono::duration_cast<Clock::duration>(
+    std::chrono::duration<double, std::milli>(4 * kFrameBudgetMs));
+
+// What a frame shows; a still picture is sharpened as long as it stays the same.
+struct Picture {
+    int scene = 0;
+    int width = 0, height = 0;
+    double seconds = 0.0;
+    std::optional<OrbitView> view;
+};
+
+bool same_view(const OrbitView& a, const OrbitView& b)
+{
+    return a.target.x == b.target.x && a.target.y == b.target.y && a.target.z == b.target.z &&
+           a.distance == b.distance && a.azimuth == b.azimuth && a.elevation == b.elevation;
+}
+
+bool same_picture(const Picture& a, const Picture& b)
+{
+    return a.scene == b.scene && a.width == b.width && a.height == b.height &&
+           a.seconds == b.seconds && a.view.has_value() == b.view.has_value() &&
+           (!a.view || same_view(*a.view, *b.view));
+}
 
 // Returns the memory freed by the heap to the system, so that a window that
 // shrinks takes less memory again.
@@ -34,11 +60,13 @@ void give_back_free_memory()
 
 }  // namespace
 
-FrameLoop::FrameLoop(int scene, std::function<void()> frame_ready, unsigned threads)
+FrameLoop::FrameLoop(int scene, std::function<void()> frame_ready, unsigned threads, Timing timing)
     : renderer_(threads),
       frame_ready_(std::move(frame_ready)),
+      timing_(std::move(timing)),
       scene_(scene),
-      scene_start_(Clock::now()),
+      drop_policy_(kStaleFrame),
+      scene_start_(timing_.clock()),
       thread_([this] { run(); })
 {}
 
@@ -59,7 +87,7 @@ void FrameLoop::set_scene(int scene)
         std::lock_guard lock(mutex_);
         scene_ = scene;
         restart_ = true;
-        scene_start_ = Clock::now();
+        scene_start_ = timing_.clock();
         paused_at_ = 0.0;
         held_ = false;
         user_camera_.reset();
@@ -92,13 +120,13 @@ void FrameLoop::resize(int width, int height)
 double FrameLoop::seconds_locked() const
 {
     return paused_ || held_ ? paused_at_
-                            : std::chrono::duration<double>(Clock::now() - scene_start_).count();
+                            : std::chrono::duration<double>(timing_.clock() - scene_start_).count();
 }
 
 void FrameLoop::freeze_locked(bool paused, bool held)
 {
     const bool was_frozen = paused_ || held_, frozen = paused || held;
-    const auto now = Clock::now();
+    const auto now = timing_.clock();
     if (frozen && !was_frozen)
         paused_at_ = std::chrono::duration<double>(now - scene_start_).count();
     if (!frozen && was_frozen) {
@@ -139,7 +167,20 @@ FrameLoop::UserCamera* FrameLoop::grab_locked()
         user_camera_->seconds = now;
     }
     if (!held_) freeze_locked(paused_, true);
+    let_go_at_ = timing_.clock() + timing_.let_go_after;
     return &*user_camera_;
+}
+
+void FrameLoop::hold_locked()
+{
+    // Taking the camera from the animation's own path would draw the same
+    // picture through another route: only hold the moment.
+    if (user_camera_) {
+        grab_locked();
+        return;
+    }
+    if (!held_) freeze_locked(paused_, true);
+    let_go_at_ = timing_.clock() + timing_.let_go_after;
 }
 
 OrbitView FrameLoop::view_at_locked(double seconds) const
@@ -152,15 +193,19 @@ void FrameLoop::camera_moved_locked()
 {
     user_camera_->seconds = seconds_locked();
     restart_ = true;
-    abandon_ = true;
+    if (drop_policy_.camera_moved(Clock::now())) abandon_ = true;
 }
 
 void FrameLoop::orbit(float dx, float dy)
 {
     {
         std::lock_guard lock(mutex_);
-        grab_locked()->camera->turn(dx, dy, width_, height_);
-        camera_moved_locked();
+        if (dx == 0.0f && dy == 0.0f) {
+            hold_locked();
+        } else {
+            grab_locked()->camera->turn(dx, dy, width_, height_);
+            camera_moved_locked();
+        }
     }
     wake_.notify_all();
 }
@@ -169,8 +214,12 @@ void FrameLoop::pan(float dx, float dy)
 {
     {
         std::lock_guard lock(mutex_);
-        grab_locked()->camera->pan(dx, dy, width_, height_);
-        camera_moved_locked();
+        if (dx == 0.0f && dy == 0.0f) {
+            hold_locked();
+        } else {
+            grab_locked()->camera->pan(dx, dy, width_, height_);
+            camera_moved_locked();
+        }
     }
     wake_.notify_all();
 }
@@ -180,25 +229,36 @@ bool FrameLoop::zoom(float steps, float x, float y)
     bool at_limit = false;
     {
         std::lock_guard lock(mutex_);
-        at_limit = grab_locked()->camera->zoom(steps, x, y, width_, height_);
-        camera_moved_locked();
+        if (steps == 0.0f) {
+            hold_locked();
+        } else {
+            at_limit = grab_locked()->camera->zoom(steps, x, y, width_, height_);
+            camera_moved_locked();
+        }
     }
     wake_.notify_all();
     return at_limit;
 }
 
-FrameLoop::Moment FrameLoop::moment() const
+FrameLoop::Moment FrameLoop::moment()
 {
     std::lock_guard lock(mutex_);
+    if (let_go_if_due_locked()) wake_.notify_all();
     Moment moment{scene_, seconds_locked(), std::nullopt};
     if (user_camera_) moment.view = view_at_locked(moment.seconds);
     return moment;
 }
 
-bool FrameLoop::camera_held() const
+bool FrameLoop::camera_held()
 {
-    std::lock_guard lock(mutex_);
-    return held_;
+    bool held = false, let_go = false;
+    {
+        std::lock_guard lock(mutex_);
+        let_go = let_go_if_due_locked();
+        held = held_;
+    }
+    if (let_go) wake_.notify_all();
+    return held;
 }
 
 void FrameLoop::let_go()
@@ -206,10 +266,28 @@ void FrameLoop::let_go()
     {
         std::lock_guard lock(mutex_);
         if (!held_) return;
-        if (user_camera_) user_camera_->held = false;
-        freeze_locked(paused_, false);
+        let_go_locked();
     }
     wake_.notify_all();
+}
+
+void FrameLoop::let_go_locked()
+{
+    if (user_camera_) user_camera_->held = false;
+    freeze_locked(paused_, false);
+}
+
+bool FrameLoop::let_go_if_due_locked()
+{
+    if (!held_ || timing_.clock() < let_go_at_) return false;
+    let_go_locked();
+    return true;
+}
+
+FrameLoop::Clock::time_point FrameLoop::let_go_wake_locked() const
+{
+    if (!held_) return Clock::time_point::max();
+    return Clock::now() + std::max(Clock::duration::zero(), let_go_at_ - timing_.clock());
 }
 
 void FrameLoop::reset_view()
@@ -245,69 +323,99 @@ void FrameLoop::run()
     ResolutionController resolution(kFrameBudgetMs);
     StillRefinement refinement;
     int drawn_scene = -1, drawn_width = 0, drawn_height = 0;
-    bool was_still = false;
+    Picture refined;  // the still picture being sharpened, while `sharpening_picture`
+    bool sharpening_picture = false;
     bool trim_after_frame = false;
     auto next_frame = Clock::now();
     for (;;) {
-        int scene = 0, width = 0, height = 0;
-        double seconds = 0.0;
-        bool still = false, changed = false;
-        std::optional<OrbitView> view;
+        Picture picture;
+        bool still = false, first_of_still = false, sharpening = false, idle = false;
+        Clock::time_point started;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [&] { return stopping_ || visible_; });
-            wake_.wait_until(lock, next_frame, [&] { return stopping_ || restart_; });
+            wake_.wait_until(lock, std::min(next_frame, let_go_wake_locked()),
+                             [&] { return stopping_ || restart_; });
             if (stopping_) return;
-            changed = restart_;
+            let_go_if_due_locked();
             restart_ = false;
             abandon_ = false;
-            scene = scene_;
-            width = width_;
-            height = height_;
             still = paused_ || held_;
-            seconds = seconds_locked();
-            if (user_camera_) view = view_at_locked(seconds);
+            picture.scene = scene_;
+            picture.width = width_;
+            picture.height = height_;
+            picture.seconds = seconds_locked();
+            if (user_camera_) picture.view = view_at_locked(picture.seconds);
+            if (picture.scene != drawn_scene || picture.width != drawn_width ||
+                picture.height != drawn_height) {
+                resolution.set_target(picture.width, picture.height, picture.scene);
+                drawn_scene = picture.scene;
+                drawn_width = picture.width;
+                drawn_height = picture.height;
+            }
+            // A call that leaves the picture as it was (a let-go while paused,
+            // say) must not throw away what has been sharpened.
+            first_of_still = still && !(sharpening_picture && same_picture(refined, picture));
+            if (first_of_still) refinement.restart(resolution.level());
+            sharpening = still && !first_of_still;
+            idle = sharpening && refinement.done();
+            // Told here, under the lock the gestures take, not under one more.
+            started = Clock::now();
+            if (!idle) drop_policy_.frame_started(started, sharpening);
         }
-        if (scene != drawn_scene || width != drawn_width || height != drawn_height) {
-            resolution.set_target(width, height, scene);
-            drawn_scene = scene;
-            drawn_width = width;
-            drawn_height = height;
+        if (first_of_still) {
+            refined = picture;
+            sharpening_picture = true;
         }
-        if (still && (changed || !was_still)) refinement.restart(resolution.level());
-        if (!still && was_still) {
+        if (!still && sharpening_picture) {
             refinement.release();
+            sharpening_picture = false;
             trim_after_frame = true;
         }
-        was_still = still;
-        if (still && refinement.done()) {
+        if (idle) {
             next_frame =
                 Clock::now() + std::chrono::hours(1);  // nothing to draw until something changes
             continue;
         }
         const FrameSize size =
             still ? resolution.frame_size_at(refinement.level()) : resolution.frame_size();
-        const auto started = Clock::now();
         back.width = size.width;
         back.height = size.height;
-        back.target_width = width;
-        back.target_height = height;
-        back.scene = scene;
+        back.target_width = picture.width;
+        back.target_height = picture.height;
+        back.scene = picture.scene;
         trim_after_frame |= fit_scratch(back.pixels, static_cast<std::size_t>(size.pixels()));
         FrameView frame_view{back.pixels.data(), back.width, back.height, back.width};
         if (still) {
             frame_view.sample_x = refinement.sample_x();
             frame_view.sample_y = refinement.sample_y();
         }
-        if (!renderer_.render(scene, seconds, frame_view, &abandon_, view ? &*view : nullptr)) {
-            continue;  // a new scene or size is waiting
-        }
+        const bool finished = renderer_.render(picture.scene, picture.seconds, frame_view,
+                                               &abandon_, picture.view ? &*picture.view : nullptr);
         const double took =
             std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+        if (!finished) {
+            bool same_target = false;
+            {
+                std::lock_guard lock(mutex_);
+                drop_policy_.frame_ended(false);
+                same_target =
+                    scene_ == picture.scene && width_ == picture.width && height_ == picture.height;
+            }
+            // Given up after a gesture for being far too slow: the controller
+            // hears of it at once.
+            const bool stale =
+                std::chrono::duration<double, std::milli>(kStaleFrame).count() <= took;
+            if (!sharpening && same_target && stale) resolution.frame_done(took);
+            continue;  // something newer is waiting
+        }
+        // Frames of the size the controller chose tell it what they cost.
+        if (!sharpening) resolution.frame_done(took);
         back.samples = still ? std::max(1, refinement.add(back.pixels)) : 1;
         const int samples = back.samples;
         {
             std::lock_guard lock(mutex_);
+            drop_policy_.frame_ended(true);
             std::swap(front_, back);
         }
         frame_ready_();
@@ -316,9 +424,9 @@ void FrameLoop::run()
                                : refinement.done() ? FrameLog::State::kFinished
                                                    : FrameLog::State::kStill;
             log_->frame(std::chrono::duration<double, std::milli>(Clock::now() - created_).count(),
-                        scene, size.width, size.height, width, height, samples, state);
+                        picture.scene, size.width, size.height, picture.width, picture.height,
+                        samples, state);
         }
-        if (!still) resolution.frame_done(took);
         // The picture is done: whatever a larger one needed goes back too.
         if (still && refinement.done()) trim_after_frame = true;
         if (trim_after_frame) {

@@ -11,7 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "frame_drop_policy.h"
 #include "frame_log.h"
+#include "let_go_hold.h"
 #include "renderer.h"
 #include "scene_camera.h"
 
@@ -30,6 +32,15 @@ struct Frame {
     int samples = 1;  // averaged per pixel, when a still picture has been sharpened
 };
 
+// The let-go hold, and the clock the animation and the hold are measured by:
+// a test gives a clock of its own.
+struct FrameLoopTiming {
+    std::chrono::milliseconds let_go_after = let_go_hold_from_environment();
+    std::function<std::chrono::steady_clock::time_point()> clock = [] {
+        return std::chrono::steady_clock::now();
+    };
+};
+
 // Renders the current fractal over and over on a thread of its own, into a
 // back buffer that is swapped with the front one only when complete, so a
 // window never sees half a frame and its own thread never waits on a render.
@@ -37,9 +48,13 @@ struct Frame {
 // a frame is ready, and paints the front frame.
 class FrameLoop {
 public:
+    using Clock = std::chrono::steady_clock;
+    using Timing = FrameLoopTiming;
+
     // `frame_ready` runs on the render thread after each swap; it should only
     // ask the window to repaint.
-    FrameLoop(int scene, std::function<void()> frame_ready, unsigned threads = 0);
+    FrameLoop(int scene, std::function<void()> frame_ready, unsigned threads = 0,
+              Timing timing = {});
     ~FrameLoop();
     FrameLoop(const FrameLoop&) = delete;
     FrameLoop& operator=(const FrameLoop&) = delete;
@@ -61,14 +76,18 @@ public:
     // Mouse gestures, in device pixels of the window (see SceneCamera): the
     // marched fractals and the point cloud orbit, the island is flown over.
     // The first takes the camera from the animation, which holds still until
-    // let_go().
+    // let_go(), or until Timing::let_go_after has passed without a gesture.
+    // A gesture only moves the camera the next frame uses: the frame being
+    // drawn is finished, unless FrameDropPolicy says otherwise.
     void orbit(float dx, float dy);
     void pan(float dx, float dy);
     // True when the wheel was refused: the camera is as close as the
     // numbers allow (the window says so for a moment).
     bool zoom(float steps, float x, float y);
-    bool camera_held() const;
-    // The animation goes on, from where the user left the camera.
+    // Lets go first if the hold is over.
+    bool camera_held();
+    // The animation goes on, from where the user left the camera. A still
+    // picture that this leaves as it was is not drawn again.
     void let_go();
     // The animation's own camera path again.
     void reset_view();
@@ -84,7 +103,7 @@ public:
         double seconds = 0.0;
         std::optional<OrbitView> view;  // the user's camera, if any
     };
-    Moment moment() const;
+    Moment moment();
 
     // Calls `paint` with the newest complete frame (possibly empty) while no
     // swap can happen.
@@ -104,12 +123,20 @@ private:
     void freeze_locked(bool paused, bool held);
     // Starts a gesture: the user's camera, taken from the animation if need be.
     UserCamera* grab_locked();
+    // A gesture that moves nothing: the camera is held where it is.
+    void hold_locked();
     void camera_moved_locked();
+    void let_go_locked();
+    // Lets go once the hold is over; true if it did.
+    bool let_go_if_due_locked();
+    // When the render thread must wake to let go, on the steady clock.
+    Clock::time_point let_go_wake_locked() const;
     // The user's camera `seconds` into the animation.
     OrbitView view_at_locked(double seconds) const;
 
     Renderer renderer_;
     std::function<void()> frame_ready_;
+    const Timing timing_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     Frame front_;
@@ -124,7 +151,9 @@ private:
     bool held_ = false;       // the user holds the camera
     double paused_at_ = 0.0;  // seconds into the animation, while paused or held
     std::optional<UserCamera> user_camera_;
-    std::chrono::steady_clock::time_point scene_start_;
+    Clock::time_point let_go_at_{};  // by timing_.clock, while held
+    FrameDropPolicy drop_policy_;
+    Clock::time_point scene_start_;  // by timing_.clock
     std::unique_ptr<FrameLog> log_ = FrameLog::from_environment();
     std::chrono::steady_clock::time_point created_ = std::chrono::steady_clock::now();
     std::thread thread_;  // last: starts after everything above exists

@@ -13,9 +13,10 @@ namespace {
 
 // Waits until `done` holds for the front frame, or gives up after a while.
 bool wait_for_frame(fractals::FrameLoop& loop,
-                    const std::function<bool(const fractals::Frame&)>& done)
+                    const std::function<bool(const fractals::Frame&)>& done,
+                    std::chrono::milliseconds give_up_after = std::chrono::seconds(10))
 {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto give_up = std::chrono::steady_clock::now() + give_up_after;
     while (std::chrono::steady_clock::now() < give_up) {
         bool ok = false;
         loop.with_front_frame([&](const fractals::Frame& frame) { ok = done(frame); });
@@ -23,6 +24,26 @@ bool wait_for_frame(fractals::FrameLoop& loop,
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
+}
+
+std::size_t pixels_differing(const std::vector<std::uint32_t>& a,
+                             const std::vector<std::uint32_t>& b)
+{
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) differ += a[i] != b[i];
+    return differ + std::max(a.size(), b.size()) - std::min(a.size(), b.size());
+}
+
+// Waits for a sharp picture of `width` pixels far from `before` (a quarter of
+// its pixels changed), into `now`.
+bool sharp_and_far_from(fractals::FrameLoop& loop, int width,
+                        const std::vector<std::uint32_t>& before, std::vector<std::uint32_t>& now)
+{
+    return wait_for_frame(loop, [&](const fractals::Frame& f) {
+        now = f.pixels;
+        return f.samples == 4 && f.width == width &&
+               pixels_differing(f.pixels, before) > before.size() / 4;
+    });
 }
 
 TEST(FrameLoop, FramesFollowTheSceneAndTheSize)
@@ -115,14 +136,13 @@ TEST(FrameLoop, GesturesHoldTheCameraUntilLetGoAndResetReturnsThePath)
         return f.samples == 4 && f.width == 96;
     }));
 
-    loop.orbit(120.0f, 0.0f);
-    loop.zoom(2.0f, 48.0f, 36.0f);
+    // Each gesture changes the picture on its own.
+    for (int move = 0; move < 8; ++move) loop.orbit(15.0f, 0.0f);  // a drag, as mouse moves come
     EXPECT_TRUE(loop.camera_held());
-    std::vector<std::uint32_t> moved;
-    ASSERT_TRUE(wait_for_frame(loop, [&](const fractals::Frame& f) {
-        moved = f.pixels;
-        return f.samples == 4 && f.width == 96 && f.pixels != path;
-    }));
+    std::vector<std::uint32_t> turned, zoomed;
+    ASSERT_TRUE(sharp_and_far_from(loop, 96, path, turned)) << "a drag turns the fractal";
+    loop.zoom(2.0f, 48.0f, 36.0f);
+    ASSERT_TRUE(sharp_and_far_from(loop, 96, turned, zoomed)) << "the wheel comes closer";
 
     loop.reset_view();
     EXPECT_FALSE(loop.camera_held());
@@ -158,14 +178,6 @@ TEST(FrameLoop, ThePointCloudTurnsWithTheMouse)
         cloud, [&](const fractals::Frame& f) { return f.samples == 4 && f.pixels != path; }));
 }
 
-std::size_t pixels_differing(const std::vector<std::uint32_t>& a,
-                             const std::vector<std::uint32_t>& b)
-{
-    std::size_t differ = 0;
-    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) differ += a[i] != b[i];
-    return differ + std::max(a.size(), b.size()) - std::min(a.size(), b.size());
-}
-
 TEST(FrameLoop, TheIslandIsFlownOverWithTheMouseAndResetReturnsThePath)
 {
     std::atomic<int> ready{0};
@@ -182,11 +194,7 @@ TEST(FrameLoop, TheIslandIsFlownOverWithTheMouseAndResetReturnsThePath)
     // so each gesture waits for a sharp picture far from the one before.
     const auto sharp_and_far_from = [&](const std::vector<std::uint32_t>& before,
                                         std::vector<std::uint32_t>& now) {
-        return wait_for_frame(island, [&](const fractals::Frame& f) {
-            now = f.pixels;
-            return f.samples == 4 && f.width == 96 &&
-                   pixels_differing(f.pixels, before) > path.size() / 4;
-        });
+        return ::sharp_and_far_from(island, 96, before, now);
     };
 
     // Taking the camera without moving it leaves the picture as it was.
@@ -223,6 +231,89 @@ TEST(FrameLoop, TheIslandIsFlownOverWithTheMouseAndResetReturnsThePath)
     EXPECT_FALSE(island.camera_held());
     const int frames = ready.load();
     EXPECT_TRUE(wait_for_frame(island, [&](const fractals::Frame& f) {
+        return f.samples == 1 && ready.load() > frames + 3;
+    }));
+}
+
+TEST(FrameLoop, CallsThatChangeNothingLeaveTheSharpPictureAlone)
+{
+    std::atomic<int> ready{0};
+    fractals::FrameLoop loop(
+        3, [&] { ++ready; }, 2);
+    loop.resize(96, 72);
+    loop.set_paused(true);
+    std::vector<std::uint32_t> path, turned;
+    ASSERT_TRUE(wait_for_frame(loop, [&](const fractals::Frame& f) {
+        path = f.pixels;
+        return f.samples == 4 && f.width == 96;
+    }));
+    for (int move = 0; move < 4; ++move) loop.orbit(15.0f, 3.0f);
+    ASSERT_TRUE(sharp_and_far_from(loop, 96, path, turned));
+
+    // Paused, letting go moves nothing; neither do these.
+    const int frames = ready.load();
+    loop.let_go();
+    EXPECT_FALSE(loop.camera_held());
+    loop.set_paused(true);
+    loop.resize(96, 72);
+    loop.orbit(0.0f, 0.0f);
+    loop.zoom(0.0f, 10.0f, 10.0f);
+    EXPECT_TRUE(loop.camera_held());
+    loop.let_go();
+    EXPECT_FALSE(wait_for_frame(
+        loop, [&](const fractals::Frame&) { return ready.load() > frames; },
+        std::chrono::milliseconds(1000)))
+        << "a frame was drawn again";
+    std::vector<std::uint32_t> shown;
+    loop.with_front_frame([&](const fractals::Frame& f) { shown = f.pixels; });
+    EXPECT_EQ(shown, turned);
+
+    // Held without a camera of its own, the path's picture stays too.
+    loop.reset_view();
+    ASSERT_TRUE(wait_for_frame(
+        loop, [&](const fractals::Frame& f) { return f.samples == 4 && f.pixels == path; }));
+    const int on_path = ready.load();
+    loop.pan(0.0f, 0.0f);
+    EXPECT_TRUE(loop.camera_held());
+    loop.let_go();
+    EXPECT_FALSE(wait_for_frame(
+        loop, [&](const fractals::Frame&) { return ready.load() > on_path; },
+        std::chrono::milliseconds(1000)));
+}
+
+TEST(FrameLoop, TheAnimationTakesTheCameraOnAfterTheHoldFromTheLastGesture)
+{
+    std::atomic<std::int64_t> now_ms{0};
+    fractals::FrameLoopTiming timing;
+    timing.let_go_after = std::chrono::milliseconds(4000);
+    timing.clock = [&] {
+        return std::chrono::steady_clock::time_point{} + std::chrono::milliseconds(now_ms.load());
+    };
+    std::atomic<int> ready{0};
+    fractals::FrameLoop loop(
+        0, [&] { ++ready; }, 2, timing);
+    loop.resize(48, 36);
+    ASSERT_TRUE(wait_for_frame(loop, [](const fractals::Frame& f) { return f.width > 0; }));
+
+    loop.orbit(30.0f, 0.0f);
+    const struct {
+        std::int64_t at_ms;
+        bool gesture;
+        bool held;
+    } steps[] = {
+        {3900, false, true},  {4000, false, false},  // four seconds after the only gesture
+        {5000, true, true},   {7000, true, true},    // a second gesture starts the hold again
+        {10900, false, true}, {11000, false, false},
+    };
+    for (const auto& step : steps) {
+        now_ms = step.at_ms;
+        if (step.gesture) loop.pan(5.0f, 0.0f);
+        EXPECT_EQ(loop.camera_held(), step.held) << "at " << step.at_ms << " ms";
+    }
+    // Let go, the animation carries the user's camera on: moving frames again.
+    EXPECT_TRUE(loop.moment().view.has_value());
+    const int frames = ready.load();
+    EXPECT_TRUE(wait_for_frame(loop, [&](const fractals::Frame& f) {
         return f.samples == 1 && ready.load() > frames + 3;
     }));
 }

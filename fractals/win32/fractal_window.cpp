@@ -22,9 +22,6 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"FractalWindow";
 constexpr int kClientWidth = 640;
 constexpr int kClientHeight = 480;
-// Without a gesture for this long, the animation takes the camera on.
-constexpr UINT kLetGoMs = 4000;
-constexpr UINT_PTR kLetGoTimer = 1;
 // How long the title says the wheel reached the nearest the camera may come.
 constexpr UINT kZoomLimitTitleMs = 1500;
 constexpr UINT_PTR kZoomLimitTimer = 2;
@@ -196,10 +193,7 @@ LRESULT FractalWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
     }
     case WM_MOUSEWHEEL: on_wheel(wparam, lparam); return 0;
     case WM_TIMER:
-        if (wparam == kLetGoTimer) {
-            KillTimer(window_, kLetGoTimer);
-            if (loop_) loop_->let_go();
-        } else if (wparam == kZoomLimitTimer) {
+        if (wparam == kZoomLimitTimer) {
             KillTimer(window_, kZoomLimitTimer);
             if (loop_ && !saver_.busy()) SetWindowTextW(window_, title_of(loop_->scene()).c_str());
         }
@@ -272,9 +266,6 @@ void FractalWindow::on_mouse_move(WPARAM buttons, int x, int y)
         loop_->pan(dx, dy);
     else if (left)
         loop_->orbit(dx, dy);
-    else
-        return;
-    camera_moved();
 }
 
 void FractalWindow::on_wheel(WPARAM wparam, LPARAM lparam)
@@ -285,7 +276,6 @@ void FractalWindow::on_wheel(WPARAM wparam, LPARAM lparam)
     if (loop_->zoom(static_cast<float>(GET_WHEEL_DELTA_WPARAM(wparam)) / WHEEL_DELTA,
                     static_cast<float>(at.x), static_cast<float>(at.y)))
         show_zoom_limit();
-    camera_moved();
 }
 
 void FractalWindow::show_zoom_limit()
@@ -294,11 +284,6 @@ void FractalWindow::show_zoom_limit()
     const std::wstring title = title_of(loop_->scene()) + L" \u2014 l\u00edmite de acercamiento";
     SetWindowTextW(window_, title.c_str());
     SetTimer(window_, kZoomLimitTimer, kZoomLimitTitleMs, nullptr);
-}
-
-void FractalWindow::camera_moved()
-{
-    if (loop_ && loop_->camera_held()) SetTimer(window_, kLetGoTimer, kLetGoMs, nullptr);
 }
 
 void FractalWindow::show_menu(int x, int y)
@@ -340,7 +325,6 @@ void FractalWindow::toggle_pause()
 {
     if (!loop_) return;
     if (loop_->paused() || loop_->camera_held()) {
-        KillTimer(window_, kLetGoTimer);
         loop_->let_go();
         loop_->set_paused(false);
     } else {

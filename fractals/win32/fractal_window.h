@@ -32,7 +32,6 @@ private:
     void show_scene(int scene);
     void on_mouse_move(WPARAM buttons, int x, int y);
     void on_wheel(WPARAM wparam, LPARAM lparam);
-    void camera_moved();
     // "límite de acercamiento" in the title for a moment: the wheel was refused.
     void show_zoom_limit();
     void show_menu(int x, int y);

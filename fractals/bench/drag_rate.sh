@@ -1,0 +1,96 @@
+#!/bin/bash
+# Drags on every fractal program at set rates of mouse events and prints how
+# many new pictures a second the window showed during each drag and the
+# longest time without one (from RIVAROZ_FRAME_LOG), for one build or two
+# side by side. Each drag is 300 px over 2 s, made by drag_at_rate through
+# XTest on a private Xvfb, with the picture animating or paused, in a window
+# of 640x480 and of 1920x1080. Goal: at least 20 pictures a second, no gap
+# over 100 ms.
+# Usage: fractals/bench/drag_rate.sh BUILD [BASE_BUILD]
+#   environment: PROGRAMS="doda6 doda61" SIZES="640x480" MODES="paused"
+#   RATES="60 125 500 1000" narrow it down.
+set -u
+build=$1
+base=${2:-}
+driver=$build/bin/drag_at_rate
+[ -x "$driver" ] || { echo "no $driver: build drag_at_rate first"; exit 1; }
+programs=${PROGRAMS:-doda0 doda2 doda3 doda4 doda51 doda6 doda61 doda63 doda62 doda64 doda65}
+sizes=${SIZES:-640x480 1920x1080}
+modes=${MODES:-animating paused}
+rates=${RATES:-60 125 500 1000}
+
+X11_SCREEN=2560x1440 source "$(dirname "$0")/../../tests/e2e/x11_session.sh"
+log=$work/frames.log
+
+# The lines of the log after line $1 that match $2.
+lines_since() { tail -n +"$(($1 + 1))" "$log" | grep -cE "$2"; }
+mark() { wc -l <"$log"; }
+
+# drags BUILD PROGRAM SIZE MODE: one line per rate, "rate pictures/s gap_ms".
+drags() {
+    local bin=$1/bin/$2.exe width=${3%x*} height=${3#*x} mode=$4 app window at rate result
+    : >"$log"
+    RIVAROZ_FRAME_LOG=$log RIVAROZ_LET_GO_MS=300 HOME=$work "$bin" >"$work/out.txt" 2>&1 &
+    app=$!
+    window=$(wait_for_window '^Fractal ' 30) || { echo "no window for $bin" >&2; kill "$app"; return; }
+    xdotool windowactivate --sync "$window" 2>/dev/null
+    xdotool windowsize --sync "$window" "$width" "$height" 2>/dev/null
+    wait_for "grep -q ' of ${width}x${height} ' '$log'" 30 || echo "$2 never drew ${width}x${height}" >&2
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    local cx=$((X + WIDTH / 2)) cy=$((Y + HEIGHT / 2))
+    if [ "$mode" = paused ]; then
+        local shown
+        shown=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)
+        xdotool mousemove "$cx" "$cy" click 3
+        wait_for "[ \$(xdotool search --onlyvisible --pid $app 2>/dev/null | wc -l) -gt $shown ]" 10
+        xdotool key Down Down Return  # Pausa
+        wait_for "tail -n 1 '$log' | grep -q ' finished$'" 60 || echo "$2 never finished a still" >&2
+    fi
+    for rate in $rates; do
+        if [ "$mode" = animating ]; then
+            # The animation has the camera (again): a few moving frames in a row.
+            at=$(mark)
+            wait_for "[ \$(lines_since $at ' moving$') -ge 3 ]" 30 || echo "$2 does not animate" >&2
+        else
+            wait_for "tail -n 1 '$log' | grep -q ' finished$'" 60 || echo "$2 never settles" >&2
+        fi
+        result=$("$driver" --from $((cx - 150)) "$cy" --by 300 0 --rate "$rate" --seconds 2 --log "$log")
+        # moves N pictures P longest_gap_ms G first_picture_ms F
+        read -r _ _ _ pictures _ gap _ _ <<<"$result"
+        echo "$rate $((pictures / 2)) $gap"
+    done
+    kill "$app" 2>/dev/null
+    wait "$app" 2>/dev/null
+}
+
+header="| program | window | picture |"
+rule="|---|---|---|"
+for rate in $rates; do
+    header+=" $rate/s: pictures/s, longest gap ms |"
+    rule+="---|"
+done
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+[ -n "$base" ] && echo "each cell: this build (base build $base)"
+echo "$header"
+echo "$rule"
+for program in $programs; do
+    for size in $sizes; do
+        for mode in $modes; do
+            mapfile -t ours < <(drags "$build" "$program" "$size" "$mode")
+            theirs=()
+            [ -n "$base" ] && mapfile -t theirs < <(drags "$base" "$program" "$size" "$mode")
+            row="| $program | $size | $mode |"
+            for i in "${!ours[@]}"; do
+                read -r _ pictures gap <<<"${ours[$i]}"
+                cell="$pictures, $gap"
+                if [ -n "$base" ]; then
+                    read -r _ base_pictures base_gap <<<"${theirs[$i]:-- - -}"
+                    cell+=" ($base_pictures, $base_gap)"
+                fi
+                row+=" $cell |"
+            done
+            echo "$row"
+        done
+    done
+done
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <chrono>
+
+namespace fractals {
+
+// Whether a frame being drawn is thrown away when the camera moves. A drag
+// moves the camera every 1 to 16 ms, faster than most frames are drawn: if
+// each move dropped the frame in progress, none would ever be finished. So a
+// frame of the camera before is finished, unless it only sharpens a still
+// picture (worthless once the camera has moved, and larger than a frame
+// answering a move) or it has been drawing far longer than a frame should;
+// and never are two frames dropped in a row.
+class FrameDropPolicy {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit FrameDropPolicy(Clock::duration stale_after) : stale_after_(stale_after) {}
+
+    // A frame starts drawing. `sharpening`: it refines a still picture that
+    // has already been drawn once since it last changed.
+    void frame_started(Clock::time_point now, bool sharpening);
+    // The camera moved at `now`: true when the frame in progress should be
+    // dropped.
+    bool camera_moved(Clock::time_point now) const;
+    // The frame in progress was finished, or given up (for whatever reason).
+    void frame_ended(bool finished);
+
+private:
+    Clock::duration stale_after_;
+    Clock::time_point started_{};
+    bool drawing_ = false;
+    bool sharpening_ = false;
+    bool dropped_last_ = false;
+};
+
+}  // namespace fractals
