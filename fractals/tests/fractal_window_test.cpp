@@ -134,6 +134,7 @@ double mean_difference_outside(const QImage& a, const QImage& b, int x0, int y0)
 TEST_F(FractalWindowKeys, AGrownWindowShowsTheLastFrameStretchedOverAllOfIt)
 {
     window_->move(0, 0);
+    window_->context_menu()->actions().at(1)->trigger();  // Pausa: one picture, sharpened
     const auto drawn = [&] {
         const QImage picture = shown(*window_);
         return picture.pixel(picture.width() / 2, picture.height() / 4) != qRgb(0, 0, 0);
@@ -153,7 +154,7 @@ TEST_F(FractalWindowKeys, AGrownWindowShowsTheLastFrameStretchedOverAllOfIt)
     black.fill(Qt::black);
     white.fill(Qt::white);
     const int x0 = before.width(), y0 = before.height();
-    // The animation may have moved on a frame or two meanwhile: close, not equal.
+    // A frame of the new size may have come meanwhile: close, not equal.
     EXPECT_LT(mean_difference_outside(after, stretched, x0, y0), 20.0);
     EXPECT_GT(mean_difference_outside(after, black, x0, y0), 40.0);
     EXPECT_GT(mean_difference_outside(after, white, x0, y0), 40.0);
