@@ -22,7 +22,8 @@ namespace {
 // - Once settled, the size is judged once every kFramesBetweenChanges frames
 //   (a second and more: frames come at most once every 30 ms), so it changes
 //   at most that often and chance runs of quick or slow frames count once, unless the cost
-//   plainly changed: one frame over twice the budget or eight over 1.3 B
+//   plainly changed: two frames in a row over twice the budget (one may
+//   be the thread waiting for a core) or eight over 1.3 B
 //   moves down at once, and kQuickFrames frames in a row under half of it move
 //   up at once, each to the predicted size.
 // - After a new size or scene the first frame may carry setting up and is not
@@ -34,6 +35,7 @@ constexpr int kMaxFineLevel = 32;       // a sixteenth of the window's width
 constexpr double kAim = 0.9;
 constexpr double kTooSlow = 1.0;
 constexpr double kVerySlow = 2.0;
+constexpr int kVerySlowFrames = 2;  // one may be a hiccup of the machine
 constexpr double kCostRose = 1.3;
 constexpr double kCostFell = 0.5;
 constexpr int kQuickFrames = 15;
@@ -114,6 +116,7 @@ void ResolutionController::set_target(int width, int height, int scene)
     frames_since_target_ = 0;
     frames_since_change_ = 0;
     quick_frames_ = 0;
+    very_slow_frames_ = 0;
     recent_count_ = 0;
     unsettled_moves_ = kUnsettledMoves;
 }
@@ -123,6 +126,7 @@ void ResolutionController::change_to(int fine_level, bool settled)
     fine_level = std::clamp(fine_level, 0, kMaxFineLevel);
     unsettled_moves_ = settled ? 0 : std::max(0, unsettled_moves_ - 1);
     quick_frames_ = 0;
+    very_slow_frames_ = 0;
     if (fine_level == fine_level_) return;
     fine_level_ = fine_level;
     frames_since_change_ = 0;
@@ -168,8 +172,10 @@ void ResolutionController::frame_done(double ms)
         change_to(predicted(ms), false);
         return;
     }
-    if (can_shrink && ms > budget * kVerySlow) {
-        change_to(std::max(fine_level_ + 1, predicted(ms)), false);
+    very_slow_frames_ = ms > budget * kVerySlow ? very_slow_frames_ + 1 : 0;
+    if (can_shrink && very_slow_frames_ >= kVerySlowFrames) {
+        const double quicker = std::min(ms, recent_[recent_.size() - 2]);
+        change_to(std::max(fine_level_ + 1, predicted(quicker)), false);
         return;
     }
     quick_frames_ = ms <= budget * kCostFell ? quick_frames_ + 1 : 0;

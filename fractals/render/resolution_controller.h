@@ -59,6 +59,7 @@ private:
     int frames_since_target_ = 0;
     int frames_since_change_ = 0;
     int quick_frames_ = 0;
+    int very_slow_frames_ = 0;
     int unsettled_moves_ = 0;          // jumps left before the hysteresis holds the size
     std::array<double, 32> recent_{};  // render times at this size, newest last
     int recent_count_ = 0;

@@ -250,6 +250,28 @@ TEST(ResolutionController, FillsTheBudgetFromAboveAndBelowWithoutPumping)
     }
 }
 
+// A thread kept waiting for a core now and then makes one frame very slow;
+// that is not what frames of this size cost.
+TEST(ResolutionController, ALoneHiccupKeepsTheSize)
+{
+    ResolutionController controller(kBudget);
+    SimulatedRenderer renderer{2.5e-5};
+    controller.set_target(1920, 1080, 0);
+    for (int frame = 0; frame < 300; ++frame)
+        controller.frame_done(renderer.frame_ms(controller.frame_size()));
+    const FrameSize settled = controller.frame_size();
+    int changes = 0;
+    for (int hiccup = 0; hiccup < 5; ++hiccup) {
+        controller.frame_done(kBudget * 6.0);
+        changes += controller.frame_size() != settled;
+        for (int frame = 0; frame < 20; ++frame) {
+            controller.frame_done(renderer.frame_ms(controller.frame_size()));
+            changes += controller.frame_size() != settled;
+        }
+    }
+    EXPECT_EQ(changes, 0) << "frames drawn at another size";
+}
+
 TEST(ResolutionController, TinyFramesAreNeverReduced)
 {
     ResolutionController controller(kBudget);
