@@ -40,6 +40,17 @@ double process_cpu_ms()
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
+std::string load_average()
+{
+    std::string text = "unknown\n";
+    if (std::FILE* file = std::fopen("/proc/loadavg", "r")) {
+        char line[128] = {};
+        if (std::fgets(line, sizeof line, file) != nullptr) text = line;
+        std::fclose(file);
+    }
+    return text;
+}
+
 struct Image {
     int width, height;
     std::vector<std::uint32_t> pixels;
@@ -125,17 +136,25 @@ void print_resize_latency(unsigned threads)
 }
 
 // Each fractal in the frame loop of a 1920x1080 window for a few seconds:
-// frames a second once settled, and the size the frames settled on.
+// frames a second once settled, the size the frames settled on, what a frame
+// of that size costs against the 33.3 ms of a frame at thirty a second, and
+// the cores in use meanwhile (CPU time of the process over the time on the
+// clock). Beside them, the fixed-size figure of the same fractal from the same
+// run: a frame at 640x480.
 void print_automatic_resolution(unsigned threads)
 {
+    constexpr double kFrameBudgetMs = 1000.0 / 30.0;
     std::printf(
         "\n1920x1080 window, automatic resolution (frame loop, 3 s each, the last 2 s counted), "
-        "then paused:\n");
+        "then paused; load average %s",
+        load_average().c_str());
     std::printf(
-        "| fractal | fps | drawn at | size changes in the last 2 s | paused: ms to full size | ms "
-        "to 4 samples |\n"
-        "|---|---|---|---|---|---|\n");
+        "| fractal | ms/frame 640x480 | fps | drawn at | size changes in the last 2 s | settled "
+        "frame / 33.3 ms | cores in use | paused: ms to full size | ms to 4 samples |\n"
+        "|---|---|---|---|---|---|---|---|---|\n");
+    fractals::Renderer fixed(threads);
     for (int scene = 0; scene < fractals::kSceneCount; ++scene) {
+        const double fixed_ms = frame_ms(fixed, scene, 640, 480, 5).median;
         std::atomic<int> frames{0};
         fractals::FrameLoop loop(
             scene, [&] { ++frames; }, threads);
@@ -144,6 +163,7 @@ void print_automatic_resolution(unsigned threads)
         const int counted_from = frames.load();
         int changes = 0, width = 0;
         const auto start = Clock::now();
+        const double cpu_start = process_cpu_ms();
         while (milliseconds_since(start) < 2000.0) {
             loop.with_front_frame([&](const fractals::Frame& frame) {
                 if (width != 0 && frame.width != width) ++changes;
@@ -151,6 +171,7 @@ void print_automatic_resolution(unsigned threads)
             });
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        const double cores = (process_cpu_ms() - cpu_start) / milliseconds_since(start);
         const double fps = (frames.load() - counted_from) / (milliseconds_since(start) / 1000.0);
         int drawn_width = 0, drawn_height = 0;
         loop.with_front_frame([&](const fractals::Frame& frame) {
@@ -166,9 +187,12 @@ void print_automatic_resolution(unsigned threads)
         const double sharp_ms = wait_for_frame_ms(loop, paused, [](const fractals::Frame& frame) {
             return frame.width == 1920 && frame.samples == 4;
         });
-        std::printf("| %s | %.1f | %dx%d | %d | %.0f | %.0f |\n",
-                    std::string(fractals::scene_info(scene).name).c_str(), fps, drawn_width,
-                    drawn_height, changes, full_ms, sharp_ms);
+        const double settled_ms = frame_ms(fixed, scene, drawn_width, drawn_height, 5).median;
+        std::printf("| %s | %.1f | %.1f | %dx%d | %d | %.2f%s | %.2f | %.0f | %.0f |\n",
+                    std::string(fractals::scene_info(scene).name).c_str(), fixed_ms, fps,
+                    drawn_width, drawn_height, changes, settled_ms / kFrameBudgetMs,
+                    drawn_width == 1920 && drawn_height == 1080 ? " (full size)" : "", cores,
+                    full_ms, sharp_ms);
         std::fflush(stdout);
     }
 }

@@ -389,6 +389,9 @@ void FractalWindow::paintEvent(QPaintEvent* event)
     if (!loop_) return;
     QPainter painter(this);
     painter.setClipRect(event->rect() & on_screen());
+    // Painted outside the frame loop's lock: scaling a large frame here never
+    // holds up the next one. Until a frame of a new window size is ready, the
+    // last one is stretched over the whole window.
     loop_->with_front_frame([&](const Frame& frame) {
         if (frame.pixels.empty()) {
             painter.fillRect(rect(), Qt::black);
@@ -397,10 +400,11 @@ void FractalWindow::paintEvent(QPaintEvent* event)
         const QImage image(reinterpret_cast<const uchar*>(frame.pixels.data()), frame.width,
                            frame.height, static_cast<qsizetype>(frame.width) * 4,
                            QImage::Format_RGB32);
-        // A frame drawn smaller than the window is smoothed as it is scaled up.
-        painter.setRenderHint(
-            QPainter::SmoothPixmapTransform,
-            frame.width != frame.target_width || frame.height != frame.target_height);
+        const qreal ratio = devicePixelRatioF();
+        const bool scaled =
+            frame.width != qRound(width() * ratio) || frame.height != qRound(height() * ratio);
+        // Bilinear: a frame drawn smaller than the window keeps smooth edges.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, scaled);
         painter.drawImage(rect(), image);
     });
 }

@@ -17,11 +17,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The animation is slow; a little over thirty frames a second leave the
-// cores some rest.
-constexpr auto kFrameInterval = std::chrono::milliseconds(31);
-// What drawing one frame may take, leaving the window time to show it.
-constexpr double kFrameBudgetMs = 28.0;
+// Frames start no sooner than this apart: a little over thirty a second.
+constexpr auto kFrameInterval = std::chrono::milliseconds(30);
+// The time of a frame at thirty a second. The resolution controller fills
+// most of it with drawing; showing a frame overlaps drawing the next.
+constexpr double kFrameBudgetMs = 1000.0 / 30.0;
 // A frame still drawing this long after it started is far behind the camera:
 // drawn at a size the resolution controller had not yet stepped down from.
 // Dropping one only a little late would cost more than finishing it.
@@ -56,6 +56,15 @@ void give_back_free_memory()
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+}
+
+// Whether no window still paints `frame`: once swapped out, only the render
+// thread can take a new hold of it, so a lone owner stays alone.
+bool owned_here(const std::shared_ptr<Frame>& frame)
+{
+    if (!frame || frame.use_count() != 1) return false;
+    std::atomic_thread_fence(std::memory_order_acquire);  // the painter's reads are over
+    return true;
 }
 
 }  // namespace
@@ -303,8 +312,12 @@ void FrameLoop::reset_view()
 
 void FrameLoop::with_front_frame(const std::function<void(const Frame&)>& paint)
 {
-    std::lock_guard lock(mutex_);
-    paint(front_);
+    std::shared_ptr<const Frame> front;
+    {
+        std::lock_guard lock(mutex_);
+        front = front_;
+    }
+    paint(*front);
 }
 
 void FrameLoop::set_visible(bool visible)
@@ -319,7 +332,9 @@ void FrameLoop::set_visible(bool visible)
 void FrameLoop::run()
 {
     put_this_thread_below_the_desktop();
-    Frame back;
+    // The frame being drawn; a spare for when a window still paints the one
+    // that was swapped out.
+    std::shared_ptr<Frame> back = std::make_shared<Frame>(), spare;
     ResolutionController resolution(kFrameBudgetMs);
     StillRefinement refinement;
     int drawn_scene = -1, drawn_width = 0, drawn_height = 0;
@@ -379,13 +394,17 @@ void FrameLoop::run()
         }
         const FrameSize size =
             still ? resolution.frame_size_at(refinement.level()) : resolution.frame_size();
-        back.width = size.width;
-        back.height = size.height;
-        back.target_width = picture.width;
-        back.target_height = picture.height;
-        back.scene = picture.scene;
-        trim_after_frame |= fit_scratch(back.pixels, static_cast<std::size_t>(size.pixels()));
-        FrameView frame_view{back.pixels.data(), back.width, back.height, back.width};
+        if (!owned_here(back)) {
+            std::swap(back, spare);
+            if (!owned_here(back)) back = std::make_shared<Frame>();
+        }
+        back->width = size.width;
+        back->height = size.height;
+        back->target_width = picture.width;
+        back->target_height = picture.height;
+        back->scene = picture.scene;
+        trim_after_frame |= fit_scratch(back->pixels, static_cast<std::size_t>(size.pixels()));
+        FrameView frame_view{back->pixels.data(), back->width, back->height, back->width};
         if (still) {
             frame_view.sample_x = refinement.sample_x();
             frame_view.sample_y = refinement.sample_y();
@@ -411,12 +430,14 @@ void FrameLoop::run()
         }
         // Frames of the size the controller chose tell it what they cost.
         if (!sharpening) resolution.frame_done(took);
-        back.samples = still ? std::max(1, refinement.add(back.pixels)) : 1;
-        const int samples = back.samples;
+        back->samples = still ? std::max(1, refinement.add(back->pixels)) : 1;
+        const int samples = back->samples;
         {
             std::lock_guard lock(mutex_);
             drop_policy_.frame_ended(true);
-            std::swap(front_, back);
+            std::shared_ptr<const Frame> shown = std::move(back);
+            std::swap(front_, shown);
+            back = std::const_pointer_cast<Frame>(std::move(shown));
         }
         frame_ready_();
         if (log_) {
@@ -432,7 +453,9 @@ void FrameLoop::run()
         if (trim_after_frame) {
             // The old front frame goes as well, and the renderer has fitted its
             // scratch memory to the new size by now.
-            fit_scratch(back.pixels, static_cast<std::size_t>(size.pixels()));
+            if (owned_here(back))
+                fit_scratch(back->pixels, static_cast<std::size_t>(size.pixels()));
+            spare.reset();
             give_back_free_memory();
             trim_after_frame = false;
         }

@@ -105,8 +105,9 @@ public:
     };
     Moment moment();
 
-    // Calls `paint` with the newest complete frame (possibly empty) while no
-    // swap can happen.
+    // Calls `paint` with the newest complete frame (possibly empty). The frame
+    // stays whole while `paint` runs, yet drawing goes on meanwhile: a window
+    // that takes its time to scale a frame never holds up the next one.
     void with_front_frame(const std::function<void(const Frame&)>& paint);
 
 private:
@@ -139,7 +140,7 @@ private:
     const Timing timing_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    Frame front_;
+    std::shared_ptr<const Frame> front_ = std::make_shared<Frame>();
     int scene_;
     int width_ = 640, height_ = 480;
     bool restart_ = true;  // a new scene or size wants its first frame now

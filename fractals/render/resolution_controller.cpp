@@ -7,27 +7,47 @@ namespace fractals {
 
 namespace {
 
-constexpr int kMaxLevel = 16;  // a sixteenth of the window's width
+// Sizes come in steps of an eighth root of two in width, so the pixels of two
+// neighbouring sizes differ by r = 2^(1/4), about 19 %. With B the budget:
+// - A new size is the largest predicted (pixels x measured cost a pixel) to
+//   take at most kAim = 0.9 B. Its frames then take between 0.9 B / r = 0.76 B
+//   and 0.9 B: no size between two steps would fill the budget better.
+// - Held there while the last frames (the middle half of 32) stay within
+//   that band: a step down once they take more than kTooSlow = B (the frame
+//   rate is at stake), a step up once the next larger size would take at most
+//   kAim with 3 % to spare (kUpMargin). A step up lands at most at 0.9 B,
+//   below the mark for a step down; a step down lands above B / r = 0.84 B,
+//   above the mark for a step up (0.73 B): jitter of several per cent either
+//   way does not pump.
+// - Once settled, the size is judged once every kFramesBetweenChanges frames
+//   (a second and more: frames come at most once every 30 ms), so it changes
+//   at most that often and chance runs of quick or slow frames count once, unless the cost
+//   plainly changed: two frames in a row over twice the budget (one may
+//   be the thread waiting for a core) or eight over 1.3 B
+//   moves down at once, and kQuickFrames frames in a row under half of it move
+//   up at once, each to the predicted size.
+// - After a new size or scene the first frame may carry setting up and is not
+//   counted; the second sets the size from what it cost, and until eight
+//   frames fall between 0.76 B and kAim the size jumps to the prediction a
+//   few more times (a jump from one frame's time may land a little high).
+constexpr int kFineStepsPerOctave = 8;  // of the width
+constexpr int kMaxFineLevel = 32;       // a sixteenth of the window's width
+constexpr double kAim = 0.9;
+constexpr double kTooSlow = 1.0;
+constexpr double kVerySlow = 2.0;
+constexpr int kVerySlowFrames = 2;  // one may be a hiccup of the machine
+constexpr double kCostRose = 1.3;
+constexpr double kCostFell = 0.5;
+constexpr int kQuickFrames = 15;
+constexpr int kFramesBetweenChanges = 40;
+constexpr int kUnsettledMoves = 3;
+constexpr int kFewFrames = 8;       // enough to judge a jump by
+constexpr double kUpMargin = 0.97;  // a step up needs clearly quick frames
 // What a frame of an unmeasured scene is assumed to cost: the slowest
 // marched fractal on two cores.
 constexpr double kAssumedCostPerPixel = 32.0 / (640.0 * 480.0);
 // Frames this small are mostly fixed costs and say little about larger ones.
 constexpr std::int64_t kLeastPixelsToMeasure = 160 * 120;
-constexpr double kSlow = 1.2;      // times the budget: a step down after
-constexpr int kSlowFrames = 3;     // this many such frames in a row
-constexpr double kVerySlow = 2.0;  // times the budget: down at once
-constexpr double kQuick = 0.8;    // the next larger size would take at most this much of the budget
-constexpr int kQuickFrames = 15;  // for this many frames in a row
-const double kStepPixels = std::sqrt(2.0);
-// The size measured from a scene's first frames aims this far below the
-// budget, short of the mark for a step up, so that it never lands above the
-// size the steps up would settle on; they finish the climb.
-constexpr double kFirstMeasureShare = 0.7;
-
-int steps_for(double pixel_ratio)
-{
-    return std::max(1, static_cast<int>(std::ceil(2.0 * std::log2(pixel_ratio))));
-}
 
 }  // namespace
 
@@ -52,17 +72,22 @@ ResolutionController::ResolutionController(double budget_ms, std::int64_t max_pi
     : budget_ms_(budget_ms), max_pixels_(max_pixels)
 {}
 
-FrameSize ResolutionController::frame_size_at(int level) const
+FrameSize ResolutionController::fine_size(int fine_level) const
 {
     const FrameSize base = capped_size(width_, height_, max_pixels_);
-    const double scale = std::exp2(-level / 4.0);
+    const double scale = std::exp2(-static_cast<double>(fine_level) / kFineStepsPerOctave);
     return {std::max(1, static_cast<int>(std::lround(base.width * scale))),
             std::max(1, static_cast<int>(std::lround(base.height * scale)))};
 }
 
+FrameSize ResolutionController::frame_size_at(int level) const
+{
+    return fine_size(level * 2);
+}
+
 FrameSize ResolutionController::frame_size() const
 {
-    return frame_size_at(level_);
+    return fine_size(fine_level_);
 }
 
 double& ResolutionController::cost_of_scene()
@@ -72,13 +97,12 @@ double& ResolutionController::cost_of_scene()
     return cost_per_pixel_[static_cast<std::size_t>(scene_)];
 }
 
-int ResolutionController::level_for_budget(double cost_per_pixel, double budget_ms) const
+int ResolutionController::fine_level_for(double cost_per_pixel, double ms) const
 {
     int level = 0;
-    for (; level < kMaxLevel; ++level) {
-        const double frame_ms = static_cast<double>(frame_size_at(level).pixels()) * cost_per_pixel;
-        if (frame_ms <= budget_ms) break;
-    }
+    while (
+        level<kMaxFineLevel&& static_cast<double>(fine_size(level).pixels()) * cost_per_pixel> ms)
+        ++level;
     return level;
 }
 
@@ -88,46 +112,102 @@ void ResolutionController::set_target(int width, int height, int scene)
     height_ = std::max(1, height);
     scene_ = std::max(0, scene);
     const double cost = cost_of_scene();
-    level_ = level_for_budget(cost > 0.0 ? cost : kAssumedCostPerPixel, budget_ms_);
-    slow_frames_ = quick_frames_ = 0;
+    fine_level_ = fine_level_for(cost > 0.0 ? cost : kAssumedCostPerPixel, budget_ms_ * kAim);
     frames_since_target_ = 0;
+    frames_since_change_ = 0;
+    quick_frames_ = 0;
+    very_slow_frames_ = 0;
+    recent_count_ = 0;
+    unsettled_moves_ = kUnsettledMoves;
+}
+
+void ResolutionController::change_to(int fine_level, bool settled)
+{
+    fine_level = std::clamp(fine_level, 0, kMaxFineLevel);
+    unsettled_moves_ = settled ? 0 : std::max(0, unsettled_moves_ - 1);
+    quick_frames_ = 0;
+    very_slow_frames_ = 0;
+    if (fine_level == fine_level_) return;
+    fine_level_ = fine_level;
+    frames_since_change_ = 0;
+    recent_count_ = 0;
+}
+
+double ResolutionController::recent_typical(int frames) const
+{
+    frames = std::min(frames, recent_count_);
+    auto sorted = recent_;
+    const auto first = sorted.end() - frames;
+    std::sort(first, sorted.end());
+    // The middle half: a hiccup of the machine is not the frame's cost.
+    const int skip = frames / 4, kept = frames - 2 * skip;
+    double sum = 0.0;
+    for (auto it = first + skip; it != first + skip + kept; ++it) sum += *it;
+    return sum / kept;
 }
 
 void ResolutionController::frame_done(double ms)
 {
-    const std::int64_t pixels = frame_size().pixels();
-    // The first frame of a scene may include setting it up (the point cloud's
-    // points, say) and says little of the next ones. The second is the first
-    // real measure: the size goes near what it predicts at once, rather than
-    // a step at a time from a guess.
     if (++frames_since_target_ == 1) return;
-    if (frames_since_target_ == 2 && pixels >= kLeastPixelsToMeasure) {
-        const double measured = ms / static_cast<double>(pixels);
-        cost_of_scene() = measured;
-        level_ = level_for_budget(measured, budget_ms_ * kFirstMeasureShare);
-        return;
-    }
-    if (pixels >= kLeastPixelsToMeasure) {
+    ++frames_since_change_;
+    const std::int64_t pixels = frame_size().pixels();
+    const bool measurable = pixels >= kLeastPixelsToMeasure;
+    const auto cost_of = [&](double frame_ms) { return frame_ms / static_cast<double>(pixels); };
+    const double budget = budget_ms_;
+    if (measurable) {
         double& cost = cost_of_scene();
-        const double measured = ms / static_cast<double>(pixels);
-        cost = cost > 0.0 ? cost * 0.7 + measured * 0.3 : measured;
+        cost =
+            cost > 0.0 && frames_since_target_ > 2 ? cost * 0.7 + cost_of(ms) * 0.3 : cost_of(ms);
     }
+    std::rotate(recent_.begin(), recent_.begin() + 1, recent_.end());
+    recent_.back() = ms;
+    recent_count_ = std::min<int>(recent_count_ + 1, static_cast<int>(recent_.size()));
+
     // A frame this small is not made smaller: it costs little whatever the load.
-    const bool can_shrink = level_ < kMaxLevel && pixels > kLeastPixelsToMeasure;
-    if (can_shrink && (ms > budget_ms_ * kVerySlow ||
-                       (ms > budget_ms_ * kSlow && ++slow_frames_ >= kSlowFrames))) {
-        level_ = std::min(kMaxLevel, level_ + steps_for(ms / budget_ms_));
-        slow_frames_ = quick_frames_ = 0;
+    const bool can_shrink = fine_level_ < kMaxFineLevel && pixels > kLeastPixelsToMeasure;
+    const auto predicted = [&](double frame_ms) {
+        return fine_level_for(cost_of(frame_ms), budget * kAim);
+    };
+    if (frames_since_target_ == 2 && measurable) {
+        change_to(predicted(ms), false);
         return;
     }
-    if (ms <= budget_ms_ * kSlow) slow_frames_ = 0;
-    if (level_ > 0 && ms * kStepPixels <= budget_ms_ * kQuick) {
-        if (++quick_frames_ >= kQuickFrames) {
-            --level_;
-            quick_frames_ = 0;
-        }
-    } else {
-        quick_frames_ = 0;
+    very_slow_frames_ = ms > budget * kVerySlow ? very_slow_frames_ + 1 : 0;
+    if (can_shrink && very_slow_frames_ >= kVerySlowFrames) {
+        const double quicker = std::min(ms, recent_[recent_.size() - 2]);
+        change_to(std::max(fine_level_ + 1, predicted(quicker)), false);
+        return;
+    }
+    quick_frames_ = ms <= budget * kCostFell ? quick_frames_ + 1 : 0;
+    if (fine_level_ > 0 && quick_frames_ >= kQuickFrames) {
+        change_to(std::min(fine_level_ - 1, predicted(recent_typical(kQuickFrames))), false);
+        return;
+    }
+    if (recent_count_ < kFewFrames) return;
+    const auto too_slow = [&](double typical) { return can_shrink && typical > budget * kTooSlow; };
+    const auto too_quick = [&](double typical) {
+        return fine_level_ > 0 && typical *
+                                          static_cast<double>(fine_size(fine_level_ - 1).pixels()) /
+                                          static_cast<double>(pixels) <=
+                                      budget * kAim;
+    };
+    const double lately = recent_typical(kFewFrames);
+    if (can_shrink && lately > budget * kCostRose) {
+        change_to(std::max(fine_level_ + 1, predicted(lately)), false);
+    } else if (unsettled_moves_ > 0) {
+        if (can_shrink && lately > budget * kAim)
+            change_to(std::max(fine_level_ + 1, predicted(lately)), false);
+        else if (too_quick(lately / kUpMargin))
+            change_to(std::min(fine_level_ - 1, predicted(lately)), false);
+        else
+            unsettled_moves_ = 0;
+    } else if (frames_since_change_ % kFramesBetweenChanges == 0 &&
+               recent_count_ == static_cast<int>(recent_.size())) {
+        const double typical = recent_typical(recent_count_);
+        if (too_slow(typical))
+            change_to(fine_level_ + 1, true);
+        else if (too_quick(typical / kUpMargin))
+            change_to(fine_level_ - 1, true);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -21,41 +22,47 @@ inline constexpr std::int64_t kMaxFramePixels = 1920 * 1080;
 // `max_pixels` pixels (never below 1 x 1).
 FrameSize capped_size(int width, int height, std::int64_t max_pixels = kMaxFramePixels);
 
-// Chooses the size at which frames are drawn for a window: the largest that
-// keeps frames within `budget_ms`, from the frame times measured so far.
-// Sizes come in steps of a fourth root of two (each step halves or doubles
-// the pixels every two steps), and a step is taken only when frames stay
-// clearly outside a band round the budget: a step down after a few slow
-// frames (at once for very slow ones), a step up after many quick ones,
-// chosen so that neither step lands in the range that triggers the other.
-// After a new size or scene the first frame is not counted, and the second
-// sets the size from what it cost.
+// Chooses the size at which moving frames are drawn for a window: the largest
+// whose frames fill most of `budget_ms` (the time between two frames), from
+// the render times measured so far. See resolution_controller.cpp for the
+// steps and thresholds.
 class ResolutionController {
 public:
-    explicit ResolutionController(double budget_ms = 28.0,
+    explicit ResolutionController(double budget_ms = 1000.0 / 30.0,
                                   std::int64_t max_pixels = kMaxFramePixels);
 
     // A new window size or scene: the first frame gets the size predicted to
     // meet the budget from what this scene's frames cost before.
     void set_target(int width, int height, int scene);
     FrameSize frame_size() const;
-    // The size `level` steps below the full (capped) size.
+    // The size `level` steps below the full (capped) size; a step halves the
+    // pixels every two. The moving size lies between level() and level() - 1.
     FrameSize frame_size_at(int level) const;
-    // A frame of frame_size() was finished in `ms`.
+    // A frame of frame_size() was drawn in `ms`, the render's own time.
     void frame_done(double ms);
 
-    int level() const { return level_; }
+    int level() const { return (fine_level_ + 1) / 2; }
 
 private:
     double& cost_of_scene();
-    int level_for_budget(double cost_per_pixel, double budget_ms) const;
+    FrameSize fine_size(int fine_level) const;
+    // The largest size whose frame is predicted to take at most `ms`.
+    int fine_level_for(double cost_per_pixel, double ms) const;
+    void change_to(int fine_level, bool settled);
+    // The render time of the last `frames` frames, hiccups left out.
+    double recent_typical(int frames) const;
 
     double budget_ms_;
     std::int64_t max_pixels_;
     int width_ = 0, height_ = 0, scene_ = 0;
-    int level_ = 0;
-    int slow_frames_ = 0, quick_frames_ = 0;
+    int fine_level_ = 0;
     int frames_since_target_ = 0;
+    int frames_since_change_ = 0;
+    int quick_frames_ = 0;
+    int very_slow_frames_ = 0;
+    int unsettled_moves_ = 0;          // jumps left before the hysteresis holds the size
+    std::array<double, 32> recent_{};  // render times at this size, newest last
+    int recent_count_ = 0;
     std::vector<double> cost_per_pixel_;  // by scene, ms; 0 until measured
 };
 

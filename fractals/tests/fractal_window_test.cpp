@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -130,6 +131,63 @@ TEST_F(FractalWindowKeys, TheTitleSaysForAMomentWhenTheWheelReachesTheLimit)
     QDeadlineTimer deadline(10000);
     while (window_->windowTitle() == limit && !deadline.hasExpired()) QTest::qWait(20);
     EXPECT_EQ(window_->windowTitle(), QString("Fractal Nubrel"));
+}
+
+// What the window shows on the screen, in device pixels.
+QImage shown(QWidget& window)
+{
+    return window.screen()
+        ->grabWindow(window.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// How far apart two pictures of one size are over the part of them right of
+// column x0 or below row y0: the mean difference of a channel, 0 to 255.
+double mean_difference_outside(const QImage& a, const QImage& b, int x0, int y0)
+{
+    double sum = 0.0;
+    long count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = y < y0 ? x0 : 0; x < a.width(); ++x, ++count) {
+            sum += std::abs(qRed(pa[x]) - qRed(pb[x])) + std::abs(qGreen(pa[x]) - qGreen(pb[x])) +
+                   std::abs(qBlue(pa[x]) - qBlue(pb[x]));
+        }
+    }
+    return sum / (3.0 * static_cast<double>(std::max(1L, count)));
+}
+
+// Until a frame of the new size is ready, a window that grew shows the last
+// frame stretched over all of it, never what lay behind or a blank.
+TEST_F(FractalWindowKeys, AGrownWindowShowsTheLastFrameStretchedOverAllOfIt)
+{
+    window_->move(0, 0);
+    window_->context_menu()->actions().at(1)->trigger();  // Pausa: one picture, sharpened
+    const auto drawn = [&] {
+        const QImage picture = shown(*window_);
+        return picture.pixel(picture.width() / 2, picture.height() / 4) != qRgb(0, 0, 0);
+    };
+    ASSERT_TRUE(QTest::qWaitFor(drawn, 20000)) << "no frame drawn";
+    const QImage before = shown(*window_);
+    // The grown window stays on the offscreen screen (800 x 600) where it is painted.
+    window_->resize(760, 560);
+    QCoreApplication::processEvents();
+    const QImage after = shown(*window_);
+    ASSERT_GT(after.width(), before.width());
+    ASSERT_GT(after.height(), before.height());
+    const QImage stretched =
+        before.scaled(after.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage blank(after.size(), QImage::Format_RGB32);
+    QImage black = blank, white = blank;
+    black.fill(Qt::black);
+    white.fill(Qt::white);
+    const int x0 = before.width(), y0 = before.height();
+    // A frame of the new size may have come meanwhile: close, not equal.
+    EXPECT_LT(mean_difference_outside(after, stretched, x0, y0), 20.0);
+    EXPECT_GT(mean_difference_outside(after, black, x0, y0), 40.0);
+    EXPECT_GT(mean_difference_outside(after, white, x0, y0), 40.0);
 }
 
 TEST_F(FractalWindowKeys, EscapeClosesTheWindow)

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -331,3 +333,23 @@ TEST(FrameLoop, KeepsAnimating)
 }
 
 }  // namespace
+
+// A window slow to scale and paint its frame: the frame it holds stays whole,
+// and new frames are drawn and handed over meanwhile.
+TEST(FrameLoop, DrawingGoesOnWhileAWindowPaintsAFrame)
+{
+    std::atomic<int> ready{0};
+    fractals::FrameLoop loop(
+        0, [&] { ++ready; }, 2);
+    loop.resize(32, 24);
+    ASSERT_TRUE(wait_for_frame(loop, [](const fractals::Frame& f) { return !f.pixels.empty(); }));
+    loop.with_front_frame([&](const fractals::Frame& painting) {
+        const std::vector<std::uint32_t> copy = painting.pixels;
+        const int before = ready.load();
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (ready.load() < before + 3 && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_GE(ready.load(), before + 3) << "drawing waits for the window";
+        EXPECT_EQ(painting.pixels, copy) << "the frame changed while it was painted";
+    });
+}

@@ -173,6 +173,105 @@ TEST(ResolutionController, ASceneSettlesWithinAFewFramesWhateverItsFirstFrameCos
     }
 }
 
+// The frame loop's view of the controller on a fake clock: frames start no
+// sooner than 30 ms apart and take the scene's cost a pixel, with jitter and
+// a slow drift as other programs come and go.
+TEST(ResolutionController, FillsTheBudgetFromAboveAndBelowWithoutPumping)
+{
+    constexpr double kFrameBudget = 1000.0 / 30.0;
+    constexpr double kPixels1080p = 1920.0 * 1080.0;
+    constexpr double kStep = 1.189207115;  // the pixels of one size to the next, 2^(1/4)
+    struct Case {
+        const char* what;
+        double full_size_ms;  // a 1920x1080 frame, in budgets
+        double learned;       // the cost the controller knew before, against the real one
+        double drift;         // slow swing of the cost, either way
+    };
+    const Case cases[] = {
+        {"costly, from above", 4.0, 0.25, 0.0},
+        {"costly, from below", 4.0, 4.0, 0.0},
+        {"between two steps, from above", 1.3, 0.3, 0.0},
+        {"between two steps, from below", 1.3, 5.0, 0.0},
+        {"very costly, from below", 9.0, 3.0, 0.0},
+        {"cheap enough for the full size", 0.8, 6.0, 0.0},
+        {"costly, drifting", 2.5, 1.0, 0.08},
+        {"between two steps, drifting", 1.7, 0.5, 0.08},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double ms_per_pixel = c.full_size_ms * kFrameBudget / kPixels1080p;
+        ResolutionController controller(kFrameBudget);
+        SimulatedRenderer renderer{ms_per_pixel * c.learned};
+        controller.set_target(1920, 1080, 0);
+        for (int frame = 0; frame < 100; ++frame)
+            controller.frame_done(renderer.frame_ms(controller.frame_size()));
+        // The scene's cost changes, or a new window of it opens.
+        controller.set_target(1920, 1080, 0);
+        double clock_ms = 0.0, last_change_ms = -1.0, settled_ms_sum = 0.0;
+        int changes_after_2s = 0, returns_after_2s = 0, settled_frames = 0;
+        FrameSize size = controller.frame_size(), left = size;
+        while (clock_ms < 30000.0) {
+            const double swing = 1.0 + c.drift * std::sin(clock_ms * 2.0 * M_PI / 7000.0);
+            renderer.ms_per_pixel = ms_per_pixel * swing;
+            const double ms = renderer.frame_ms(controller.frame_size());
+            controller.frame_done(ms);
+            clock_ms += std::max(ms, 30.0);
+            if (controller.frame_size() != size) {
+                const FrameSize before = size;
+                size = controller.frame_size();
+                if (clock_ms > 2000.0) {
+                    ++changes_after_2s;
+                    returns_after_2s += size == left;
+                    EXPECT_GE(clock_ms - last_change_ms, 1000.0) << "two changes within a second";
+                }
+                last_change_ms = clock_ms;
+                left = before;
+            }
+            if (clock_ms > 10000.0) {
+                settled_ms_sum += static_cast<double>(size.pixels()) * ms_per_pixel;
+                ++settled_frames;
+            }
+        }
+        // A steady cost may still earn one late step, never a step back.
+        if (c.drift == 0.0) {
+            EXPECT_LE(changes_after_2s, 1);
+            EXPECT_EQ(returns_after_2s, 0) << "the size pumps";
+        }
+        EXPECT_LE(changes_after_2s, 10);
+        // The frames fill the budget to within one step, or the window is drawn in full.
+        const double settled_ms = settled_ms_sum / settled_frames;
+        const double slack = 1.0 + c.drift;
+        EXPECT_LE(settled_ms, kFrameBudget * slack);
+        if (size != capped_size(1920, 1080)) {
+            EXPECT_GE(settled_ms * kStep * kStep * slack, kFrameBudget)
+                << "settled at " << size.width << "x" << size.height << ", "
+                << settled_ms / kFrameBudget << " of the budget";
+        }
+    }
+}
+
+// A thread kept waiting for a core now and then makes one frame very slow;
+// that is not what frames of this size cost.
+TEST(ResolutionController, ALoneHiccupKeepsTheSize)
+{
+    ResolutionController controller(kBudget);
+    SimulatedRenderer renderer{2.5e-5};
+    controller.set_target(1920, 1080, 0);
+    for (int frame = 0; frame < 300; ++frame)
+        controller.frame_done(renderer.frame_ms(controller.frame_size()));
+    const FrameSize settled = controller.frame_size();
+    int changes = 0;
+    for (int hiccup = 0; hiccup < 5; ++hiccup) {
+        controller.frame_done(kBudget * 6.0);
+        changes += controller.frame_size() != settled;
+        for (int frame = 0; frame < 20; ++frame) {
+            controller.frame_done(renderer.frame_ms(controller.frame_size()));
+            changes += controller.frame_size() != settled;
+        }
+    }
+    EXPECT_EQ(changes, 0) << "frames drawn at another size";
+}
+
 TEST(ResolutionController, TinyFramesAreNeverReduced)
 {
     ResolutionController controller(kBudget);

@@ -84,7 +84,8 @@ void register_class(HINSTANCE instance, WNDPROC procedure)
     WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof window_class;
     if (GetClassInfoExW(instance, kWindowClass, &window_class)) return;
-    window_class.style = CS_DBLCLKS;
+    // A new size repaints the whole window: the last frame stretched over it.
+    window_class.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
     window_class.lpfnWndProc = procedure;
     window_class.hInstance = instance;
     window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -153,8 +154,12 @@ LRESULT FractalWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
         return 0;
     }
     case WM_SIZE:
-        if (loop_ && LOWORD(lparam) > 0 && HIWORD(lparam) > 0)
+        if (loop_ && LOWORD(lparam) > 0 && HIWORD(lparam) > 0) {
             loop_->resize(LOWORD(lparam), HIWORD(lparam));
+            // At once, not when the queue gets round to it: what a grown window
+            // shows meanwhile is the last frame stretched, never a blank.
+            RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        }
         update_visibility(wparam != SIZE_MINIMIZED && IsWindowVisible(window_));
         return 0;
     case WM_SHOWWINDOW: update_visibility(wparam != FALSE); return 0;
@@ -229,9 +234,10 @@ void FractalWindow::paint()
         layout.bmiHeader.biPlanes = 1;
         layout.bmiHeader.biBitCount = 32;
         layout.bmiHeader.biCompression = BI_RGB;
-        // A frame drawn at a reduced size is smoothed as it is stretched.
-        const bool scaled =
-            frame.width != frame.target_width || frame.height != frame.target_height;
+        // A frame drawn smaller than the window, or the last one stretched over
+        // a window that grew until a frame of its new size is ready, is
+        // smoothed as it is stretched.
+        const bool scaled = frame.width != client.right || frame.height != client.bottom;
         SetStretchBltMode(target, scaled ? HALFTONE : COLORONCOLOR);
         SetBrushOrgEx(target, 0, 0, nullptr);
         StretchDIBits(target, 0, 0, client.right, client.bottom, 0, 0, frame.width, frame.height,
