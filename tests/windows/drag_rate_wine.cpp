@@ -42,8 +42,7 @@ int run(const std::wstring& program, int width, int height, bool paused,
     if (!fractal.wait_for_frame(
             [&](const std::string& line) { return line.find(size) != std::string::npos; }, 30s))
         std::fprintf(stderr, "%ls never drew%s\n", program.c_str(), size.c_str());
-    if (paused && !fractal.toggle_pause())
-        std::fprintf(stderr, "no menu to pause %ls\n", program.c_str());
+    if (paused && !fractal.pause()) std::fprintf(stderr, "no menu to pause %ls\n", program.c_str());
 
     for (double rate : rates) {
         if (paused) {

@@ -43,7 +43,7 @@ int run(const std::wstring& program)
     const bool drawn =
         fractal.wait_for_frame([](const std::string& line) { return !line.empty(); }, 20s);
     if (!checks.expect(drawn, "it writes its frames to the log")) return 1;
-    if (!checks.expect(fractal.toggle_pause(), "a right click opens the menu, \"Pausa\" closes it"))
+    if (!checks.expect(fractal.pause(), "a right click opens the menu, \"Pausa\" closes it"))
         return 1;
     if (!checks.expect(fractal.wait_finished(kSettleTimeout), "the paused picture is finished",
                        fractal.log().last_frame()))

@@ -87,6 +87,17 @@ bool WatchedFractal::toggle_pause()
     return wait_until([&] { return !menu_shown(); }, 5s);
 }
 
+bool WatchedFractal::pause()
+{
+    const auto held = [&](const std::string&) {
+        return log_->last_frame_ends_with(" still") || log_->last_frame_ends_with(" finished");
+    };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (toggle_pause() && wait_for_frame(held, 10s)) return true;
+    }
+    return false;
+}
+
 void WatchedFractal::resize_client(int width, int height)
 {
     RECT outer{0, 0, width, height};

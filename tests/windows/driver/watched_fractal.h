@@ -34,6 +34,9 @@ public:
     // "Pausa" or "Continuar", the context menu's second item, taken with the
     // keys; false when the menu does not open or does not close.
     bool toggle_pause();
+    // Pauses the animation, trying the menu again where a key went astray
+    // (the picture then keeps moving); false when it keeps moving.
+    bool pause();
     // Sets the window's client area to this size.
     void resize_client(int width, int height);
 
