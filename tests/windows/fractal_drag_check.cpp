@@ -1,7 +1,7 @@
 // A drag at a gaming mouse's pace on a paused fractal program: mouse moves
 // come 250 times a second for two seconds, through SendInput, and the window
 // keeps showing new pictures all along (counted from its frame log), then
-// settles on a sharp one.
+// settles on a sharp one. The window fills the screen first.
 //
 //   fractal_drag_check <doda6.exe>
 #include <windows.h>
@@ -12,6 +12,7 @@
 
 #include "driver/checks.h"
 #include "driver/desktop.h"
+#include "driver/mouse_input.h"
 #include "driver/paced_drag.h"
 #include "driver/user_input.h"
 #include "driver/watched_fractal.h"
@@ -40,9 +41,29 @@ int run(const std::wstring& program)
     if (!checks.expect(fractal.wait_for_window(20s) != nullptr, "its window shows")) return 1;
     checks.expect(wait_until([&] { return GetForegroundWindow() == fractal.window(); }, 5s),
                   "it has the focus");
-    const bool drawn =
-        fractal.wait_for_frame([](const std::string& line) { return !line.empty(); }, 20s);
-    if (!checks.expect(drawn, "it writes its frames to the log")) return 1;
+    // The whole screen: the larger the picture, the longer a frame takes
+    // beside the 4 ms between two moves.
+    double_click_at(fractal.centre());
+    const auto client_width = [&] {
+        const RECT client = client_on_screen(fractal.window());
+        return client.right - client.left;
+    };
+    const bool filled =
+        wait_until([&] { return client_width() == GetSystemMetrics(SM_CXSCREEN); }, 5s);
+    checks.expect(filled, "a double click fills the screen",
+                  std::to_string(client_width()) + " wide");
+    // A few frames at that size, for the picture's detail to fit the time a
+    // frame takes there.
+    const std::string size = " of " + std::to_string(client_width()) + "x";
+    std::size_t first_at_size = 0;
+    const bool drawn = fractal.wait_for_frame(
+        [&](const std::string& line) {
+            const std::size_t frames = fractal.log().frames().size();
+            if (first_at_size == 0 && line.find(size) != std::string::npos) first_at_size = frames;
+            return first_at_size > 0 && frames >= first_at_size + 3;
+        },
+        20s);
+    if (!checks.expect(drawn, "it draws the whole screen", fractal.log().last_frame())) return 1;
     if (!checks.expect(fractal.pause(), "a right click opens the menu, \"Pausa\" closes it"))
         return 1;
     if (!checks.expect(fractal.wait_finished(kSettleTimeout), "the paused picture is finished",
