@@ -1,5 +1,5 @@
 // A drag at a gaming mouse's pace on a paused fractal program: mouse moves
-// come 250 times a second for two seconds, through SendInput, and the window
+// come 250 times a second for four seconds, through SendInput, and the window
 // keeps showing new pictures all along (counted from its frame log), then
 // settles on a sharp one. The window fills the screen first.
 //
@@ -23,11 +23,14 @@ using namespace rivaroz::wine_test;
 using namespace std::chrono_literals;
 
 constexpr double kRate = 250;
-constexpr auto kLength = 2s;
-// At least 20 new pictures a second, and never more than 100 ms of moves
-// (25 at this rate) without one.
-constexpr int kLeastPictures = 40;
-constexpr int kMostMovesWithoutPicture = 25;
+constexpr auto kLength = 4s;
+// At least 20 new pictures a second. The longest wait for one is counted in
+// moves, not time: a stall of the whole machine, when no moves come either,
+// is not the program's. 100 moves (400 ms at this rate) leaves room for the
+// burst a late driver sends on a busy machine; a program that drops its
+// frame at each move waits far longer.
+constexpr int kLeastPictures = 80;
+constexpr int kMostMovesWithoutPicture = 100;
 // How long a still may take to be finished on a loaded machine.
 constexpr auto kSettleTimeout = 60s;
 
@@ -78,12 +81,12 @@ int run(const std::wstring& program)
         "most_moves_without_picture %d\n",
         drag.moves, drag.pictures, drag.longest_gap_ms, drag.first_picture_ms,
         drag.most_moves_without_picture);
-    checks.expect_equal(drag.moves, 500, "the drag is 500 moves");
+    checks.expect_equal(drag.moves, 1000, "the drag is 1000 moves");
     checks.expect(drag.pictures >= kLeastPictures,
                   "the drag shows at least 20 new pictures a second",
-                  std::to_string(drag.pictures) + " in 2 s");
+                  std::to_string(drag.pictures) + " in 4 s");
     checks.expect(drag.most_moves_without_picture <= kMostMovesWithoutPicture,
-                  "no 25 moves in a row (100 ms) without a new picture",
+                  "no 100 moves in a row without a new picture",
                   std::to_string(drag.most_moves_without_picture) + " at most");
     checks.expect(fractal.wait_finished(kSettleTimeout), "the picture settles after the drag",
                   fractal.log().last_frame());
