@@ -110,6 +110,10 @@ run_checks() {
     cp "$cross/bin/doda0.exe" "$drive_c/fractal-explorer/"
     timeout 300 wine "$cross/bin/fractal_explorer_check.exe" 'C:\fractal-explorer\doda0.exe' \
         "$(winepath -w "$pictures" 2>/dev/null)" || status=1
+    # A drag at 250 mouse moves a second keeps bringing new pictures.
+    mkdir -p "$drive_c/fractal-drag"
+    cp "$cross/bin/doda6.exe" "$drive_c/fractal-drag/"
+    timeout 300 wine "$cross/bin/fractal_drag_check.exe" 'C:\fractal-drag\doda6.exe' || status=1
 }
 
 status=0

@@ -1,7 +1,8 @@
 # Shell functions for running the Windows build under Wine in a virtual X
 # display, sourced by run_wine_tests.sh and bench/windows_startup.sh.
 #
-#   wine_start_display    starts Xvfb on a free display unless DISPLAY is set
+#   wine_start_display    starts Xvfb on a free display unless DISPLAY is set,
+#                         of WINE_SCREEN_SIZE (1024x768 if not set)
 #   wine_make_prefix DIR [DPI]
 #                         makes a fresh 64-bit prefix in DIR and exports it;
 #                         DPI sets the display's logical resolution (96 if not)
@@ -16,7 +17,7 @@ wine_start_display() {
     # Xvfb picks a free display itself and writes its number to fd 3.
     local number_file
     number_file=$(mktemp /tmp/rivaroz-xvfb.XXXXXX)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${WINE_SCREEN_SIZE:-1024x768}x24" -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
     WINE_XVFB_PID=$!
     local tries=0
     while [ ! -s "$number_file" ]; do

@@ -39,6 +39,11 @@ void send(POINT screen, std::initializer_list<DWORD> buttons)
 
 }  // namespace
 
+void send_mouse(POINT screen, std::initializer_list<DWORD> buttons)
+{
+    send(screen, buttons);
+}
+
 void right_click_at(POINT screen)
 {
     send(screen, {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP});

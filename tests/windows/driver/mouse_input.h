@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <initializer_list>
+
 namespace rivaroz::wine_test {
 
 // Mouse gestures as a user makes them: through SendInput, at screen pixels,
@@ -12,6 +14,9 @@ void double_click_at(POINT screen);
 // Presses the left button at `from`, moves to `to` in `steps` moves at a
 // hand's pace, and lets go there.
 void drag(POINT from, POINT to, int steps);
+// One SendInput of a move to `screen` and then the button flags in order,
+// without waiting.
+void send_mouse(POINT screen, std::initializer_list<DWORD> buttons);
 // Positive notches turn the wheel away from the user.
 void turn_wheel(POINT screen, int notches);
 
