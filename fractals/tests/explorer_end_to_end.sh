@@ -13,26 +13,16 @@ start_program "Fractal Ulbo"
 
 
 menu_item Down Down Return  # Pausa
-wait_still paused || fail "the picture does not hold still after Pausa"
+wait_finished paused || fail "the picture is not finished after Pausa"
 echo "Pausa holds the picture still"
 
-# A hand's pace: a few moves a tenth of a second apart.
-xdotool mousemove "$centre_x" "$centre_y" mousedown 1
-for step in 1 2 3 4; do
-    sleep 0.1
-    xdotool mousemove $((centre_x + 25 * step)) $((centre_y + 5 * step))
-done
-sleep 0.1
-xdotool mouseup 1
-wait_still dragged || fail "the picture does not settle after a drag"
+drag 1 25 5
+wait_finished dragged || fail "the picture is not finished after a drag"
 [ "$(differs paused dragged)" -gt 1000 ] || fail "a drag did not turn the fractal ($(differs paused dragged))"
 echo "a drag turns the fractal ($(differs paused dragged) pixels changed)"
 
-for _ in 1 2 3 4; do
-    xdotool click 4
-    sleep 0.1
-done
-wait_still zoomed || fail "the picture does not settle after the wheel"
+wheel 4
+wait_finished zoomed || fail "the picture is not finished after the wheel"
 [ "$(differs dragged zoomed)" -gt 1000 ] || fail "the wheel did not zoom"
 echo "the wheel zooms ($(differs dragged zoomed) pixels changed)"
 
@@ -56,7 +46,7 @@ wait_saved() {
         elif [ -n "$saved" ]; then
             break
         fi
-        sleep 0.1
+        sleep 0.1  # a poll bounded by the save's signs of progress
     done
     echo "$saved"
 }
@@ -75,11 +65,10 @@ echo "Guardar imagen saved '$name'"
 
 # A larger size is a file type of the dialog: from the name, Tab to them and
 # Down once for 1920 x 1080. A new second gives a new name.
-sleep 1
+wait_for '[ "$(date +%H.%M.%S)" != "$(sed -E "s/.* ([0-9.]{8})\\.png$/\\1/" <<<"$name")" ]' 3 ||
+    fail "the clock does not move on"
 open_save_dialog
-xdotool key Tab Down
-sleep 0.3
-xdotool key Return
+xdotool key Tab Down Return
 larger=$(wait_saved "$saved")
 [ -n "$larger" ] || fail "no second picture saved in Pictures"
 [ "$(identify -format '%m %w %h' "$larger")" = "PNG 1920 1080" ] || fail "not a 1920x1080 PNG: $(identify "$larger")"
@@ -101,7 +90,7 @@ xdotool mousemove "$centre_x" "$centre_y" click --repeat 2 --delay 80 1
 for _ in $(seq 100); do
     eval "$(xdotool getwindowgeometry --shell "$window")"
     [ "$WIDTH $HEIGHT" = "$screen" ] && break
-    sleep 0.05
+    sleep 0.05  # a bounded poll of the window's size
 done
 [ "$WIDTH $HEIGHT" = "$screen" ] || fail "a double click did not fill the screen ($WIDTH $HEIGHT)"
 eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -109,12 +98,10 @@ xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click --repeat 2 --dela
 for _ in $(seq 100); do
     eval "$(xdotool getwindowgeometry --shell "$window")"
     [ "$WIDTH $HEIGHT" = "640 480" ] && break
-    sleep 0.05
+    sleep 0.05  # a bounded poll of the window's size
 done
 [ "$WIDTH $HEIGHT" = "640 480" ] || fail "a second double click did not restore the window ($WIDTH $HEIGHT)"
 echo "a double click fills the screen and another restores the window"
 
-xdotool key --window "$window" Escape
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$app" 2>/dev/null && fail "Esc did not end the program"
-echo "6 passed, 0 failed"
+end_program
+echo "7 passed, 0 failed"

@@ -88,9 +88,12 @@ check "the message box closes" wait_for '[ -z "$(window_named RIVAROZ)" ]'
 # shown with the text written here, must give the very same picture, and
 # with any other text a different one.
 expected='No se pudo iniciar c:\doda\doda0.exe: es una carpeta, no un programa.'
-check "its text is \"$expected\"" same_picture "$work/message-launcher.png" "$(reference_box "$expected")"
+reference=$(reference_box "$expected")
+other_reference=$(reference_box "${expected/doda0/doda6}")
+check "the box and the two references are pictured" test -s "$work/message-launcher.png" -a -s "$reference" -a -s "$other_reference"
+check "its text is \"$expected\"" same_picture "$work/message-launcher.png" "$reference"
 check "  ... (a box with another path looks different)" \
-  bash -c '! "$@"' - same_picture "$work/message-launcher.png" "$(reference_box "${expected/doda0/doda6}")"
+  bash -c '! "$@"' - same_picture "$work/message-launcher.png" "$other_reference"
 check "the launcher is still running" kill -0 "$launcher_pid"
 
 # A click on the splash hides it and activates the strip.
@@ -138,7 +141,9 @@ check "its client area is at (127, 81)" [ "$(client_corner "$help")" = "127 81" 
 check "it has a task-bar entry" bash -c "! xprop -id $help _NET_WM_STATE | grep -q SKIP_TASKBAR"
 read -r hx hy <<<"$(client_corner "$help")"
 if [ "$screenshots" = 1 ]; then
-  sleep 0.3
+  # Painted first (its labels and lists show many colours), then looked at.
+  read -r _ _ hw hh <<<"$(client_geometry "$help")"
+  check "the help window is painted" wait_for '[ "$(colours_in "$hx" "$hy" "$hw" "$hh")" -gt 20 ]' 5
   check "the blank panel shows no text" [ "$(colours_in $((hx + 24)) $((hy + 112)) 337 121)" -eq 1 ]
 fi
 

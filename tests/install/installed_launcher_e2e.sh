@@ -42,8 +42,7 @@ mkdir -p "$WINEPREFIX"
 start_launcher "$bin/rivaroz" "$work/launcher.log"
 wait_for 'is_active "$strip"' 5 || xdotool windowactivate --sync "$strip"
 
-xdotool key alt+g
-sleep 0.5
+check "Alt+G opens a drop-down" open_popup alt+g
 xdotool key k
 check "Fractal Kortiva opens" wait_for '[ -n "$(window_named "Fractal Kortiva")" ]' 20
 fractal=$(window_named "Fractal Kortiva")
@@ -53,15 +52,21 @@ if [ -n "$fractal" ]; then
   colours() { import -window "$1" png:- 2>/dev/null | convert - -format %k info:; }
   command -v import >/dev/null && check "it draws a frame" wait_for '[ "$(colours "$fractal")" -gt 100 ]' 10
   [ -n "${RIVAROZ_SHOT:-}" ] && import -window root "$RIVAROZ_SHOT"
+  xdotool key space
+  check "a key switches to Fractal Nubrel" \
+    wait_for '[ "$(xdotool getwindowname "$fractal" 2>/dev/null)" = "Fractal Nubrel" ]' 10
   xdotool key Escape
-  check "Esc closes it" wait_for '[ -z "$(window_named "Fractal Kortiva")" ]' 10
+  check "Esc closes it" wait_for '! is_viewable "$fractal"' 10
 fi
 check "the launcher stays up" kill -0 "$launcher_pid"
 check "nothing is written into the Wine prefix" test -z "$(ls -A "$WINEPREFIX")"
 
 wait_for 'is_active "$strip"' 5 || xdotool windowactivate --sync "$strip"
 xdotool key alt+s
-check "Alt+S ends the launcher" wait_for '! kill -0 $launcher_pid 2>/dev/null'
+await_launcher_end
+check "Alt+S ends the launcher" [ "$launcher_status" != running ]
+check "  ... with exit status 0" [ "$launcher_status" = 0 ]
+check_no_sanitizer_report "$work/launcher.log"
 
 [ "$failures" -eq 0 ] || cat "$work/launcher.log"
 echo "installed launcher: $failures failed"

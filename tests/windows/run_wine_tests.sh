@@ -1,6 +1,7 @@
 #!/bin/bash
-# Cross-builds the Windows program and its test helpers with mingw-w64, then
-# drives it under Wine in a fresh prefix and a virtual display.
+# Cross-builds the Windows program and its test helpers with mingw-w64
+# (cross_build.sh), then drives it under Wine in a fresh prefix and a virtual
+# display.
 #
 #   run_wine_tests.sh <linux build dir>
 #       builds into <linux build dir>/windows/win64 and runs the checks
@@ -19,28 +20,8 @@ source_dir=$(cd "$here/../.." && pwd)
 . "$here/wine_env.sh"
 
 usage() {
-    sed -n '2,14p' "$0" >&2
+    sed -n '2,15p' "$0" >&2
     exit 2
-}
-
-# cross_build <x86_64|i686> <build dir> [cmake option...]
-cross_build() {
-    local arch="$1" dir="$2"
-    shift 2
-    local log="$dir.log"
-    mkdir -p "$dir"
-    echo "building $arch into $dir"
-    if ! { cmake -S "$source_dir" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-$arch.cmake" \
-               -DCMAKE_BUILD_TYPE=Release -DRIVAROZ_BUILD_FRACTALS=ON "$@" &&
-           cmake --build "$dir" -j "$(nproc)"; } >"$log" 2>&1; then
-        tail -n 40 "$log"
-        echo "FAIL the $arch build (log: $log)"
-        return 1
-    fi
-    if grep -E "warning:" "$log"; then
-        echo "FAIL the $arch build has warnings (log: $log)"
-        return 1
-    fi
 }
 
 # A GUI program that needs no DLL beyond Windows' own.
@@ -118,7 +99,7 @@ case "${1:-}" in
         [ $# -eq 2 ] || usage
         # The launcher alone: its helpers would only run under a 32-bit Wine,
         # and the fractal renderer is the same code as in the 64-bit build.
-        cross_build i686 "$2/windows/win32" -DRIVAROZ_BUILD_TESTS=OFF -DRIVAROZ_BUILD_FRACTALS=OFF || exit 1
+        "$here/cross_build.sh" i686 "$2/windows/win32" -DRIVAROZ_BUILD_TESTS=OFF -DRIVAROZ_BUILD_FRACTALS=OFF || exit 1
         headers=$(i686-w64-mingw32-objdump -p "$2/windows/win32/bin/RIVAROZ1.exe")
         if ! grep -q "Subsystem.*(Windows GUI)" <<<"$headers"; then
             echo "FAIL the 32-bit RIVAROZ1.exe is not a GUI-subsystem program"
@@ -135,7 +116,7 @@ case "${1:-}" in
         ;;
     *)
         [ $# -eq 1 ] || usage
-        cross_build x86_64 "$1/windows/win64" || exit 1
+        "$here/cross_build.sh" x86_64 "$1/windows/win64" || exit 1
         run_checks "$(cd "$1/windows/win64" && pwd)"
         ;;
 esac
