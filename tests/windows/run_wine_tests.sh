@@ -12,7 +12,8 @@
 #       Windows programs cannot run on these machines
 #
 # Uses $DISPLAY when set, otherwise starts Xvfb on a free display. Exits
-# non-zero when the build or any check fails.
+# non-zero when the build or any check fails, 77 when all passed but one
+# could not run here.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,7 +21,7 @@ source_dir=$(cd "$here/../.." && pwd)
 . "$here/wine_env.sh"
 
 usage() {
-    sed -n '2,15p' "$0" >&2
+    sed -n '2,16p' "$0" >&2
     exit 2
 }
 
@@ -82,7 +83,15 @@ run_checks() {
     timeout 120 wine 'C:\rivaroz-check-bin\launch_program_check.exe' "$stub" || status=1
     timeout 300 wine "$cross/bin/rivaroz_wine_driver.exe" 'C:\rivaroz\RIVAROZ1.exe' "$stub" || status=1
     # A fractal program saves a picture at a size chosen in its save dialog.
-    timeout 300 "$source_dir/fractals/tests/windows_save_end_to_end.sh" "$cross/bin" || status=1
+    # A case it cannot run here is a skip, which fails a run that requires
+    # every test.
+    local save_status=0
+    timeout 300 "$source_dir/fractals/tests/windows_save_end_to_end.sh" "$cross/bin" || save_status=$?
+    case "$save_status" in
+        0) ;;
+        77) skipped=1 ;;
+        *) status=1 ;;
+    esac
     # A fractal program driven with the mouse, from a folder of its own (the
     # launcher's checks put stand-ins in its place); the pictures it compares
     # stay in the build for a person to look at.
@@ -94,6 +103,7 @@ run_checks() {
 }
 
 status=0
+skipped=0
 case "${1:-}" in
     --build-only-i686)
         [ $# -eq 2 ] || usage
@@ -120,4 +130,5 @@ case "${1:-}" in
         run_checks "$(cd "$1/windows/win64" && pwd)"
         ;;
 esac
+[ "$status" -ne 0 ] || [ "$skipped" -eq 0 ] || exit 77
 exit "$status"
