@@ -120,7 +120,9 @@ run_checks() {
     wine_start_display
     local started
     started=$(now_ms)
-    wine_make_prefix "$work_dir/prefix" 120
+    # Booted here, not copied: wineboot lists the fonts it finds in the
+    # prefix's registry, and a copied prefix would list the stand-ins.
+    RIVAROZ_WINE_PREFIX_TEMPLATE="" wine_make_prefix "$work_dir/prefix" 120
     echo "     a fresh prefix at 120 DPI on display $DISPLAY took $(seconds_since "$started")"
 
     timeout 60 wine "$cross/bin/embedded_fonts_check.exe" || status=1
