@@ -1,6 +1,6 @@
 # Helpers for driving a program on a private X server: sourced by the
-# end-to-end scripts. Starts Xvfb (X11_SCREEN, 1280x1024 unless set) and
-# openbox on a free display and cleans up on exit.
+# end-to-end scripts. Starts Xvfb (X11_SCREEN, 1280x1024 unless set; X11_DPI
+# sets Xft.dpi) and openbox on a free display and cleans up on exit.
 
 for tool in Xvfb openbox xdotool xprop xwininfo; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -25,6 +25,10 @@ export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 # later check would fail for a reason that is not the program's.
 for _ in $(seq 600); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
 xprop -root >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start on $DISPLAY"; cat "$work/xvfb.log"; exit 1; }
+# X11_DPI: the display's resolution as toolkits read it (Xft.dpi).
+if [ -n "${X11_DPI:-}" ]; then
+  xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%s\n' "$X11_DPI")"
+fi
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 600); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
