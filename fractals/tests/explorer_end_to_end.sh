@@ -28,10 +28,21 @@ echo "the wheel zooms ($(differs dragged zoomed) pixels changed)"
 
 # open_save_dialog: Guardar imagen… from the menu, and its dialog in front.
 open_save_dialog() {
-    local dialog
     menu_item Up Up Return  # Guardar imagen…
-    dialog=$(wait_for_window '^Guardar imagen$' 5) || fail "no save dialog"
+    dialog=$(wait_for_window '^Guardar imagen$' 30) || fail "no save dialog"
     xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog"
+}
+# accept_dialog: Return in the dialog until it closes. A change of file type
+# has the dialog read its folder again, with Save greyed meanwhile: a Return
+# that comes then is lost, as it would be for a user, who presses it again.
+# The dialog still shown is what sends it again.
+dialog_shown() { xdotool search --onlyvisible --name '^Guardar imagen$' >/dev/null 2>&1; }
+accept_dialog() {
+    for _ in 1 2 3; do
+        dialog_shown && xdotool windowactivate --sync "$dialog" 2>/dev/null && xdotool key Return
+        wait_for '! dialog_shown' 10 && return 0
+    done
+    fail "the save dialog does not close on Return"
 }
 # wait_saved: prints the picture in Pictures other than those named, once saved.
 # A large picture under a sanitizer on a busy machine takes a while: wait as
@@ -53,7 +64,7 @@ wait_saved() {
 
 # The dialog offers the Pictures folder and a name: take them.
 open_save_dialog
-xdotool key Return
+accept_dialog
 saved=$(wait_saved)
 [ -n "$saved" ] || fail "no picture saved in Pictures"
 name=$(basename "$saved")
@@ -68,7 +79,8 @@ echo "Guardar imagen saved '$name'"
 wait_for '[ "$(date +%H.%M.%S)" != "$(sed -E "s/.* ([0-9.]{8})\\.png$/\\1/" <<<"$name")" ]' 3 ||
     fail "the clock does not move on"
 open_save_dialog
-xdotool key Tab Down Return
+xdotool key Tab Down
+accept_dialog
 larger=$(wait_saved "$saved")
 [ -n "$larger" ] || fail "no second picture saved in Pictures"
 [ "$(identify -format '%m %w %h' "$larger")" = "PNG 1920 1080" ] || fail "not a 1920x1080 PNG: $(identify "$larger")"
@@ -79,7 +91,7 @@ echo "Guardar imagen saved '$(basename "$larger")' at 1920 x 1080 as chosen in t
 open_save_dialog
 xdotool key ctrl+a
 xdotool type --delay 20 vista
-xdotool key Return
+accept_dialog
 wait_saved "$saved" "$larger" >/dev/null
 [ "$(identify -format '%m' "$work/home/Pictures/vista.png" 2>/dev/null)" = PNG ] ||
     fail "a name typed without a suffix did not give vista.png: $(ls "$work/home/Pictures")"

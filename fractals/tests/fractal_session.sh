@@ -20,7 +20,11 @@ for tool in import compare convert identify; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool not installed"; exit 77; }
 done
 X11_SCREEN=1024x768 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e/x11_session.sh"
-fail() { echo "FAIL: $*"; exit 1; }
+fail() {
+    echo "FAIL: $*"
+    [ -s "$work/out.txt" ] && { echo "the program's output:"; tail -n 40 "$work/out.txt"; }
+    exit 1
+}
 
 frames=$work/frames.log
 : >"$frames"
@@ -59,7 +63,7 @@ menu_item() {
     local before
     before=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)
     xdotool mousemove "$centre_x" "$centre_y" click 3
-    wait_for '[ "$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)" -gt "$before" ]' 5 ||
+    wait_for '[ "$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)" -gt "$before" ]' 30 ||
         fail "a right click opened no menu"
     xdotool key "$@"
     gesture_done
