@@ -92,6 +92,8 @@ run_checks() {
         77) skipped=1 ;;
         *) status=1 ;;
     esac
+    # The point cloud, drawn, paused, turned, switched and ended.
+    timeout 300 "$source_dir/fractals/tests/windows_point_cloud_end_to_end.sh" "$cross/bin" || status=1
     # A fractal program driven with the mouse, from a folder of its own (the
     # launcher's checks put stand-ins in its place); the pictures it compares
     # stay in the build for a person to look at.
