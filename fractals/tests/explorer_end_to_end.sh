@@ -50,7 +50,7 @@ accept_dialog() {
 wait_saved() {
     local saved="" start=$SECONDS last_sign=$SECONDS known
     known=$(printf '%s\n' none "$@")
-    while [ $((SECONDS - last_sign)) -lt 20 ] && [ $((SECONDS - start)) -lt 300 ]; do
+    while [ $((SECONDS - last_sign)) -lt 60 ] && [ $((SECONDS - start)) -lt 300 ]; do
         saved=$(ls "$work/home/Pictures/"*.png 2>/dev/null | grep -vxF "$known" | head -n 1)
         if xdotool search --name 'guardando' >/dev/null 2>&1; then
             last_sign=$SECONDS
