@@ -21,11 +21,8 @@ if ! command -v x86_64-w64-mingw32-g++ >/dev/null || ! command -v wine >/dev/nul
 fi
 
 cross=$(mkdir -p "$1/windows/win64" && cd "$1/windows/win64" && pwd)
-{
-    cmake -S "$source_dir" -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
-        -DCMAKE_BUILD_TYPE=Release
-    cmake --build "$cross" -j "$(nproc)" --target RIVAROZ1 rivaroz_wine_driver startup_baseline
-} >"$cross.bench.log" 2>&1 || { tail -n 30 "$cross.bench.log"; exit 1; }
+"$source_dir/tests/windows/cross_build.sh" x86_64 "$cross" -- RIVAROZ1 rivaroz_wine_driver startup_baseline >&2 ||
+    exit 1
 
 . "$source_dir/tests/windows/wine_env.sh"
 work_dir=$(mktemp -d /tmp/rivaroz-wine-bench.XXXXXX)

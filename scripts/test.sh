@@ -3,7 +3,8 @@
 # headless, the end-to-end tests under Xvfb, and the Windows build under Wine.
 # Then the unit, widget, launch and end-to-end tests again, built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the renderer's tests
-# built with ThreadSanitizer. Every tool is installed first, so here a test
+# and the launcher's child-process tests built with ThreadSanitizer. At its
+# end it prints the time of each phase and the slowest tests of each. Every tool is installed first, so here a test
 # that is skipped, not run or not registered fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +18,27 @@ phase_done() {
   phases+=("$(printf '%-80s %4d s' "$1" $((SECONDS - phase_started)))")
   phase_started=$SECONDS
 }
+# The logs of the test phases run so far, each as "<title>|<log>".
+test_logs=()
+tsan_times=()
+# The ten slowest tests of a ctest log (lines "Test #n: name .... Passed 1.23 sec").
+slowest_tests() {
+  sed -nE 's/^.*Test +#[0-9]+: ([^ ]+) \.*.* ([0-9.]+) sec$/\2 \1/p' "$1" | sort -rn | head -n 10 |
+    awk '{ printf "    %8.1f s  %s\n", $1, $2 }'
+}
 report_phases() {
+  local entry
+  for entry in "${test_logs[@]}"; do
+    [ -f "${entry#*|}" ] || continue
+    echo
+    echo "Slowest tests, ${entry%%|*}:"
+    slowest_tests "${entry#*|}"
+  done
+  if [ ${#tsan_times[@]} -gt 0 ]; then
+    echo
+    echo "Suites under ThreadSanitizer:"
+    printf '%s\n' "${tsan_times[@]}"
+  fi
   echo
   echo "Time per phase:"
   if [ ${#phases[@]} -gt 0 ]; then printf '  %s\n' "${phases[@]}"; fi
@@ -52,6 +73,8 @@ run_tests() {
   local dir=$1
   shift
   local log=$dir/ctest.log status=0
+  rm -f "$log"
+  test_logs+=("$dir|$log")
   (cd "$dir" && ctest --output-on-failure -j"$jobs" "$@") 2>&1 | tee "$log" || status=$?
   local skipped
   skipped=$(grep -E '\*\*\*(Skipped|Not Run)|\((Skipped|Disabled)\)$' "$log" | grep -vE "$(cpu_lacks_pattern)" || true)
@@ -103,24 +126,26 @@ phase_done "plain tests (Windows under Wine too), AddressSanitizer+UBSan build b
 await_build build-test-asan "AddressSanitizer+UBSan"
 phase_done "rest of the AddressSanitizer+UBSan build"
 
-# The renderer's own tests, whose threads are what TSan is for. Not the
-# programs' windows: Qt is not built with TSan, and hands its events between
-# its threads in ways TSan cannot see.
-configure fractals build-test-tsan -DRIVAROZ_SANITIZE=thread -DRIVAROZ_BUILD_BENCH=OFF
-renderer_tests=(fractals_render_tests fractals_loop_tests)
-build_in_background build-test-tsan --target "${renderer_tests[@]}"
+# The suites that start threads, which are what TSan is for: the renderer's
+# and the launcher's child processes (reaped by a thread of their own). Not
+# the programs' windows: Qt is not built with TSan, and hands its events
+# between its threads in ways TSan cannot see.
+configure . build-test-tsan -DRIVAROZ_SANITIZE=thread -DRIVAROZ_BUILD_BENCH=OFF -DRIVAROZ_WINDOWS_TESTS=OFF
+thread_tests=(fractals_render_tests fractals_loop_tests launch_test)
+build_in_background build-test-tsan --target "${thread_tests[@]}" record_start launch_from_own_folder
 # Not the Debian package: a package of sanitizer builds is not one a user
 # gets, and the plain phase builds, lints and installs the real one.
 run_tests build-test-asan -E '^install_debian_package$' || failed+=("tests under AddressSanitizer and UBSan")
 phase_done "AddressSanitizer+UBSan tests, ThreadSanitizer build beside them"
 await_build build-test-tsan "ThreadSanitizer"
 phase_done "rest of the ThreadSanitizer build"
-for test in "${renderer_tests[@]}"; do
-  (source_env=build-test-tsan/sanitizer_environment.cmake
-   export TSAN_OPTIONS="$(sed -n 's/^set(ENV{TSAN_OPTIONS} "\(.*\)")$/\1/p' "$source_env")"
-   "build-test-tsan/bin/$test" --gtest_brief=1) || failed+=("$test under ThreadSanitizer")
+tsan_options="$(sed -n 's/^set(ENV{TSAN_OPTIONS} "\(.*\)")$/\1/p' build-test-tsan/sanitizer_environment.cmake)"
+for test in "${thread_tests[@]}"; do
+  started=$SECONDS
+  TSAN_OPTIONS="$tsan_options" "build-test-tsan/bin/$test" --gtest_brief=1 || failed+=("$test under ThreadSanitizer")
+  tsan_times+=("$(printf '    %8d s  %s' $((SECONDS - started)) "$test")")
 done
-phase_done "ThreadSanitizer tests (renderer)"
+phase_done "ThreadSanitizer tests (renderer, launcher's child processes)"
 
 if [ ${#failed[@]} -gt 0 ]; then
   printf 'FAILED: %s\n' "${failed[@]}"

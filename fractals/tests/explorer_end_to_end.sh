@@ -14,35 +14,36 @@ start_program "Fractal Ulbo"
 
 
 menu_item Down Down Return  # Pausa
-wait_still paused || fail "the picture does not hold still after Pausa"
+wait_finished paused || fail "the picture is not finished after Pausa"
 echo "Pausa holds the picture still"
 
-# A hand's pace: a few moves a tenth of a second apart.
-xdotool mousemove "$centre_x" "$centre_y" mousedown 1
-for step in 1 2 3 4; do
-    sleep 0.1
-    xdotool mousemove $((centre_x + 25 * step)) $((centre_y + 5 * step))
-done
-sleep 0.1
-xdotool mouseup 1
-wait_still dragged || fail "the picture does not settle after a drag"
+drag 1 25 5
+wait_finished dragged || fail "the picture is not finished after a drag"
 [ "$(differs paused dragged)" -gt 1000 ] || fail "a drag did not turn the fractal ($(differs paused dragged))"
 echo "a drag turns the fractal ($(differs paused dragged) pixels changed)"
 
-for _ in 1 2 3 4; do
-    xdotool click 4
-    sleep 0.1
-done
-wait_still zoomed || fail "the picture does not settle after the wheel"
+wheel 4
+wait_finished zoomed || fail "the picture is not finished after the wheel"
 [ "$(differs dragged zoomed)" -gt 1000 ] || fail "the wheel did not zoom"
 echo "the wheel zooms ($(differs dragged zoomed) pixels changed)"
 
 # open_save_dialog: Guardar imagen… from the menu, and its dialog in front.
 open_save_dialog() {
-    local dialog
     menu_item Up Up Return  # Guardar imagen…
-    dialog=$(wait_for_window '^Guardar imagen$' 5) || fail "no save dialog"
+    dialog=$(wait_for_window '^Guardar imagen$' 30) || fail "no save dialog"
     xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog"
+}
+# accept_dialog: Return in the dialog until it closes. A change of file type
+# has the dialog read its folder again, with Save greyed meanwhile: a Return
+# that comes then is lost, as it would be for a user, who presses it again.
+# The dialog still shown is what sends it again.
+dialog_shown() { xdotool search --onlyvisible --name '^Guardar imagen$' >/dev/null 2>&1; }
+accept_dialog() {
+    for _ in 1 2 3; do
+        dialog_shown && xdotool windowactivate --sync "$dialog" 2>/dev/null && xdotool key Return
+        wait_for '! dialog_shown' 10 && return 0
+    done
+    fail "the save dialog does not close on Return"
 }
 # wait_saved: prints the picture in Pictures other than those named, once saved.
 # A large picture under a sanitizer on a busy machine takes a while: wait as
@@ -50,21 +51,21 @@ open_save_dialog() {
 wait_saved() {
     local saved="" start=$SECONDS last_sign=$SECONDS known
     known=$(printf '%s\n' none "$@")
-    while [ $((SECONDS - last_sign)) -lt 20 ] && [ $((SECONDS - start)) -lt 300 ]; do
+    while [ $((SECONDS - last_sign)) -lt 60 ] && [ $((SECONDS - start)) -lt 300 ]; do
         saved=$(ls "$work/home/Pictures/"*.png 2>/dev/null | grep -vxF "$known" | head -n 1)
         if xdotool search --name 'guardando' >/dev/null 2>&1; then
             last_sign=$SECONDS
         elif [ -n "$saved" ]; then
             break
         fi
-        sleep 0.1
+        sleep 0.1  # a poll bounded by the save's signs of progress
     done
     echo "$saved"
 }
 
 # The dialog offers the Pictures folder and a name: take them.
 open_save_dialog
-xdotool key Return
+accept_dialog
 saved=$(wait_saved)
 [ -n "$saved" ] || fail "no picture saved in Pictures"
 name=$(basename "$saved")
@@ -76,11 +77,11 @@ echo "Guardar imagen saved '$name'"
 
 # A larger size is a file type of the dialog: from the name, Tab to them and
 # Down once for 1920 x 1080. A new second gives a new name.
-sleep 1
+wait_for '[ "$(date +%H.%M.%S)" != "$(sed -E "s/.* ([0-9.]{8})\\.png$/\\1/" <<<"$name")" ]' 3 ||
+    fail "the clock does not move on"
 open_save_dialog
 xdotool key Tab Down
-sleep 0.3
-xdotool key Return
+accept_dialog
 larger=$(wait_saved "$saved")
 [ -n "$larger" ] || fail "no second picture saved in Pictures"
 [ "$(identify -format '%m %w %h' "$larger")" = "PNG 1920 1080" ] || fail "not a 1920x1080 PNG: $(identify "$larger")"
@@ -91,7 +92,7 @@ echo "Guardar imagen saved '$(basename "$larger")' at 1920 x 1080 as chosen in t
 open_save_dialog
 xdotool key ctrl+a
 xdotool type --delay 20 vista
-xdotool key Return
+accept_dialog
 wait_saved "$saved" "$larger" >/dev/null
 [ "$(identify -format '%m' "$work/home/Pictures/vista.png" 2>/dev/null)" = PNG ] ||
     fail "a name typed without a suffix did not give vista.png: $(ls "$work/home/Pictures")"
@@ -112,7 +113,7 @@ xdotool mousemove "$centre_x" "$centre_y" click --repeat 2 --delay 80 1
 for _ in $(seq 100); do
     eval "$(xdotool getwindowgeometry --shell "$window")"
     [ "$WIDTH $HEIGHT" = "$screen" ] && break
-    sleep 0.05
+    sleep 0.05  # a bounded poll of the window's size
 done
 [ "$WIDTH $HEIGHT" = "$screen" ] || fail "a double click did not fill the screen ($WIDTH $HEIGHT)"
 eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -120,12 +121,10 @@ xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click --repeat 2 --dela
 for _ in $(seq 100); do
     eval "$(xdotool getwindowgeometry --shell "$window")"
     [ "$WIDTH $HEIGHT" = "640 480" ] && break
-    sleep 0.05
+    sleep 0.05  # a bounded poll of the window's size
 done
 [ "$WIDTH $HEIGHT" = "640 480" ] || fail "a second double click did not restore the window ($WIDTH $HEIGHT)"
 echo "a double click fills the screen and another restores the window"
 
-xdotool key --window "$window" Escape
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$app" 2>/dev/null && fail "Esc did not end the program"
-echo "6 passed, 0 failed"
+end_program
+echo "7 passed, 0 failed"

@@ -11,28 +11,34 @@ for tool in import convert; do
 done
 X11_SCREEN=1600x1200 source "$(dirname "$0")/../../tests/e2e/x11_session.sh"
 
-# Starts the program at scale $1, pauses it from its menu, waits until the
-# still picture stops changing and captures the window into $2.
+# Starts the program at scale $1, pauses it from its menu, waits for the
+# still picture it logs as finished, captures the window into $2 and ends the
+# program with Esc: it must end with status 0 and no sanitizer report.
 paused_picture() {
-    QT_SCALE_FACTOR=$1 "$program" >"$work/out-$1.txt" 2>&1 &
-    local app=$! window
+    local frames=$work/frames-$1.log out=$work/out-$1.txt
+    : >"$frames"
+    QT_SCALE_FACTOR=$1 RIVAROZ_FRAME_LOG=$frames "$program" >"$out" 2>&1 &
+    local app=$! window mark status
     pids+=($app)
-    wait_for '[ -n "$(window_named "Fractal Kortiva")" ]' || return 1
+    wait_for '[ -n "$(window_named "Fractal Kortiva")" ]' || { echo "no window"; return 1; }
     window=$(window_named "Fractal Kortiva")
     xdotool mousemove --window "$window" 20 20 click 3
     # The menu is a second window of the program's.
-    wait_for '[ "$(xdotool search --onlyvisible --pid $app 2>/dev/null | wc -l)" -ge 2 ]' 5
+    wait_for '[ "$(xdotool search --onlyvisible --pid $app 2>/dev/null | wc -l)" -ge 2 ]' 5 ||
+        { echo "a right click opened no menu"; return 1; }
     xdotool key Down Down Return
-    import -window "$window" "$work/previous.png"
-    for _ in $(seq 30); do
-        sleep 0.5
-        import -window "$window" "$2"
-        [ "$(compare -metric AE "$2" "$work/previous.png" null: 2>&1)" = 0 ] && break
-        cp "$2" "$work/previous.png"
-    done
-    kill "$app"
-    wait "$app" 2>/dev/null
-    return 0
+    mark=$(wc -l <"$frames")
+    wait_for 'tail -n +"$((mark + 1))" "$frames" | grep -q " finished$"' 120 ||
+        { echo "no finished picture after Pausa"; return 1; }
+    import -window "$window" "$2" || return 1
+    window=$(window_named "Fractal Kortiva")
+    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+    xdotool key Escape
+    wait_for '! kill -0 $app 2>/dev/null' 10 || { echo "Esc did not end the program"; return 1; }
+    wait "$app"
+    status=$?
+    [ "$status" = 0 ] || { echo "exit status $status"; return 1; }
+    ! grep -E -A30 '(Address|Leak|Thread|UndefinedBehavior)Sanitizer|runtime error:' "$out"
 }
 
 # What the picture loses when halved and doubled again, in ten-thousandths of full

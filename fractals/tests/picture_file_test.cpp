@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <cerrno>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,7 +61,7 @@ TEST(PictureFile, AFolderThatCannotBeWrittenIsReportedAndLeftEmpty)
     if (child == 0) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
         const auto failure = fractals::write_picture_png(gradient(8, 8), 8, 8, {}, path);
-        _exit(failure == fractals::write_failure_reason(EACCES) ? 0 : 1);
+        _exit(failure == QStringLiteral("no hay permiso para escribir en esa carpeta.") ? 0 : 1);
     }
     int status = 0;
     waitpid(child, &status, 0);

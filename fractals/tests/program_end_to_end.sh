@@ -17,40 +17,32 @@ fail() { echo "FAIL: $*"; exit 1; }
 app=$!
 pids+=($app)
 
-wait_for_title() {
-    for _ in $(seq 200); do
-        window=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
-        [ -n "$window" ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
-wait_for_title "Fractal Kortiva" || fail "no window titled 'Fractal Kortiva'"
-# The first frames may take a while on a loaded machine: look until the
-# picture is there, for ten seconds at most.
-for _ in $(seq 20); do
-    sleep 0.5
-    import -window "$window" "$work/shot.png" || fail "no screenshot"
+window=$(wait_for_window '^Fractal Kortiva$' 20) || fail "no window titled 'Fractal Kortiva'"
+# Looked at once the picture is there: a poll of the window, bounded.
+picture_drawn() {
+    import -window "$window" "$work/shot.png" || return 1
     size=$(convert "$work/shot.png" -format '%w %h' info:)
     colors=$(convert "$work/shot.png" -format '%k' info:)
     spread=$(convert "$work/shot.png" -colorspace Gray -format '%[fx:int(1000*standard_deviation)]' info:)
-    [ "$colors" -gt 500 ] && [ "$spread" -gt 20 ] && break
-done
+    [ "$colors" -gt 500 ] && [ "$spread" -gt 20 ]
+}
+wait_for picture_drawn 20
 echo "window $window: $size, $colors colours, grey spread $spread/1000"
 [ "$colors" -gt 500 ] || fail "the picture is nearly flat ($colors colours)"
 [ "$spread" -gt 20 ] || fail "the picture is nearly blank"
 
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 xdotool key --window "$window" n
-wait_for_title "Fractal Nubrel" || fail "a key did not switch to 'Fractal Nubrel'"
+wait_for '[ "$(xdotool getwindowname "$window" 2>/dev/null)" = "Fractal Nubrel" ]' 10 ||
+    fail "a key did not switch to 'Fractal Nubrel'"
 echo "a key switched to Fractal Nubrel"
 
 xdotool key --window "$window" Escape
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$app" 2>/dev/null && fail "Esc did not end the program"
+wait_for '! kill -0 "$app" 2>/dev/null' 10 || fail "Esc did not end the program"
 wait "$app"
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status after Esc"
+! grep -E -A30 '(Address|Leak|Thread|UndefinedBehavior)Sanitizer|runtime error:' "$work/out.txt" ||
+    fail "a sanitizer report in the program's output"
 echo "Esc ended the program with status 0"
 echo "1 passed, 0 failed"

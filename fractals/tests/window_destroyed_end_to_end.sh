@@ -10,22 +10,18 @@ X11_SCREEN=1024x768 source "$(dirname "$0")/../../tests/e2e/x11_session.sh"
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-"$program" >/dev/null 2>&1 &
+RIVAROZ_FRAME_LOG="$work/frames.log" "$program" >"$work/out.txt" 2>&1 &
 app=$!
 pids+=($app)
-window=
-for _ in $(seq 200); do
-    window=$(xdotool search --name '^Fractal ' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.05
-done
-[ -n "$window" ] || fail "no fractal window"
-sleep 0.5  # drawing frames
+window=$(wait_for_window '^Fractal ' 20) || fail "no fractal window"
+# Destroyed while it draws: once a few frames are logged.
+wait_for '[ "$(grep -c "^frame " "$work/frames.log" 2>/dev/null)" -ge 3 ]' 30 || fail "no frames drawn"
 
 xdotool windowclose "$window" || fail "could not destroy window $window"
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$app" 2>/dev/null && fail "the program went on after its window was destroyed"
+wait_for '! kill -0 "$app" 2>/dev/null' 10 || fail "the program went on after its window was destroyed"
 wait "$app"
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status after its window was destroyed"
+! grep -E -A30 '(Address|Leak|Thread|UndefinedBehavior)Sanitizer|runtime error:' "$work/out.txt" ||
+    fail "a sanitizer report in the program's output"
 echo "the program ended with status 0 when its window was destroyed"

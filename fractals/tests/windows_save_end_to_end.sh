@@ -10,7 +10,8 @@
 #
 # Uses $WINEPREFIX and $DISPLAY when both are set (as run_wine_tests.sh does),
 # otherwise makes its own prefix and virtual display. Exits 77 (skipped) when
-# Wine or the X tools are missing.
+# Wine or the X tools are missing, and, after every other check has passed,
+# when the full disk cannot be made here (mounting needs root).
 set -u
 bin=$1
 shots=${2:-}
@@ -70,8 +71,11 @@ open_save_dialog() {
     wait_for '[ "$(visible_windows)" -gt "$before" ]' 5 || fail "a right click opened no menu"
     shot "$1-menu"
     xdotool key Up Up Return  # Salir, then Guardar imagen…
-    wait_for_window '^Guardar imagen$' 10 >/dev/null || fail "Guardar imagen… opened no dialog"
-    sleep 0.5
+    local dialog
+    dialog=$(wait_for_window '^Guardar imagen$' 10) || fail "Guardar imagen… opened no dialog"
+    # Its keys go where the input focus is: on the dialog once it is ready.
+    wait_for '[ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$dialog" ]' 10 ||
+        fail "the dialog does not take the keyboard"
 }
 
 # wait_saved: the title shows progress, then the window's own title again.
@@ -83,7 +87,7 @@ wait_saved() {
             *"guardando imagen"*) seen=yes ;;
             *) [ "$seen" = yes ] && break ;;
         esac
-        sleep 0.1
+        sleep 0.1  # a poll bounded by the save's end
     done
     [ "$seen" = yes ] || fail "no progress in the title while saving"
     [ "$title" = "Fractal Kortiva" ] || fail "the title stays '$title' after saving"
@@ -93,7 +97,6 @@ wait_saved() {
 # 1920 x 1080.
 open_save_dialog larger
 xdotool key Tab Down
-sleep 0.3
 shot larger-dialog
 xdotool key Return
 wait_saved
@@ -187,7 +190,7 @@ if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=64k tmpfs "$pictures" 2>/dev/nul
     for _ in $(seq 600); do
         report=$(xdotool search --onlyvisible --name '^Fractal Kortiva$' 2>/dev/null | grep -vx "$window" | head -n 1)
         [ -n "$report" ] && break
-        sleep 0.1
+        sleep 0.1  # a bounded poll for the report
     done
     shot full-report
     [ -n "$report" ] || fail "a full disk was not reported"
@@ -199,11 +202,17 @@ if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=64k tmpfs "$pictures" 2>/dev/nul
     [ -z "$left" ] || fail "a failed save left '$left' behind"
     echo "ok   a disk without room is reported and nothing is left on it"
 else
-    echo "skipped the full disk: mounting a small tmpfs needs root"
+    full_disk_skipped=1
 fi
 
 xdotool mousemove "$centre_x" "$centre_y" click 1 key Escape
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "Esc did not end the program"
+wait_for '! kill -0 "$app" 2>/dev/null' 10 || fail "Esc did not end the program"
+wait "$app"
+status=$?
 app=""
+[ "$status" = 0 ] || fail "exit status $status after Esc"
+if [ "${full_disk_skipped:-0}" = 1 ]; then
+    echo "SKIP: the full disk was not tried: mounting a small tmpfs needs root"
+    exit 77
+fi
 echo "passed"

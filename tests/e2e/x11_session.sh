@@ -1,6 +1,6 @@
 # Helpers for driving a program on a private X server: sourced by the
-# end-to-end scripts. Starts Xvfb (X11_SCREEN, 1280x1024 unless set) and
-# openbox on a free display and cleans up on exit.
+# end-to-end scripts. Starts Xvfb (X11_SCREEN, 1280x1024 unless set; X11_DPI
+# sets Xft.dpi) and openbox on a free display and cleans up on exit.
 
 for tool in Xvfb openbox xdotool xprop xwininfo; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -11,20 +11,24 @@ source "$(dirname "${BASH_SOURCE[0]}")/session_base.sh"
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-display=""
-for n in $(seq 70 99); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "FAIL: no free X display"; exit 1; }
-export DISPLAY=$display
+# Xvfb picks a free display itself and writes its number to fd 3, so that
+# sessions started side by side never clash.
 # -noreset: by default the server resets when its last client leaves, and a
 # client connecting meanwhile (openbox, just after the probe below) is refused.
-Xvfb "$DISPLAY" -screen 0 "${X11_SCREEN:-1280x1024}x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${X11_SCREEN:-1280x1024}x24" -nolisten tcp -noreset \
+  3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
+for _ in $(seq 600); do [ -s "$work/display" ] && break; kill -0 "${pids[-1]}" 2>/dev/null || break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb chose no display"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 # A loaded machine can take seconds to bring up either; without them every
 # later check would fail for a reason that is not the program's.
 for _ in $(seq 600); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
 xprop -root >/dev/null 2>&1 || { echo "FAIL: Xvfb did not start on $DISPLAY"; cat "$work/xvfb.log"; exit 1; }
+# X11_DPI: the display's resolution as toolkits read it (Xft.dpi).
+if [ -n "${X11_DPI:-}" ]; then
+  xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%s\n' "$X11_DPI")"
+fi
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 600); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done

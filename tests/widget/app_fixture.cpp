@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 
 #include <QCoreApplication>
+#include <cmath>
 
 #include "forms/form_table.h"
 
@@ -29,7 +30,10 @@ void AppFixture::settle()
 
 int AppFixture::px(int twips)
 {
-    return ui::twips_to_pixels(twips, dpi());
+    // Written out here rather than taken from the code under test: a twip is
+    // 1/1440 inch, and a pixel count is rounded half away from zero.
+    const double exact = twips * dpi() / 1440.0;
+    return static_cast<int>(std::lround(exact));
 }
 
 }  // namespace rivaroz::testing

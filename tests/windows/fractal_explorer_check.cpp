@@ -2,6 +2,8 @@
 // pauses the picture, a left drag turns it, the wheel zooms, and the picture
 // stays paused when the camera is let go; a double click fills the monitor
 // and another puts the window back; "Continuar" sets it moving, Esc ends it.
+// The program logs its frames (RIVAROZ_FRAME_LOG): the checks wait for the
+// still picture it logs as finished, not for two equal looks.
 //
 //   fractal_explorer_check <doda0.exe> [folder]
 // The pictures compared are written to the folder as BMPs when one is given.
@@ -13,6 +15,7 @@
 
 #include "driver/checks.h"
 #include "driver/desktop.h"
+#include "driver/frame_log.h"
 #include "driver/launcher_process.h"
 #include "driver/mouse_input.h"
 #include "driver/screen_picture.h"
@@ -27,17 +30,23 @@ using namespace std::chrono_literals;
 // A change of the picture is a change of this many pixels at least; the
 // wheel and a drag move most of the picture.
 constexpr long long kChanged = 1000;
-// A still or refining picture is looked at this often.
+// A moving picture is looked at this often.
 constexpr auto kLookEvery = 500ms;
 // How long a paused picture may take to reach its last refinement on a
-// loaded machine.
-constexpr auto kSettleTimeout = 30s;
-// How long after the last gesture the animation takes the camera on.
-constexpr auto kLetGo = 4s;
+// loaded machine: a bound, the wait ends with the line logged.
+constexpr auto kSettleTimeout = 60s;
+// Looks this far apart that agree show the frame the program last handed to
+// its window.
+constexpr auto kPaintedWithin = 100ms;
+// How long after the last gesture the animation takes the camera on: the
+// program's own four seconds shortened for the test (RIVAROZ_LET_GO_MS).
+constexpr auto kLetGo = 1000ms;
 
 class Explorer {
 public:
-    Explorer(HWND window, std::wstring folder) : window_(window), folder_(std::move(folder)) {}
+    Explorer(HWND window, std::wstring folder, const FrameLog& frames)
+        : window_(window), folder_(std::move(folder)), frames_(frames)
+    {}
 
     HWND window() const { return window_; }
 
@@ -58,21 +67,29 @@ public:
         return picture;
     }
 
-    // The picture once two looks in a row show the same pixels; false when it
-    // keeps changing.
-    bool wait_still(const char* name, ScreenPicture& still) const
+    // Marks the frame log after a gesture's last event.
+    void gesture_done() { mark_ = frames_.mark(); }
+    std::size_t frames_since_gesture() const { return frames_.mark() - mark_; }
+
+    // The picture once the program logs it finished after the last gesture;
+    // false when it does not.
+    bool wait_finished(const char* name, ScreenPicture& still) const
     {
+        if (!wait_until([&] { return frames_.logged_since(mark_, "finished"); }, kSettleTimeout))
+            return false;
+        // The line is written as the frame is handed to the window, which
+        // paints it a moment later; nothing is drawn after it.
         ScreenPicture last = look(name);
         return wait_until(
             [&] {
-                pause_for(kLookEvery);
+                pause_for(kPaintedWithin);
                 ScreenPicture next = look(name);
                 const bool same = pixels_differing(last, next) == 0;
                 last = std::move(next);
                 if (same) still = last;
                 return same;
             },
-            kSettleTimeout);
+            5s);
     }
 
     // Whether the picture changes by itself within a while; `moved` is by how
@@ -117,6 +134,8 @@ public:
 private:
     HWND window_;
     std::wstring folder_;
+    const FrameLog& frames_;
+    std::size_t mark_ = 0;
 };
 
 bool same_rect(const RECT& a, const RECT& b)
@@ -144,7 +163,7 @@ std::string changed(long long pixels)
 
 // Pausa, then a drag and the wheel, each leaving a still picture of its own;
 // returns the last one.
-ScreenPicture check_gestures_while_paused(Checks& checks, const Explorer& explorer)
+ScreenPicture check_gestures_while_paused(Checks& checks, Explorer& explorer)
 {
     // Black until the first frame comes.
     const bool drawn = wait_until(
@@ -162,26 +181,30 @@ ScreenPicture check_gestures_while_paused(Checks& checks, const Explorer& explor
     if (!checks.expect(explorer.choose_second_item(),
                        "a right click opens the menu, \"Pausa\" closes it"))
         return {};
+    explorer.gesture_done();
     ScreenPicture paused;
-    checks.expect(explorer.wait_still("paused", paused), "Pausa holds the picture still");
+    checks.expect(explorer.wait_finished("paused", paused), "Pausa holds the picture still");
 
     const POINT centre = explorer.centre();
     drag(centre, {centre.x + 100, centre.y + 20}, 5);
+    explorer.gesture_done();
     ScreenPicture dragged;
-    bool settled = explorer.wait_still("dragged", dragged);
+    bool settled = explorer.wait_finished("dragged", dragged);
     const long long turned = pixels_differing(paused, dragged);
     checks.expect(settled && turned >= kChanged, "a left drag turns the fractal", changed(turned));
 
     turn_wheel(centre, 1);
+    explorer.gesture_done();
     ScreenPicture zoomed;
-    settled = explorer.wait_still("zoomed", zoomed);
+    settled = explorer.wait_finished("zoomed", zoomed);
     const long long zoom = pixels_differing(dragged, zoomed);
     checks.expect(settled && zoom >= kChanged, "the wheel zooms", changed(zoom));
     turn_wheel(centre, 1);
     turn_wheel(centre, 1);
     const auto last_gesture = std::chrono::steady_clock::now();
+    explorer.gesture_done();
     ScreenPicture closer;
-    settled = explorer.wait_still("closer", closer);
+    settled = explorer.wait_finished("closer", closer);
     const long long further = pixels_differing(zoomed, closer);
     checks.expect(settled && further >= kChanged, "two more notches zoom further",
                   changed(further));
@@ -192,17 +215,23 @@ ScreenPicture check_gestures_while_paused(Checks& checks, const Explorer& explor
                       std::to_string(lit[2]));
 
     // The camera is let go a while after the last gesture; a paused picture
-    // must not move on then.
+    // must not move on then: no frame drawn since it was finished, and the
+    // same pixels. The hold is the program's own timer, not the machine's
+    // speed.
+    explorer.gesture_done();
     pause_for(std::chrono::duration_cast<std::chrono::milliseconds>(
         last_gesture + kLetGo + 1s - std::chrono::steady_clock::now()));
-    ScreenPicture let_go;
-    checks.expect(explorer.wait_still("let_go", let_go),
-                  "the paused picture stays still when the camera is let go");
+    const std::size_t redrawn = explorer.frames_since_gesture();
+    const ScreenPicture let_go = explorer.look("let_go");
+    const long long moved_on = pixels_differing(closer, let_go);
+    checks.expect(redrawn == 0 && moved_on == 0,
+                  "the paused picture stays still when the camera is let go",
+                  std::to_string(redrawn) + " frames drawn, " + changed(moved_on));
     return let_go;
 }
 
 // `before` is the window's picture, paused and refined to the last.
-void check_full_screen(Checks& checks, const Explorer& explorer, const ScreenPicture& before)
+void check_full_screen(Checks& checks, Explorer& explorer, const ScreenPicture& before)
 {
     const HWND window = explorer.window();
     const RECT former = window_rect(window);
@@ -212,11 +241,12 @@ void check_full_screen(Checks& checks, const Explorer& explorer, const ScreenPic
     GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& screen = monitor.rcMonitor;
     double_click_at(explorer.centre());
+    explorer.gesture_done();
     const bool filled = wait_until([&] { return same_rect(window_rect(window), screen); }, 5s);
     checks.expect(filled, "a double click fills the monitor",
                   describe(window_rect(window)) + " for " + describe(screen));
     ScreenPicture full;
-    if (!explorer.wait_still("full", full)) full = explorer.look("full");
+    if (!explorer.wait_finished("full", full)) full = explorer.look("full");
     checks.expect(full.width == screen.right - screen.left &&
                       full.height == screen.bottom - screen.top &&
                       black_pixels(full) < full.width * full.height / 100,
@@ -225,6 +255,7 @@ void check_full_screen(Checks& checks, const Explorer& explorer, const ScreenPic
                       std::to_string(black_pixels(full)) + " black pixels");
 
     double_click_at(explorer.centre());
+    explorer.gesture_done();
     const bool put_back = wait_until([&] { return same_rect(window_rect(window), former); }, 5s);
     checks.expect(put_back, "a second double click puts the window back",
                   describe(window_rect(window)) + " for " + describe(former));
@@ -233,15 +264,16 @@ void check_full_screen(Checks& checks, const Explorer& explorer, const ScreenPic
     checks.expect(same_rect(client, former_client), "and its client area is as before",
                   describe(client) + " for " + describe(former_client));
     // Drawn anew at the same size, it comes back to the same pixels once
-    // refined; a double click must not turn the camera.
-    long long turned = 0;
-    const bool same = wait_until(
-        [&] {
-            pause_for(kLookEvery);
-            turned = pixels_differing(before, explorer.look("back"));
-            return turned == 0;
-        },
-        kSettleTimeout);
+    // finished; a double click must not turn the camera.
+    ScreenPicture back;
+    long long turned = -1;
+    const bool same = explorer.wait_finished("back", back) &&
+                      wait_until(
+                          [&] {
+                              turned = pixels_differing(before, explorer.look("back"));
+                              return turned == 0;
+                          },
+                          5s);
     checks.expect(same, "the paused picture comes back as it was", changed(turned));
 }
 
@@ -261,6 +293,9 @@ int run(const std::wstring& program, const std::wstring& folder)
 {
     Checks checks;
     checks.section("a fractal program driven with the mouse");
+    const FrameLog frames(L"fractal_explorer_frames.log");
+    SetEnvironmentVariableW(L"RIVAROZ_LET_GO_MS",
+                            std::to_wstring(std::chrono::milliseconds(kLetGo).count()).c_str());
     LauncherProcess fractal(program);
     if (!checks.expect(fractal.started(), "the program starts")) return 1;
     HWND window = nullptr;
@@ -273,7 +308,7 @@ int run(const std::wstring& program, const std::wstring& folder)
         return 1;
     checks.expect(wait_until([&] { return GetForegroundWindow() == window; }, 5s),
                   "it has the focus");
-    const Explorer explorer(window, folder);
+    Explorer explorer(window, folder, frames);
 
     const ScreenPicture paused = check_gestures_while_paused(checks, explorer);
     check_full_screen(checks, explorer, paused);

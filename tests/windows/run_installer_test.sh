@@ -29,20 +29,6 @@ fail() { echo "FAIL $*"; status=1; }
 seconds_since() { echo "$(( $(date +%s%N) / 1000000 - $1 ))" | awk '{ printf "%.1f s", $1 / 1000 }'; }
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
-cross_build() {
-    local dir="$1" log="$1.log" launcher=()
-    mkdir -p "$dir"
-    echo "building x86_64 into $dir"
-    if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-    if ! { cmake -S "$source_dir" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
-               -DCMAKE_BUILD_TYPE=Release -DRIVAROZ_BUILD_FRACTALS=ON "${launcher[@]}" &&
-           cmake --build "$dir" -j "$(nproc)"; } >"$log" 2>&1; then
-        tail -n 40 "$log"
-        echo "FAIL the x86_64 build (log: $log)"
-        return 1
-    fi
-}
-
 # package <cross build dir>: sets $installer and $zip.
 package() {
     local cross="$1" out="$1/packages" started
@@ -134,7 +120,9 @@ run_checks() {
     wine_start_display
     local started
     started=$(now_ms)
-    wine_make_prefix "$work_dir/prefix" 120
+    # Booted here, not copied: wineboot lists the fonts it finds in the
+    # prefix's registry, and a copied prefix would list the stand-ins.
+    RIVAROZ_WINE_PREFIX_TEMPLATE="" wine_make_prefix "$work_dir/prefix" 120
     echo "     a fresh prefix at 120 DPI on display $DISPLAY took $(seconds_since "$started")"
 
     timeout 60 wine "$cross/bin/embedded_fonts_check.exe" || status=1
@@ -219,7 +207,7 @@ case "${1:-}" in
         ;;
     *)
         [ $# -eq 1 ] || usage
-        cross_build "$1/windows/win64" || exit 1
+        "$here/cross_build.sh" x86_64 "$1/windows/win64" || exit 1
         run_checks "$(cd "$1/windows/win64" && pwd)" || status=1
         ;;
 esac

@@ -1,6 +1,7 @@
 #!/bin/bash
-# Cross-builds the Windows program and its test helpers with mingw-w64, then
-# drives it under Wine in a fresh prefix and a virtual display.
+# Cross-builds the Windows program and its test helpers with mingw-w64
+# (cross_build.sh), then drives it under Wine in a fresh prefix and a virtual
+# display.
 #
 #   run_wine_tests.sh <linux build dir>
 #       builds into <linux build dir>/windows/win64 and runs the checks
@@ -11,7 +12,8 @@
 #       Windows programs cannot run on these machines
 #
 # Uses $DISPLAY when set, otherwise starts Xvfb on a free display. Exits
-# non-zero when the build or any check fails.
+# non-zero when the build or any check fails, 77 when all passed but one
+# could not run here.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,28 +21,8 @@ source_dir=$(cd "$here/../.." && pwd)
 . "$here/wine_env.sh"
 
 usage() {
-    sed -n '2,14p' "$0" >&2
+    sed -n '2,16p' "$0" >&2
     exit 2
-}
-
-# cross_build <x86_64|i686> <build dir> [cmake option...]
-cross_build() {
-    local arch="$1" dir="$2"
-    shift 2
-    local log="$dir.log"
-    mkdir -p "$dir"
-    echo "building $arch into $dir"
-    if ! { cmake -S "$source_dir" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-$arch.cmake" \
-               -DCMAKE_BUILD_TYPE=Release -DRIVAROZ_BUILD_FRACTALS=ON "$@" &&
-           cmake --build "$dir" -j "$(nproc)"; } >"$log" 2>&1; then
-        tail -n 40 "$log"
-        echo "FAIL the $arch build (log: $log)"
-        return 1
-    fi
-    if grep -E "warning:" "$log"; then
-        echo "FAIL the $arch build has warnings (log: $log)"
-        return 1
-    fi
 }
 
 # A GUI program that needs no DLL beyond Windows' own.
@@ -101,7 +83,17 @@ run_checks() {
     timeout 120 wine 'C:\rivaroz-check-bin\launch_program_check.exe' "$stub" || status=1
     timeout 300 wine "$cross/bin/rivaroz_wine_driver.exe" 'C:\rivaroz\RIVAROZ1.exe' "$stub" || status=1
     # A fractal program saves a picture at a size chosen in its save dialog.
-    timeout 300 "$source_dir/fractals/tests/windows_save_end_to_end.sh" "$cross/bin" || status=1
+    # A case it cannot run here is a skip, which fails a run that requires
+    # every test.
+    local save_status=0
+    timeout 300 "$source_dir/fractals/tests/windows_save_end_to_end.sh" "$cross/bin" || save_status=$?
+    case "$save_status" in
+        0) ;;
+        77) skipped=1 ;;
+        *) status=1 ;;
+    esac
+    # The point cloud, drawn, paused, turned, switched and ended.
+    timeout 300 "$source_dir/fractals/tests/windows_point_cloud_end_to_end.sh" "$cross/bin" || status=1
     # A fractal program driven with the mouse, from a folder of its own (the
     # launcher's checks put stand-ins in its place); the pictures it compares
     # stay in the build for a person to look at.
@@ -117,12 +109,13 @@ run_checks() {
 }
 
 status=0
+skipped=0
 case "${1:-}" in
     --build-only-i686)
         [ $# -eq 2 ] || usage
         # The launcher alone: its helpers would only run under a 32-bit Wine,
         # and the fractal renderer is the same code as in the 64-bit build.
-        cross_build i686 "$2/windows/win32" -DRIVAROZ_BUILD_TESTS=OFF -DRIVAROZ_BUILD_FRACTALS=OFF || exit 1
+        "$here/cross_build.sh" i686 "$2/windows/win32" -DRIVAROZ_BUILD_TESTS=OFF -DRIVAROZ_BUILD_FRACTALS=OFF || exit 1
         headers=$(i686-w64-mingw32-objdump -p "$2/windows/win32/bin/RIVAROZ1.exe")
         if ! grep -q "Subsystem.*(Windows GUI)" <<<"$headers"; then
             echo "FAIL the 32-bit RIVAROZ1.exe is not a GUI-subsystem program"
@@ -139,8 +132,9 @@ case "${1:-}" in
         ;;
     *)
         [ $# -eq 1 ] || usage
-        cross_build x86_64 "$1/windows/win64" || exit 1
+        "$here/cross_build.sh" x86_64 "$1/windows/win64" || exit 1
         run_checks "$(cd "$1/windows/win64" && pwd)"
         ;;
 esac
+[ "$status" -ne 0 ] || [ "$skipped" -eq 0 ] || exit 77
 exit "$status"

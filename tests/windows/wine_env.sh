@@ -5,7 +5,10 @@
 #                         of WINE_SCREEN_SIZE (1024x768 if not set)
 #   wine_make_prefix DIR [DPI]
 #                         makes a fresh 64-bit prefix in DIR and exports it;
-#                         DPI sets the display's logical resolution (96 if not)
+#                         DPI sets the display's logical resolution (96 if not).
+#                         A copy of RIVAROZ_WINE_PREFIX_TEMPLATE when that
+#                         names a prefix made here (make_wine_prefix.sh), as
+#                         wineboot takes many seconds
 #   wine_stop             ends Wine and the display started here
 
 WINE_XVFB_PID=""
@@ -42,8 +45,12 @@ wine_make_prefix() {
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml="
     mkdir -p "$WINEPREFIX"
-    wineboot -i >/dev/null 2>&1
-    wineserver -w
+    if [ -n "${RIVAROZ_WINE_PREFIX_TEMPLATE:-}" ] && [ -f "$RIVAROZ_WINE_PREFIX_TEMPLATE/system.reg" ]; then
+        cp -a "$RIVAROZ_WINE_PREFIX_TEMPLATE/." "$WINEPREFIX/"
+    else
+        wineboot -i >/dev/null 2>&1
+        wineserver -w
+    fi
     local settings="$WINEPREFIX/settings.reg"
     printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
         '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' \

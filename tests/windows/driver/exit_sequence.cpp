@@ -80,7 +80,11 @@ void check_exit_sequence(Scenario& scenario, LauncherProcess& launcher)
         const CreatedWindows watch(launcher.pid());
         open_menu(main, L's');
         ended = launcher.wait_for_exit(5s);
-        pause_for(200ms);  // the hook's reports arrive as messages
+        // The hook's reports arrive as messages, in the order of the events:
+        // once the farewell window's has come, with the program ended, any
+        // other would already be queued, and one more pass takes it.
+        wait_until([&] { return watch.captions().find(L"[Form4]") != std::wstring::npos; }, 5s);
+        wait_until([] { return true; }, 0ms);
         created = watch.captions();
     }
     checks.expect(ended, "Alt+S ends the program");

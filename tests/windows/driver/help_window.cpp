@@ -94,6 +94,22 @@ void retype(std::wstring_view text)
     press_key(VK_RETURN);
 }
 
+// Waits until the help window has taken every key and click sent so far, so
+// that a check that nothing changed looks after the change would have come:
+// End then Home move the box's caret, which the window's thread does only
+// after the input sent before them.
+bool input_taken(const HelpWindow& help)
+{
+    const auto caret_at = [&](std::size_t where) {
+        const auto selection = static_cast<DWORD>(ask(help.combo, CB_GETEDITSEL));
+        return LOWORD(selection) == where && HIWORD(selection) == where;
+    };
+    press_key(VK_END);
+    if (!wait_until([&] { return caret_at(text_of(help.combo).size()); }, 5s)) return false;
+    press_key(VK_HOME);
+    return wait_until([&] { return caret_at(0); }, 5s);
+}
+
 bool shows_only(const HelpWindow& help, const std::wstring& panel)
 {
     return wait_until([&] { return visible_panels(help) == L"[" + panel + L"]"; }, 3s);
@@ -113,7 +129,6 @@ void roll_wheel_over(HWND window, int delta)
     wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
     wheel.mi.mouseData = static_cast<DWORD>(delta);
     SendInput(1, &wheel, sizeof wheel);
-    pause_for(200ms);
 }
 
 // The row's centre in the open list, on screen.
@@ -180,10 +195,10 @@ void check_selector_cases(Checks& checks, const LauncherProcess& launcher, const
         shows_only(help, L"Dentro de...");
         ask(help.combo, CB_SETCURSEL, 0);
         perform(each, launcher, help);
-        pause_for(300ms);
+        const bool taken = input_taken(help);
         const std::wstring expected =
             L"[" + (each.picks ? panel_of(each.text_after) : std::wstring(L"Dentro de...")) + L"]";
-        checks.expect(wait_until([&] { return visible_panels(help) == expected; }, 3s) &&
+        checks.expect(taken && wait_until([&] { return visible_panels(help) == expected; }, 3s) &&
                           text_of(help.combo) == wide(each.text_after) && !list_is_open(help.combo),
                       std::string("selector: ") + each.what,
                       utf8(visible_panels(help) + L" " + text_of(help.combo)));
@@ -196,9 +211,9 @@ void check_label_mnemonics(Checks& checks, const LauncherProcess& launcher, cons
 {
     const std::wstring text = text_of(help.combo);
     for (const WORD letter : {'S', 'A', 'C', 'E'}) press_keys({VK_MENU, letter});
-    pause_for(300ms);
+    const bool taken = input_taken(help);
     HWND focus = focus_in(launcher);
-    checks.expect(launcher.running() && IsWindowVisible(help.window) &&
+    checks.expect(taken && launcher.running() && IsWindowVisible(help.window) &&
                       visible_panels(help) == L"[Menu]" && text_of(help.combo) == text &&
                       !list_is_open(help.combo) &&
                       (focus == help.combo || IsChild(help.combo, focus)),
@@ -256,13 +271,12 @@ void check_help_window(Scenario& scenario, LauncherProcess& launcher)
     }
 
     retype(L"menu");
-    pause_for(300ms);
-    checks.expect_equal(visible_panels(help), L"[Como Salir]",
-                        "typed text in other case changes no panel");
+    checks.expect(input_taken(help) && visible_panels(help) == L"[Como Salir]",
+                  "typed text in other case changes no panel", utf8(visible_panels(help)));
     retype(L"Menu");
-    pause_for(300ms);
-    checks.expect_equal(visible_panels(help), L"[Como Salir]",
-                        "typing an entry without picking it changes no panel");
+    checks.expect(input_taken(help) && visible_panels(help) == L"[Como Salir]",
+                  "typing an entry without picking it changes no panel",
+                  utf8(visible_panels(help)));
 
     list = open_list(launcher);
     if (checks.expect(list != nullptr, "F4 opens the topic list again")) {
