@@ -92,8 +92,22 @@ TEST(FrameLoop, AWindowLargerThanTheCapIsDrawnSmallerInItsShape)
 TEST(FrameLoop, APausedPictureIsSharpenedToFullSizeAndFourSamplesThenLeftAlone)
 {
     std::atomic<int> ready{0};
+    // How many frames had been handed over when the last was a finished one:
+    // told from the render thread itself, so no frame slips in between.
+    std::atomic<int> ready_when_sharp{-1};
+    std::atomic<fractals::FrameLoop*> watched{nullptr};
     fractals::FrameLoop loop(
-        5, [&] { ++ready; }, 2);
+        5,
+        [&] {
+            const int count = ++ready;
+            fractals::FrameLoop* const shown = watched;
+            if (shown == nullptr) return;
+            shown->with_front_frame([&](const fractals::Frame& f) {
+                if (f.samples == 4 && f.width == 400 && f.height == 300) ready_when_sharp = count;
+            });
+        },
+        2);
+    watched = &loop;
     loop.resize(400, 300);
     ASSERT_TRUE(
         wait_for_frame(loop, [](const fractals::Frame& f) { return f.target_width == 400; }));
@@ -102,12 +116,12 @@ TEST(FrameLoop, APausedPictureIsSharpenedToFullSizeAndFourSamplesThenLeftAlone)
     std::vector<std::uint32_t> sharp;
     EXPECT_TRUE(wait_for_frame(loop, [&](const fractals::Frame& f) {
         sharp = f.pixels;
-        return f.samples == 4 && f.width == 400 && f.height == 300;
+        return f.samples == 4 && f.width == 400 && f.height == 300 && ready_when_sharp >= 0;
     }));
-    // Nothing more is drawn once the picture is as sharp as it gets.
-    const int frames = ready.load();
+    // Nothing more is drawn once the picture is as sharp as it gets: over a
+    // while in which the loop would have drawn several frames, not one comes.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(ready.load(), frames);
+    EXPECT_EQ(ready.load(), ready_when_sharp.load());
     std::vector<std::uint32_t> still_there;
     loop.with_front_frame([&](const fractals::Frame& f) { still_there = f.pixels; });
     EXPECT_EQ(still_there, sharp);
