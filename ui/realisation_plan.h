@@ -42,6 +42,23 @@ struct PlannedControl {
     bool is_windowed() const { return ui::is_windowed(description->kind); }
 };
 
+// The window itself as every back end realises it.
+struct PlannedFrame {
+    // No title bar means no frame buttons either.
+    bool title_bar = true;
+    bool resizable = true;
+    // The system menu with Close; the minimise and maximise boxes are its
+    // buttons, so neither shows without it.
+    bool control_box = true;
+    bool minimise_box = true;
+    bool maximise_box = true;
+    // In pixels from the top-left corner of the screen: the client area,
+    // below any menu bar.
+    Rect client = {};
+};
+
+PlannedFrame plan_frame(const WindowDescription& description, double logical_dpi);
+
 // A description that cannot be realised, with the reason.
 class BadDescription : public std::logic_error {
 public:
@@ -62,6 +79,7 @@ public:
     RealisationPlan(const WindowDescription& description, double logical_dpi);
 
     const WindowDescription& window() const { return window_; }
+    const PlannedFrame& frame() const { return frame_; }
     const std::vector<PlannedControl>& controls() const { return controls_; }
     // Plan positions, uppermost first, and in tab order.
     std::vector<std::size_t> stacking_order() const;
@@ -75,6 +93,7 @@ public:
 
 private:
     WindowDescription window_;
+    PlannedFrame frame_;
     std::vector<PlannedControl> controls_;
 };
 
