@@ -217,6 +217,22 @@ std::vector<std::size_t> RealisationPlan::tab_order() const
     return order;
 }
 
+std::size_t RealisationPlan::next_in_tab_order(
+    std::size_t from, bool backwards, const std::function<bool(std::size_t)>& can_focus) const
+{
+    std::vector<std::size_t> order = tab_order();
+    if (backwards) std::ranges::reverse(order);
+    // Start just after `from`, or at the first when it takes no part.
+    const auto at = std::ranges::find(order, from);
+    const std::size_t start =
+        at == order.end() ? 0 : static_cast<std::size_t>(at - order.begin()) + 1;
+    for (std::size_t step = 0; step < order.size(); ++step) {
+        const std::size_t position = order[(start + step) % order.size()];
+        if (can_focus(position)) return position;
+    }
+    return kInWindow;
+}
+
 std::size_t RealisationPlan::position_of(std::string_view name, int index) const
 {
     for (std::size_t position = 0; position < controls_.size(); ++position) {

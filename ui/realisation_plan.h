@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -84,6 +85,11 @@ public:
     // Plan positions, uppermost first, and in tab order.
     std::vector<std::size_t> stacking_order() const;
     std::vector<std::size_t> tab_order() const;
+    // Where Tab, or Shift+Tab when `backwards`, moves the focus from the
+    // control at `from` (kInWindow when none has it): the next in tab order,
+    // round the end, that `can_focus` accepts; kInWindow when none does.
+    std::size_t next_in_tab_order(std::size_t from, bool backwards,
+                                  const std::function<bool(std::size_t)>& can_focus) const;
 
     // The plan position of the control that handlers call `name`(`index`).
     // Lines are drawings, not controls. Throws NoSuchControl.

@@ -2,11 +2,9 @@
 
 #include <windowsx.h>
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "backends/win32/control_behaviour.h"
 #include "backends/win32/menu_bar.h"
@@ -277,24 +275,19 @@ HWND Win32NativeWindow::first_in_tab_order() const
 
 bool Win32NativeWindow::move_focus_by_tab(bool backwards)
 {
-    std::vector<HWND> order;
-    for (const std::size_t position : plan_.tab_order()) {
-        HWND control = built_.controls[position].window;
-        if (IsWindowVisible(control) && IsWindowEnabled(control)) order.push_back(control);
-    }
-    if (order.empty()) return false;
     // The focus may be inside a control, as in a combo box's edit field.
     HWND focus = GetFocus();
-    auto current = std::ranges::find_if(
-        order, [&](HWND control) { return control == focus || IsChild(control, focus); });
-    std::size_t next = 0;
-    if (current != order.end()) {
-        const auto at = static_cast<std::size_t>(current - order.begin());
-        next = backwards ? (at + order.size() - 1) % order.size() : (at + 1) % order.size();
-    } else if (backwards) {
-        next = order.size() - 1;
+    std::size_t from = ui::kInWindow;
+    for (std::size_t position = 0; position < built_.controls.size(); ++position) {
+        HWND control = built_.controls[position].window;
+        if (control != nullptr && (control == focus || IsChild(control, focus))) from = position;
     }
-    SetFocus(order[next]);
+    const std::size_t next = plan_.next_in_tab_order(from, backwards, [&](std::size_t position) {
+        HWND control = built_.controls[position].window;
+        return IsWindowVisible(control) && IsWindowEnabled(control);
+    });
+    if (next == ui::kInWindow) return false;
+    SetFocus(built_.controls[next].window);
     // Moving by keyboard shows where the focus is, as in a dialog box.
     SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     return true;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -227,6 +228,53 @@ TEST(RealisationPlan, TabOrderFollowsTabIndexThenTheList)
     const RealisationPlan plan({.name = "Form9", .caption = "", .controls = kKeys}, 96);
     EXPECT_EQ(names_of(plan, plan.tab_order()),
               (std::vector<std::string>{"Command2", "Combo1", "Command3", "Command1"}));
+}
+
+// Tab follows the tab order, not the list nor the stacking, round the end,
+// past the controls that cannot take the focus now.
+TEST(RealisationPlan, TabMovesThroughTheTabOrderSkippingWhatCannotTakeTheFocus)
+{
+    static constexpr ControlDescription kKeys[] = {
+        button("Command1", {}, "&Uno", {.tab_index = 2}),
+        label("Label1", {}, "&Dos"),
+        button("Command2", {}, "&Tres", {.tab_index = 0}),
+        combo("Combo1", {}, {.tab_index = 1}),
+    };
+    const RealisationPlan plan({.name = "Form9", .caption = "", .controls = kKeys}, 96);
+    const auto at = [&](std::string_view name) { return plan.position_of(name, kNoIndex); };
+    const auto name_at = [&](std::size_t position) -> std::string {
+        if (position == kInWindow) return "none";
+        return std::string(plan.controls()[position].description->name);
+    };
+    struct Case {
+        const char* from;  // "" when no control has the focus
+        bool backwards;
+        std::vector<std::string> hidden;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"Command2", false, {}, "Combo1"},
+        {"Combo1", false, {}, "Command1"},
+        {"Command1", false, {}, "Command2"},
+        {"Command2", true, {}, "Command1"},
+        {"Combo1", true, {}, "Command2"},
+        {"", false, {}, "Command2"},
+        {"", true, {}, "Command1"},
+        {"Label1", false, {}, "Command2"},
+        {"Command2", false, {"Combo1"}, "Command1"},
+        {"Command2", true, {"Command1"}, "Combo1"},
+        {"Combo1", false, {"Command1", "Command2"}, "Combo1"},
+        {"Command2", false, {"Command1", "Command2", "Combo1"}, "none"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(std::string(each.from) + (each.backwards ? " Shift+Tab" : " Tab"));
+        const std::size_t from = std::string_view(each.from).empty() ? kInWindow : at(each.from);
+        const std::size_t to =
+            plan.next_in_tab_order(from, each.backwards, [&](std::size_t position) {
+                return std::ranges::find(each.hidden, name_at(position)) == each.hidden.end();
+            });
+        EXPECT_EQ(name_at(to), each.to);
+    }
 }
 
 TEST(RealisationPlan, NestedFramesComeAfterTheFrameHoldingThem)
