@@ -58,6 +58,8 @@ struct PlannedFrame {
     Rect client = {};
 };
 
+// The frame alone, for a back end whose window must exist before it knows the
+// display's resolution; the same as RealisationPlan::frame().
 PlannedFrame plan_frame(const WindowDescription& description, double logical_dpi);
 
 // A description that cannot be realised, with the reason.
