@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/window_registry.h"
+#include "ui/realisation_plan.h"
 
 namespace rivaroz::app {
 
@@ -18,12 +19,14 @@ bool is_command(std::span<const ui::MenuItem> items, std::string_view name)
     return false;
 }
 
-bool is_control(std::span<const ui::ControlDescription> controls, ControlRef ref)
+// The described control that `ref` names, or nullptr.
+const ui::ControlDescription* find_control(std::span<const ui::ControlDescription> controls,
+                                           ControlRef ref)
 {
     for (const auto& control : controls) {
-        if (control.name == ref.name && control.index == ref.index) return true;
+        if (control.name == ref.name && control.index == ref.index) return &control;
     }
-    return false;
+    return nullptr;
 }
 
 }  // namespace
@@ -70,14 +73,15 @@ const Action* HandlerTable::find(Event event, ControlRef source) const
 void HandlerTable::check_against(const ui::WindowDescription& description) const
 {
     for (const auto& binding : bindings_) {
-        if (binding.name.empty()) continue;
-        const ControlRef ref{binding.name, binding.index};
-        if (is_command(description.menu, binding.name) || is_control(description.controls, ref))
-            continue;
+        if (binding.name.empty() || is_command(description.menu, binding.name)) continue;
+        const ui::ControlDescription* control =
+            find_control(description.controls, {binding.name, binding.index});
+        // A Line is a drawing: the plan makes no control of it, so nothing
+        // could ever raise its events.
+        if (control && control->kind != ui::ControlKind::kLine) continue;
         std::string what(description.name);
-        what.append(" has a handler for unknown source ").append(binding.name);
-        if (binding.index != ui::kNoIndex)
-            what.append("(").append(std::to_string(binding.index)).append(")");
+        what.append(control ? " has a handler for line " : " has a handler for unknown source ")
+            .append(ui::control_display_name(binding.name, binding.index));
         throw std::logic_error(what);
     }
 }

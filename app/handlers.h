@@ -43,7 +43,7 @@ public:
     const Action* find(Event event, ControlRef source) const;
 
     // Throws std::logic_error naming the first handler whose source is not a
-    // control or command menu item of `description`. Run once per realised
+    // control or command menu item of `description`, or is a Line. Run once per realised
     // window, so that a misspelt name fails the first time the window opens.
     void check_against(const ui::WindowDescription& description) const;
 

@@ -1,4 +1,4 @@
-#include "forms/windows.h"
+#include "forms/form_units.h"
 
 #include "app/window_registry.h"
 

@@ -1,6 +1,6 @@
 #include "forms/form_table.h"
 
-#include "forms/windows.h"
+#include "forms/form_units.h"
 
 namespace rivaroz::forms {
 

@@ -9,12 +9,4 @@ std::string strip_mnemonic(std::string_view caption)
     return drawn;
 }
 
-char mnemonic_letter(std::string_view caption)
-{
-    const auto amp = caption.find('&');
-    if (amp == std::string_view::npos || amp + 1 >= caption.size()) return '\0';
-    const char letter = caption[amp + 1];
-    return (letter >= 'A' && letter <= 'Z') ? static_cast<char>(letter - 'A' + 'a') : letter;
-}
-
 }  // namespace rivaroz::ui

@@ -12,7 +12,4 @@ namespace rivaroz::ui {
 // The caption as drawn, without its ampersand.
 std::string strip_mnemonic(std::string_view caption);
 
-// The mnemonic letter in lower case, or '\0' when the caption has none.
-char mnemonic_letter(std::string_view caption);
-
 }  // namespace rivaroz::ui

@@ -170,6 +170,20 @@ private:
 
 }  // namespace
 
+PlannedFrame plan_frame(const WindowDescription& description, double logical_dpi)
+{
+    const auto px = [&](int twips) { return twips_to_pixels(twips, logical_dpi); };
+    const Rect& client = description.client;
+    PlannedFrame frame{
+        .client = {px(client.left), px(client.top), px(client.width), px(client.height)}};
+    frame.title_bar = description.border_style != BorderStyle::kNone;
+    frame.resizable = description.border_style == BorderStyle::kSizable;
+    frame.control_box = frame.title_bar && description.control_box;
+    frame.minimise_box = frame.control_box && description.min_button;
+    frame.maximise_box = frame.control_box && description.max_button;
+    return frame;
+}
+
 std::string control_display_name(std::string_view name, int index)
 {
     std::string shown(name);
@@ -178,7 +192,9 @@ std::string control_display_name(std::string_view name, int index)
 }
 
 RealisationPlan::RealisationPlan(const WindowDescription& description, double logical_dpi)
-    : window_(description), controls_(Planner(description, logical_dpi).plan())
+    : window_(description),
+      frame_(plan_frame(description, logical_dpi)),
+      controls_(Planner(description, logical_dpi).plan())
 {}
 
 std::vector<std::size_t> RealisationPlan::stacking_order() const
@@ -199,6 +215,22 @@ std::vector<std::size_t> RealisationPlan::tab_order() const
     std::ranges::sort(order, {},
                       [&](std::size_t position) { return controls_[position].tab_rank; });
     return order;
+}
+
+std::size_t RealisationPlan::next_in_tab_order(
+    std::size_t from, bool backwards, const std::function<bool(std::size_t)>& can_focus) const
+{
+    std::vector<std::size_t> order = tab_order();
+    if (backwards) std::ranges::reverse(order);
+    // Start just after `from`, or at the first when it takes no part.
+    const auto at = std::ranges::find(order, from);
+    const std::size_t start =
+        at == order.end() ? 0 : static_cast<std::size_t>(at - order.begin()) + 1;
+    for (std::size_t step = 0; step < order.size(); ++step) {
+        const std::size_t position = order[(start + step) % order.size()];
+        if (can_focus(position)) return position;
+    }
+    return kInWindow;
 }
 
 std::size_t RealisationPlan::position_of(std::string_view name, int index) const

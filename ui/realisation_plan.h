@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -42,6 +43,25 @@ struct PlannedControl {
     bool is_windowed() const { return ui::is_windowed(description->kind); }
 };
 
+// The window itself as every back end realises it.
+struct PlannedFrame {
+    // No title bar means no frame buttons either.
+    bool title_bar = true;
+    bool resizable = true;
+    // The system menu with Close; the minimise and maximise boxes are its
+    // buttons, so neither shows without it.
+    bool control_box = true;
+    bool minimise_box = true;
+    bool maximise_box = true;
+    // In pixels from the top-left corner of the screen: the client area,
+    // below any menu bar.
+    Rect client = {};
+};
+
+// The frame alone, for a back end whose window must exist before it knows the
+// display's resolution; the same as RealisationPlan::frame().
+PlannedFrame plan_frame(const WindowDescription& description, double logical_dpi);
+
 // A description that cannot be realised, with the reason.
 class BadDescription : public std::logic_error {
 public:
@@ -62,10 +82,16 @@ public:
     RealisationPlan(const WindowDescription& description, double logical_dpi);
 
     const WindowDescription& window() const { return window_; }
+    const PlannedFrame& frame() const { return frame_; }
     const std::vector<PlannedControl>& controls() const { return controls_; }
     // Plan positions, uppermost first, and in tab order.
     std::vector<std::size_t> stacking_order() const;
     std::vector<std::size_t> tab_order() const;
+    // Where Tab, or Shift+Tab when `backwards`, moves the focus from the
+    // control at `from` (kInWindow when none has it): the next in tab order,
+    // round the end, that `can_focus` accepts; kInWindow when none does.
+    std::size_t next_in_tab_order(std::size_t from, bool backwards,
+                                  const std::function<bool(std::size_t)>& can_focus) const;
 
     // The plan position of the control that handlers call `name`(`index`).
     // Lines are drawings, not controls. Throws NoSuchControl.
@@ -75,6 +101,7 @@ public:
 
 private:
     WindowDescription window_;
+    PlannedFrame frame_;
     std::vector<PlannedControl> controls_;
 };
 

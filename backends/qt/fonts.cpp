@@ -5,42 +5,15 @@
 #include <string_view>
 
 #include "backends/qt/text.h"
+#include "ui/font_stand_ins.h"
 
 namespace rivaroz::qt {
 
-namespace {
-
-struct StandIn {
-    std::string_view face;
-    std::initializer_list<const char*> families;  // first installed one wins
-    int stretch;                                  // percent of the stand-in's natural width
-};
-
-// Liberation Sans and Nimbus Sans share Arial's widths, about 4 % wider than
-// the bitmap sans serif they replace; at 96 % the one-line help texts stay on
-// one line. The decorative faces fall back on the URW set that comes with
-// Ghostscript, which most systems have.
-const StandIn kStandIns[] = {
-    {"MS Sans Serif", {"Liberation Sans", "Arimo", "Nimbus Sans", "DejaVu Sans"}, 96},
-    {"Slicker", {"Lobster Two", "Lobster", "URW Gothic"}, 100},
-    {"Dahrlin", {"Dancing Script", "Z003"}, 100},
-};
-
-const StandIn* stand_in_for(std::string_view face)
-{
-    for (const StandIn& stand_in : kStandIns) {
-        if (stand_in.face == face) return &stand_in;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 void install_font_substitutes()
 {
-    for (const StandIn& stand_in : kStandIns) {
+    for (const ui::FontStandIn& stand_in : ui::kFontStandIns) {
         QStringList families;
-        for (const char* family : stand_in.families) families << QString::fromLatin1(family);
+        for (const std::string_view family : stand_in.families) families << to_qstring(family);
         QFont::insertSubstitutions(to_qstring(stand_in.face), families);
     }
 }
@@ -48,7 +21,7 @@ void install_font_substitutes()
 QFont resolve_font(const ui::FontDescription& description)
 {
     QFont font = to_qfont(description);
-    const StandIn* stand_in = stand_in_for(description.face);
+    const ui::FontStandIn* stand_in = ui::font_stand_in(description.face);
     if (stand_in && stand_in->stretch != QFont::Unstretched &&
         QFontInfo(font).family().compare(to_qstring(description.face), Qt::CaseInsensitive) != 0) {
         font.setStretch(stand_in->stretch);

@@ -8,6 +8,7 @@
 #include "backends/qt/mnemonic_menu_bar.h"
 #include "backends/qt/surface.h"
 #include "backends/qt/text.h"
+#include "ui/realisation_plan.h"
 
 namespace rivaroz::qt {
 
@@ -51,17 +52,16 @@ TopLevelWidget::TopLevelWidget(const ui::WindowDescription& description, app::Wi
 
 void TopLevelWidget::apply_frame_style()
 {
+    const ui::PlannedFrame frame = ui::plan_frame(description_, logical_dpi());
     Qt::WindowFlags flags = Qt::Window;
-    if (description_.border_style == ui::BorderStyle::kNone) {
+    if (!frame.title_bar) {
         flags |= Qt::FramelessWindowHint;
     } else {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (description_.control_box) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if (description_.min_button) flags |= Qt::WindowMinimizeButtonHint;
-        if (description_.max_button && description_.border_style == ui::BorderStyle::kSizable) {
-            flags |= Qt::WindowMaximizeButtonHint;
-        }
     }
+    if (frame.control_box) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (frame.minimise_box) flags |= Qt::WindowMinimizeButtonHint;
+    if (frame.maximise_box) flags |= Qt::WindowMaximizeButtonHint;
     setWindowFlags(flags);
 }
 
@@ -75,17 +75,17 @@ void TopLevelWidget::build_menu()
 
 void TopLevelWidget::place()
 {
-    const ui::Rect& client = description_.client;
+    const ui::PlannedFrame frame = ui::plan_frame(description_, logical_dpi());
     const QPoint origin =
-        screen()->geometry().topLeft() + QPoint(to_pixels(client.left), to_pixels(client.top));
-    const QSize client_size(to_pixels(client.width), to_pixels(client.height));
+        screen()->geometry().topLeft() + QPoint(frame.client.left, frame.client.top);
+    const QSize client_size(frame.client.width, frame.client.height);
     // The menu bar lies inside the widget, above what the description calls
     // the client area.
     const int menu_height =
         description_.menu.empty() ? 0 : menuBar()->heightForWidth(client_size.width());
     const QRect outer(origin.x(), origin.y() - menu_height, client_size.width(),
                       client_size.height() + menu_height);
-    if (description_.border_style == ui::BorderStyle::kSizable) {
+    if (frame.resizable) {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {
@@ -98,11 +98,6 @@ void TopLevelWidget::place()
 double TopLevelWidget::logical_dpi() const
 {
     return screen()->logicalDotsPerInch();
-}
-
-int TopLevelWidget::to_pixels(int twips) const
-{
-    return ui::twips_to_pixels(twips, logical_dpi());
 }
 
 int TopLevelWidget::menu_height() const

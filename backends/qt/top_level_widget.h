@@ -41,7 +41,6 @@ private:
     void build_menu();
     int menu_height() const;
     void apply_frame_style();
-    int to_pixels(int twips) const;
 
     const ui::WindowDescription& description_;
     app::WindowEvents* events_;

@@ -3,22 +3,21 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "backends/win32/resource_ids.h"
 #include "platform/windows/wide_text.h"
+#include "ui/font_stand_ins.h"
 
 namespace rivaroz::win32 {
 namespace {
 
-struct StandIn {
-    std::string_view face;  // as the window descriptions name it
-    const wchar_t* family;  // the embedded font's family name
-    int resource;           // RCDATA id of the font file
-};
-
-constexpr StandIn kStandIns[] = {
-    {"Slicker", L"Lobster Two", RIVAROZ_FONT_SLICKER_STAND_IN},
-    {"Dahrlin", L"Dancing Script", RIVAROZ_FONT_DAHRLIN_STAND_IN},
-};
+// Resource names are upper case.
+std::wstring resource_name(std::string_view face)
+{
+    std::wstring name = platform::windows::to_wide(face);
+    for (wchar_t& letter : name) {
+        if (letter >= L'a' && letter <= L'z') letter = static_cast<wchar_t>(letter - L'a' + L'A');
+    }
+    return name;
+}
 
 int CALLBACK note_found(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
 {
@@ -44,8 +43,9 @@ bool installed(const std::wstring& face)
 
 EmbeddedFonts::EmbeddedFonts(HINSTANCE module)
 {
-    for (const StandIn& stand_in : kStandIns) {
-        HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(stand_in.resource),
+    for (const ui::FontStandIn& stand_in : ui::kFontStandIns) {
+        if (!stand_in.carried) continue;
+        HRSRC found = FindResourceW(module, resource_name(stand_in.face).c_str(),
                                     MAKEINTRESOURCEW(10 /* RT_RCDATA */));
         HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
         void* data = loaded ? LockResource(loaded) : nullptr;
@@ -71,12 +71,10 @@ EmbeddedFonts::~EmbeddedFonts()
 std::wstring EmbeddedFonts::face_for(std::string_view face) const
 {
     std::wstring wide = platform::windows::to_wide(face);
-    for (const StandIn& stand_in : kStandIns) {
-        if (stand_in.face == face &&
-            std::find(stood_in_.begin(), stood_in_.end(), face) != stood_in_.end() &&
-            !installed(wide)) {
-            return stand_in.family;
-        }
+    const ui::FontStandIn* stand_in = ui::font_stand_in(face);
+    if (stand_in != nullptr && std::ranges::find(stood_in_, face) != stood_in_.end() &&
+        !installed(wide)) {
+        return platform::windows::to_wide(stand_in->families.front());
     }
     return wide;
 }

@@ -6,6 +6,3 @@
 #define RIVAROZ_ICON_APPLICATION 1
 #define RIVAROZ_BITMAP_SPLASH 101
 #define RIVAROZ_BITMAP_EMBLEM 102
-// Font files, stand-ins for the decorative faces (embedded_fonts.cpp).
-#define RIVAROZ_FONT_SLICKER_STAND_IN 201
-#define RIVAROZ_FONT_DAHRLIN_STAND_IN 202

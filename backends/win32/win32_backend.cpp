@@ -1,5 +1,8 @@
 #include "backends/win32/win32_backend.h"
 
+#include <cwchar>
+#include <iterator>
+
 #include "backends/win32/win32_native_window.h"
 #include "platform/windows/wide_text.h"
 
@@ -7,6 +10,23 @@ namespace rivaroz::win32 {
 namespace {
 
 constexpr wchar_t kMessageTitle[] = L"RIVAROZ";
+
+bool is_form(HWND window)
+{
+    wchar_t name[std::size(kFormClass) + 1] = {};
+    return GetClassNameW(window, name, static_cast<int>(std::size(name))) > 0 &&
+           std::wcscmp(name, kFormClass) == 0;
+}
+
+// Tab without Ctrl or Alt goes to the window, which follows its own tab order.
+bool handled_as_tab(const MSG& message, HWND top)
+{
+    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || !is_form(top)) return false;
+    if ((GetKeyState(VK_CONTROL) & 0x8000) != 0 || (GetKeyState(VK_MENU) & 0x8000) != 0)
+        return false;
+    const WPARAM backwards = (GetKeyState(VK_SHIFT) & 0x8000) != 0 ? 1 : 0;
+    return SendMessageW(top, kTabPressed, backwards, 0) != 0;
+}
 
 // Windows with focusable controls take Tab, Enter, Space and their mnemonics
 // as a dialog box does.
@@ -16,8 +36,9 @@ bool handled_as_dialog_key(MSG& message)
         return false;
     }
     HWND top = GetAncestor(message.hwnd, GA_ROOT);
-    return top != nullptr && (GetWindowLongPtrW(top, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) != 0 &&
-           IsDialogMessageW(top, &message);
+    if (top == nullptr || (GetWindowLongPtrW(top, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) == 0)
+        return false;
+    return handled_as_tab(message, top) || IsDialogMessageW(top, &message);
 }
 
 }  // namespace

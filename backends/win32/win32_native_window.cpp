@@ -38,7 +38,7 @@ Win32NativeWindow::Win32NativeWindow(const ui::WindowDescription& description,
                                      app::WindowEvents& events, Toolkit& toolkit)
     : description_(description), plan_(description, toolkit.dpi), events_(events), toolkit_(toolkit)
 {
-    FrameStyle frame = frame_style_for(description);
+    FrameStyle frame = frame_style_for(plan_.frame(), description.in_task_bar);
     if (has_focusable_controls()) {
         frame.ex_style |= WS_EX_CONTROLPARENT;  // the event loop then gives it the dialog keys
     }
@@ -62,13 +62,7 @@ Win32NativeWindow::Win32NativeWindow(const ui::WindowDescription& description,
             set_icon(ICON_SMALL, SM_CXSMICON);
         }
         built_ = build_controls(window_, plan_, surface_, toolkit);
-        const ui::Rect& client = description.client;
-        const int left = toolkit.pixels(client.left);
-        const int top = toolkit.pixels(client.top);
-        place_client_area(
-            window_,
-            {left, top, left + toolkit.pixels(client.width), top + toolkit.pixels(client.height)},
-            frame);
+        place_client_area(window_, plan_.frame().client, frame);
         // Mnemonics are underlined from the start, not only once Alt is pressed:
         // the help window's labels picture the menu bar with them.
         SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL), 0);
@@ -139,6 +133,7 @@ LRESULT Win32NativeWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
             SetForegroundWindow(window_);
         }
         return 0;
+    case kTabPressed: return move_focus_by_tab(wparam != 0) ? 1 : 0;
     case kComboPicked:
         if (BuiltControl* built = find(static_cast<int>(wparam))) report_click(ref_of(*built));
         return 0;
@@ -276,6 +271,26 @@ HWND Win32NativeWindow::first_in_tab_order() const
         if (IsWindowVisible(control) && IsWindowEnabled(control)) return control;
     }
     return nullptr;
+}
+
+bool Win32NativeWindow::move_focus_by_tab(bool backwards)
+{
+    // The focus may be inside a control, as in a combo box's edit field.
+    HWND focus = GetFocus();
+    std::size_t from = ui::kInWindow;
+    for (std::size_t position = 0; position < built_.controls.size(); ++position) {
+        HWND control = built_.controls[position].window;
+        if (control != nullptr && (control == focus || IsChild(control, focus))) from = position;
+    }
+    const std::size_t next = plan_.next_in_tab_order(from, backwards, [&](std::size_t position) {
+        HWND control = built_.controls[position].window;
+        return IsWindowVisible(control) && IsWindowEnabled(control);
+    });
+    if (next == ui::kInWindow) return false;
+    SetFocus(built_.controls[next].window);
+    // Moving by keyboard shows where the focus is, as in a dialog box.
+    SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    return true;
 }
 
 }  // namespace rivaroz::win32

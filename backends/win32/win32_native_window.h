@@ -13,6 +13,9 @@
 namespace rivaroz::win32 {
 
 inline constexpr wchar_t kFormClass[] = L"RivarozForm";
+// Sent by the event loop for Tab (wparam 0) and Shift+Tab (wparam 1); the
+// window answers nonzero when it moved the focus.
+inline constexpr UINT kTabPressed = WM_APP + 4;
 
 // The core's handle on a realised window: a top-level window of kFormClass with its menu bar and
 // controls. Its window procedure finds it through GWLP_USERDATA. Closing it
@@ -55,6 +58,9 @@ private:
     // The first visible control in tab order, where the focus goes when
     // nothing had it.
     HWND first_in_tab_order() const;
+    // Moves the focus to the next visible control in the plan's tab order,
+    // which the stacking of the child windows need not follow.
+    bool move_focus_by_tab(bool backwards);
 
     const ui::WindowDescription& description_;
     ui::RealisationPlan plan_;

@@ -24,25 +24,26 @@ bool same_rect(const RECT& a, const RECT& b)
 
 }  // namespace
 
-FrameStyle frame_style_for(const ui::WindowDescription& description)
+FrameStyle frame_style_for(const ui::PlannedFrame& planned, bool in_task_bar)
 {
     FrameStyle frame;
-    switch (description.border_style) {
-    case ui::BorderStyle::kNone: frame.style = WS_POPUP; break;
-    case ui::BorderStyle::kFixedSingle: frame.style = WS_OVERLAPPED | WS_CAPTION; break;
-    case ui::BorderStyle::kSizable: frame.style = WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME; break;
+    if (!planned.title_bar) {
+        frame.style = WS_POPUP;
+    } else {
+        frame.style = WS_OVERLAPPED | WS_CAPTION;
+        if (planned.resizable) frame.style |= WS_THICKFRAME;
     }
-    if (description.border_style != ui::BorderStyle::kNone && description.control_box) {
-        frame.style |= WS_SYSMENU;
-        if (description.min_button) frame.style |= WS_MINIMIZEBOX;
-        if (description.max_button) frame.style |= WS_MAXIMIZEBOX;
-    }
-    frame.ex_style = description.in_task_bar ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
+    if (planned.control_box) frame.style |= WS_SYSMENU;
+    if (planned.minimise_box) frame.style |= WS_MINIMIZEBOX;
+    if (planned.maximise_box) frame.style |= WS_MAXIMIZEBOX;
+    frame.ex_style = in_task_bar ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
     return frame;
 }
 
-void place_client_area(HWND window, const RECT& client, const FrameStyle& style)
+void place_client_area(HWND window, const ui::Rect& planned, const FrameStyle& style)
 {
+    const RECT client{planned.left, planned.top, planned.left + planned.width,
+                      planned.top + planned.height};
     const bool has_menu = GetMenu(window) != nullptr;
     RECT outer = client;
     AdjustWindowRectEx(&outer, style.style, has_menu, style.ex_style);

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "ui/window.h"
+#include "ui/realisation_plan.h"
 
 namespace rivaroz::win32 {
 
@@ -11,13 +11,11 @@ struct FrameStyle {
     DWORD ex_style = 0;
 };
 
-// Border style 0 is a bare popup; 1 a caption over a thin frame; 2 adds the
-// sizing border. The caption buttons need the system menu (control box). A
-// window left out of the task bar is a tool window.
-FrameStyle frame_style_for(const ui::WindowDescription& description);
+// A window without a title bar is a bare popup; otherwise a caption over a
+// thin or a sizing border. A window left out of the task bar is a tool window.
+FrameStyle frame_style_for(const ui::PlannedFrame& planned, bool in_task_bar);
 
-// Moves and sizes `window` so that its client area covers `client`, given in
-// screen pixels.
-void place_client_area(HWND window, const RECT& client, const FrameStyle& style);
+// Moves and sizes `window` so that its client area covers the planned one.
+void place_client_area(HWND window, const ui::Rect& client, const FrameStyle& style);
 
 }  // namespace rivaroz::win32

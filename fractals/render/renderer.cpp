@@ -101,11 +101,6 @@ void Renderer::set_simd_allowed(bool allowed)
     state_->simd_allowed = allowed;
 }
 
-bool Renderer::simd_active() const
-{
-    return march_tile_kernel(state_->simd_allowed) != &march_tile_scalar;
-}
-
 unsigned Renderer::threads() const
 {
     return state_->pool.size();

@@ -33,7 +33,6 @@ public:
 
     // Forces the portable kernels even on a processor with AVX2.
     void set_simd_allowed(bool allowed);
-    bool simd_active() const;
     unsigned threads() const;
 
 private:

@@ -1,28 +1,58 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+
+#include <string>
 #include <vector>
 
-#include "backends/qt/startup/command_line.h"
+#include "platform/startup/command_line.h"
 
 namespace {
 
-using rivaroz::qt::CommandLineAction;
-using rivaroz::qt::read_command_line;
+using rivaroz::startup::CommandLineAction;
+using rivaroz::startup::read_command_line;
 
-const rivaroz::qt::ProgramIdentity kIdentity{QStringLiteral("rivaroz"),
-                                             QStringLiteral("Resumen de prueba."),
-                                             QStringLiteral("Nota de prueba.")};
+const rivaroz::startup::ProgramIdentity kIdentity{"rivaroz", "Resumen de prueba.",
+                                                  "Nota de prueba."};
+
+std::string joined(const std::vector<std::string>& arguments)
+{
+    std::string line;
+    for (const std::string& argument : arguments) line += (line.empty() ? "" : " ") + argument;
+    return line;
+}
+
+// The text's lines, without their line breaks.
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) return lines;
+        start = end + 1;
+    }
+}
+
+// Characters, not bytes.
+std::size_t columns(const std::string& line)
+{
+    std::size_t count = 0;
+    for (const char byte : line) count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    return count;
+}
 
 TEST(CommandLine, TableOfArgumentsAndWhatTheyDo)
 {
     struct Case {
-        QStringList arguments;
+        std::vector<std::string> arguments;
         CommandLineAction action;
-        QString text;  // the whole one-line refusal, or "" for a help or version checked elsewhere
+        std::string
+            text;  // the whole one-line refusal, or "" for a help or version checked elsewhere
     };
-    const auto refusal = [](const QString& what) {
-        return QStringLiteral("rivaroz: %1; las opciones válidas se ven con rivaroz --help.")
-            .arg(what);
+    const auto refusal = [](const std::string& what) {
+        return "rivaroz: " + what + "; las opciones válidas se ven con rivaroz --help.";
     };
     const std::vector<Case> cases{
         {{"rivaroz"}, CommandLineAction::kRun, ""},
@@ -68,64 +98,65 @@ TEST(CommandLine, TableOfArgumentsAndWhatTheyDo)
     };
     for (const Case& c : cases) {
         const auto outcome = read_command_line(c.arguments, kIdentity);
-        const std::string arguments = c.arguments.join(' ').toStdString();
+        const std::string arguments = joined(c.arguments);
         EXPECT_EQ(outcome.action, c.action) << arguments;
         if (c.action == CommandLineAction::kRefuse) {
-            EXPECT_EQ(outcome.text.toStdString(), c.text.toStdString()) << arguments;
+            EXPECT_EQ(outcome.text, c.text) << arguments;
         }
         if (c.action == CommandLineAction::kRun) {
-            EXPECT_TRUE(outcome.text.isEmpty()) << arguments;
+            EXPECT_TRUE(outcome.text.empty()) << arguments;
         }
     }
 }
 
 TEST(CommandLine, ThousandsOfUnknownOptionsAreCountedNotListed)
 {
-    QStringList arguments{QStringLiteral("rivaroz")};
-    for (int i = 1; i <= 8000; ++i) arguments << QStringLiteral("--opción%1=x").arg(i);
+    std::vector<std::string> arguments{"rivaroz"};
+    for (int i = 1; i <= 8000; ++i) arguments.push_back("--opción" + std::to_string(i) + "=x");
     const auto outcome = read_command_line(arguments, kIdentity);
     EXPECT_EQ(outcome.action, CommandLineAction::kRefuse);
-    EXPECT_EQ(outcome.text.toStdString(),
+    EXPECT_EQ(outcome.text,
               "rivaroz: opciones desconocidas \"--opción1\", \"--opción2\", \"--opción3\", "
               "\"--opción4\" y 7996 más; las opciones válidas se ven con rivaroz --help.");
 }
 
 TEST(CommandLine, HelpListsBothOptionsInSpanishWithTheProgramsOwnTexts)
 {
-    const QString help = read_command_line({"rivaroz", "--help"}, kIdentity).text;
-    EXPECT_TRUE(help.startsWith(QStringLiteral("Uso: rivaroz [opción]\nResumen de prueba.\n")))
-        << help.toStdString();
-    EXPECT_TRUE(help.contains(QStringLiteral("  -h, --help      Muestra esta ayuda y termina.\n")))
-        << help.toStdString();
-    EXPECT_TRUE(help.contains(QStringLiteral("  -v, --version   Muestra la versión y termina.\n")))
-        << help.toStdString();
-    EXPECT_TRUE(help.endsWith(QStringLiteral("\nNota de prueba.\n"))) << help.toStdString();
+    const std::string help = read_command_line({"rivaroz", "--help"}, kIdentity).text;
+    EXPECT_TRUE(help.starts_with("Uso: rivaroz [opción]\nResumen de prueba.\n")) << help;
+    EXPECT_TRUE(help.find("  -h, --help      Muestra esta ayuda y termina.\n") != std::string::npos)
+        << help;
+    EXPECT_TRUE(help.find("  -v, --version   Muestra la versión y termina.\n") != std::string::npos)
+        << help;
+    EXPECT_TRUE(help.ends_with("\nNota de prueba.\n")) << help;
 }
 
 TEST(CommandLine, EveryHelpLineFitsEightyColumnsAndKeepsItsWords)
 {
-    const QString words = QStringLiteral(
+    const std::string words =
         "Dibuja en 3D el Fractal Kortiva, uno de los fractales que abre el menú de "
         "RIVAROZ, con una frase larga que sigue y sigue hasta pasar de largo dos "
-        "líneas de terminal.");
-    const rivaroz::qt::ProgramIdentity identity{QStringLiteral("doda65.exe"), words,
-                                                QStringLiteral("Primer párrafo.\n") + words};
-    const QString help = read_command_line({"doda65.exe", "--help"}, identity).text;
-    for (const QString& line : help.split(QLatin1Char('\n'))) {
-        EXPECT_LE(line.size(), 80) << line.toStdString();
+        "líneas de terminal.";
+    const rivaroz::startup::ProgramIdentity identity{"doda65.exe", words,
+                                                     "Primer párrafo.\n" + words};
+    const std::string help = read_command_line({"doda65.exe", "--help"}, identity).text;
+    for (const std::string& line : lines_of(help)) {
+        EXPECT_LE(columns(line), 80u) << line;
     }
-    QString flat = help;
-    flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    EXPECT_EQ(flat.count(words), 2) << help.toStdString();
-    EXPECT_TRUE(help.contains(QStringLiteral("\nPrimer párrafo.\n"))) << help.toStdString();
+    std::string flat = help;
+    std::ranges::replace(flat, '\n', ' ');
+    int found = 0;
+    for (std::size_t at = flat.find(words); at != std::string::npos;
+         at = flat.find(words, at + words.size()))
+        ++found;
+    EXPECT_EQ(found, 2) << help;
+    EXPECT_TRUE(help.find("\nPrimer párrafo.\n") != std::string::npos) << help;
 }
 
 TEST(CommandLine, VersionIsTheProjectsVersion)
 {
-    EXPECT_EQ(read_command_line({"rivaroz", "--version"}, kIdentity).text.toStdString(),
-              QStringLiteral("rivaroz (RIVAROZ) versión %1\n")
-                  .arg(QStringLiteral(PROJECT_VERSION_TEXT))
-                  .toStdString());
+    EXPECT_EQ(read_command_line({"rivaroz", "--version"}, kIdentity).text,
+              std::string("rivaroz (RIVAROZ) versión ") + PROJECT_VERSION_TEXT + "\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -121,6 +122,87 @@ TEST(RealisationPlan, ConvertsThroughTheDisplaysResolution)
     }
 }
 
+// Which frame buttons a window has: the minimise and maximise boxes belong to
+// the control box, and a window without a title bar has none of them.
+TEST(RealisationPlan, FrameButtonsFollowTheBorderAndTheControlBox)
+{
+    struct Case {
+        const char* what;
+        WindowDescription window;
+        std::vector<bool> title_resizable_control_min_max;
+    };
+    const Case cases[] = {
+        {"sizable with everything",
+         {.name = "Form4", .caption = "", .border_style = BorderStyle::kSizable},
+         {true, true, true, true, true}},
+        {"the strip: fixed, control box only",
+         {.name = "Form1",
+          .caption = "",
+          .border_style = BorderStyle::kFixedSingle,
+          .min_button = false,
+          .max_button = false},
+         {true, false, true, false, false}},
+        {"fixed with both boxes",
+         {.name = "Form9", .caption = "", .border_style = BorderStyle::kFixedSingle},
+         {true, false, true, true, true}},
+        {"boxes asked for without a control box",
+         {.name = "Form9",
+          .caption = "",
+          .border_style = BorderStyle::kSizable,
+          .control_box = false},
+         {true, true, false, false, false}},
+        {"only a minimise box without a control box",
+         {.name = "Form9",
+          .caption = "",
+          .border_style = BorderStyle::kFixedSingle,
+          .max_button = false,
+          .control_box = false},
+         {true, false, false, false, false}},
+        {"frameless, though every box is asked for",
+         {.name = "Form3", .caption = "", .border_style = BorderStyle::kNone},
+         {false, false, false, false, false}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        const PlannedFrame frame = RealisationPlan(each.window, 96).frame();
+        EXPECT_EQ((std::vector<bool>{frame.title_bar, frame.resizable, frame.control_box,
+                                     frame.minimise_box, frame.maximise_box}),
+                  each.title_resizable_control_min_max);
+        const PlannedFrame alone = plan_frame(each.window, 96);
+        EXPECT_EQ((std::vector<bool>{alone.title_bar, alone.resizable, alone.control_box,
+                                     alone.minimise_box, alone.maximise_box}),
+                  each.title_resizable_control_min_max)
+            << "the window alone is planned as with its controls";
+    }
+}
+
+TEST(RealisationPlan, PlacesTheClientAreaThroughTheDisplaysResolution)
+{
+    // The strip: at (15, 630) twips, 9510 wide and no height.
+    static constexpr WindowDescription kStrip{
+        .name = "Form1", .caption = "", .client = {15, 630, 9510, 0}};
+    static constexpr WindowDescription kOffScreen{
+        .name = "Form9", .caption = "", .client = {-15, 7, 8985, 3390}};
+    struct Case {
+        const WindowDescription& window;
+        double dpi;
+        Rect pixels;
+    };
+    const Case cases[] = {
+        {kStrip, 96, {1, 42, 634, 0}},
+        {kStrip, 144, {2, 63, 951, 0}},
+        {kOffScreen, 96, {-1, 0, 599, 226}},
+        {kOffScreen, 120, {-1, 1, 749, 283}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(std::string(each.window.name) + " at " + std::to_string(each.dpi));
+        const Rect got = RealisationPlan(each.window, each.dpi).frame().client;
+        EXPECT_EQ((std::vector{got.left, got.top, got.width, got.height}),
+                  (std::vector{each.pixels.left, each.pixels.top, each.pixels.width,
+                               each.pixels.height}));
+    }
+}
+
 TEST(RealisationPlan, AControlWithoutFontTakesTheWindowsThenTheClassicDialogFont)
 {
     static constexpr ControlDescription kTwo[] = {
@@ -146,6 +228,53 @@ TEST(RealisationPlan, TabOrderFollowsTabIndexThenTheList)
     const RealisationPlan plan({.name = "Form9", .caption = "", .controls = kKeys}, 96);
     EXPECT_EQ(names_of(plan, plan.tab_order()),
               (std::vector<std::string>{"Command2", "Combo1", "Command3", "Command1"}));
+}
+
+// Tab follows the tab order, not the list nor the stacking, round the end,
+// past the controls that cannot take the focus now.
+TEST(RealisationPlan, TabMovesThroughTheTabOrderSkippingWhatCannotTakeTheFocus)
+{
+    static constexpr ControlDescription kKeys[] = {
+        button("Command1", {}, "&Uno", {.tab_index = 2}),
+        label("Label1", {}, "&Dos"),
+        button("Command2", {}, "&Tres", {.tab_index = 0}),
+        combo("Combo1", {}, {.tab_index = 1}),
+    };
+    const RealisationPlan plan({.name = "Form9", .caption = "", .controls = kKeys}, 96);
+    const auto at = [&](std::string_view name) { return plan.position_of(name, kNoIndex); };
+    const auto name_at = [&](std::size_t position) -> std::string {
+        if (position == kInWindow) return "none";
+        return std::string(plan.controls()[position].description->name);
+    };
+    struct Case {
+        const char* from;  // "" when no control has the focus
+        bool backwards;
+        std::vector<std::string> hidden;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"Command2", false, {}, "Combo1"},
+        {"Combo1", false, {}, "Command1"},
+        {"Command1", false, {}, "Command2"},
+        {"Command2", true, {}, "Command1"},
+        {"Combo1", true, {}, "Command2"},
+        {"", false, {}, "Command2"},
+        {"", true, {}, "Command1"},
+        {"Label1", false, {}, "Command2"},
+        {"Command2", false, {"Combo1"}, "Command1"},
+        {"Command2", true, {"Command1"}, "Combo1"},
+        {"Combo1", false, {"Command1", "Command2"}, "Combo1"},
+        {"Command2", false, {"Command1", "Command2", "Combo1"}, "none"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(std::string(each.from) + (each.backwards ? " Shift+Tab" : " Tab"));
+        const std::size_t from = std::string_view(each.from).empty() ? kInWindow : at(each.from);
+        const std::size_t to =
+            plan.next_in_tab_order(from, each.backwards, [&](std::size_t position) {
+                return std::ranges::find(each.hidden, name_at(position)) == each.hidden.end();
+            });
+        EXPECT_EQ(name_at(to), each.to);
+    }
 }
 
 TEST(RealisationPlan, NestedFramesComeAfterTheFrameHoldingThem)

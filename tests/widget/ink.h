@@ -34,18 +34,4 @@ inline int ink_in(const QImage& image, const QRect& area, QRgb background)
     return ink;
 }
 
-// The runs of rows that hold ink, top to bottom: one per drawn text line.
-inline std::vector<std::pair<int, int>> ink_bands(const QImage& image, QRgb background)
-{
-    std::vector<std::pair<int, int>> bands;
-    bool inside = false;
-    for (int y = 0; y < image.height(); ++y) {
-        const bool inked = ink_in(image, QRect(0, y, image.width(), 1), background) > 0;
-        if (inked && !inside) bands.emplace_back(y, y);
-        if (inked) bands.back().second = y;
-        inside = inked;
-    }
-    return bands;
-}
-
 }  // namespace rivaroz::testing

@@ -1,25 +1,27 @@
 #pragma once
 
-#include <optional>
+#include <QString>
+
 #include <string>
 #include <vector>
 
-#include "backends/qt/startup/command_line.h"
-#include "platform/session/display_probe.h"
+#include "platform/startup/start_decision.h"
 
 namespace rivaroz::qt {
+
+struct ProgramIdentity {
+    QString name;     // as the user types it: "rivaroz"
+    QString summary;  // one sentence for --help
+    QString notes;    // further paragraphs for --help, may be empty
+};
 
 enum class PlatformPolicy {
     kQtDefault,     // native Wayland where the session is Wayland
     kX11OnWayland,  // XWayland where there is one, for window placement and task-bar flags
 };
 
-struct StartDecision {
-    std::optional<int> exit_status;  // set when the program ends before showing anything
-    std::string platform;            // the platform to ask Qt for, "" for Qt's own choice
-    // Let go once QApplication exists, not before (see DisplayConnection).
-    session::DisplayConnection display;
-};
+// `display` is let go once QApplication exists, not before.
+using StartDecision = startup::StartDecision;
 
 // Reads the command line and checks that a display opens, printing the help,
 // the version or the one-line reason for stopping. Needs no QCoreApplication.
