@@ -168,7 +168,7 @@ LocalTime FractalWindow::local_time() const
             now.time().hour(), now.time().minute(), now.time().second()};
 }
 
-std::optional<SaveChoice> FractalWindow::ask_where_to_save(const SaveOffer& offer)
+std::optional<ChosenPicture> FractalWindow::ask_where_to_save(const SaveOffer& offer)
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
@@ -182,7 +182,7 @@ std::optional<SaveChoice> FractalWindow::ask_where_to_save(const SaveOffer& offe
     dialog.setNameFilters(filters);
     dialog.selectFile(text(offer.proposed_name));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return SaveChoice{dialog.selectedFiles().front().toStdString(),
+    return ChosenPicture{dialog.selectedFiles().front().toStdString(),
                       static_cast<std::size_t>(
                           std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())))};
 }

@@ -56,7 +56,7 @@ private:
     void start_title_timer(int ms) override { title_timer_.start(ms); }
     void stop_title_timer() override { title_timer_.stop(); }
     LocalTime local_time() const override;
-    std::optional<SaveChoice> ask_where_to_save(const SaveOffer& offer) override;
+    std::optional<ChosenPicture> ask_where_to_save(const SaveOffer& offer) override;
     std::variant<std::unique_ptr<PictureTarget>, std::string> open_picture_file(
         const std::string& path, PictureFormat format, const PictureTexts& texts) override;
     void show_warning(const std::string& title, const std::string& text) override;

@@ -194,7 +194,7 @@ void ExplorerController::save_picture()
     SaveOffer offer{picture_file_name(title, window_.local_time()), {}};
     for (std::size_t i = 0; i < sizes.size(); ++i)
         offer.file_types.push_back(picture_size_filter(sizes, i));
-    const std::optional<SaveChoice> choice = window_.ask_where_to_save(offer);
+    const std::optional<ChosenPicture> choice = window_.ask_where_to_save(offer);
     if (!choice || !loop_) return;
     // A name with another picture format's extension is saved in that format.
     const PicturePath<char> chosen = picture_path(choice->path);

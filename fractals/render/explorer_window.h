@@ -32,7 +32,7 @@ struct SaveOffer {
     std::vector<std::string> file_types;  // one for each size offered, the first chosen
 };
 
-struct SaveChoice {
+struct ChosenPicture {
     std::string path;  // UTF-8
     std::size_t file_type = 0;
 };
@@ -70,7 +70,7 @@ public:
     virtual void start_title_timer(int ms) = 0;
     virtual void stop_title_timer() = 0;
     virtual LocalTime local_time() const = 0;
-    virtual std::optional<SaveChoice> ask_where_to_save(const SaveOffer& offer) = 0;
+    virtual std::optional<ChosenPicture> ask_where_to_save(const SaveOffer& offer) = 0;
     virtual std::variant<std::unique_ptr<PictureTarget>, std::string> open_picture_file(
         const std::string& path, PictureFormat format, const PictureTexts& texts) = 0;
     virtual void show_warning(const std::string& title, const std::string& text) = 0;
