@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QDir>
-#include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
@@ -13,14 +11,13 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QRegion>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QWheelEvent>
 #include <QWindow>
 
 #include "picture_file.h"
+#include "save_dialog.h"
 
 namespace fractals {
 
@@ -170,21 +167,7 @@ LocalTime FractalWindow::local_time() const
 
 std::optional<ChosenPicture> FractalWindow::ask_where_to_save(const SaveOffer& offer)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
-    QStringList filters;
-    for (const std::string& file_type : offer.file_types) filters << text(file_type);
-    // An instance, for the suffix a name typed without one gets before the
-    // dialog asks whether to replace a file.
-    QFileDialog dialog(this, QString::fromUtf8("Guardar imagen"), folder);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("png"));
-    dialog.setNameFilters(filters);
-    dialog.selectFile(text(offer.proposed_name));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return ChosenPicture{dialog.selectedFiles().front().toStdString(),
-                      static_cast<std::size_t>(
-                          std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())))};
+    return fractals::ask_where_to_save(this, offer);
 }
 
 std::variant<std::unique_ptr<PictureTarget>, std::string> FractalWindow::open_picture_file(
@@ -204,16 +187,7 @@ void FractalWindow::show_warning(const std::string& title, const std::string& me
 
 LeaveAnswer FractalWindow::ask_leave_while_saving(const std::string&)
 {
-    QMessageBox question(QMessageBox::Question, windowTitle(), text(kLeaveQuestion),
-                         QMessageBox::NoButton, this);
-    QPushButton* wait = question.addButton(text(kLeaveWait), QMessageBox::AcceptRole);
-    QPushButton* leave = question.addButton(text(kLeaveWithout), QMessageBox::DestructiveRole);
-    QPushButton* stay = question.addButton(text(kLeaveStay), QMessageBox::RejectRole);
-    question.setDefaultButton(wait);
-    question.setEscapeButton(stay);
-    question.exec();
-    if (question.clickedButton() == leave) return LeaveAnswer::kLeave;
-    return question.clickedButton() == wait ? LeaveAnswer::kWait : LeaveAnswer::kStay;
+    return fractals::ask_leave_while_saving(this);
 }
 
 void FractalWindow::post_save_progress(int percent)
