@@ -8,8 +8,7 @@
 #include <map>
 
 #include "catalog.h"
-#include "explorer_cases.h"
-#include "orbit_view.h"
+#include "explorer_effects.h"
 
 namespace {
 
@@ -96,13 +95,7 @@ protected:
         controller_->resized(64, 48);
     }
 
-    // The user's camera, or the animation's where there is none.
-    fractals::OrbitView view()
-    {
-        const fractals::FrameLoop::Moment moment = controller_->loop()->moment();
-        if (moment.view) return *moment.view;
-        return fractals::path_view(*fractals::marched_scene(kKortiva), moment.seconds);
-    }
+    fractals::OrbitView view() { return fractals::testing::camera_of(*controller_->loop()); }
     bool held() { return controller_->loop()->camera_held(); }
     void drag(PointerButton button, PointerButtons buttons, double distance)
     {
@@ -162,44 +155,23 @@ TEST_F(Explorer, EachGestureHasItsEffect)
         window_ = {};
         window_.controller = controller_.get();
         window_.title = "Fractal Kortiva";
-        const fractals::OrbitView before = view();
-        const bool menu_pause = c.gesture == ExplorerGesture::kMenuPause ||
-                                c.gesture == ExplorerGesture::kMenuNextFractal;
+        fractals::testing::ExplorerObserved seen;
+        seen.before = view();
 
         perform(c.gesture);
 
-        const fractals::OrbitView after = view();
-        const bool moved = held();
-        EXPECT_EQ(window_.title == "Fractal Nubrel", c.effect == ExplorerEffect::kNextFractal);
-        EXPECT_EQ(controller_->scene(), c.effect == ExplorerEffect::kNextFractal ? 6 : kKortiva);
-        EXPECT_EQ(window_.closed, c.effect == ExplorerEffect::kCloses);
-        EXPECT_EQ(window_.full, c.effect == ExplorerEffect::kFullScreen);
-        EXPECT_EQ(window_.menus_shown > 0, c.effect == ExplorerEffect::kMenuOpens || menu_pause);
-        EXPECT_EQ(controller_->loop()->paused(), c.effect == ExplorerEffect::kPauses);
-        const bool camera_effect = c.effect == ExplorerEffect::kOrbits ||
-                                   c.effect == ExplorerEffect::kPans ||
-                                   c.effect == ExplorerEffect::kZooms;
-        EXPECT_EQ(moved, camera_effect);
+        seen.after = view();
+        seen.title = window_.title;
+        seen.scene = controller_->scene();
+        seen.closed = window_.closed;
+        seen.full_screen = window_.full;
+        seen.menu_shown = window_.menus_shown > 0;
+        seen.paused = controller_->loop()->paused();
+        seen.camera_held = held();
+        fractals::testing::expect_effect(c.effect, seen);
         if (c.effect == ExplorerEffect::kPauses) {
-            window_.menus_shown = 0;
-            perform(ExplorerGesture::kRightClick);
             ASSERT_EQ(window_.menu.size(), 7u);
-            EXPECT_EQ(window_.menu[1].text, "Continuar");
-        }
-        if (!camera_effect) continue;
-        const bool same_target = after.target.x == before.target.x &&
-                                 after.target.y == before.target.y &&
-                                 after.target.z == before.target.z;
-        if (c.effect == ExplorerEffect::kOrbits) {
-            EXPECT_NE(after.azimuth, before.azimuth);
-            EXPECT_TRUE(same_target);
-        }
-        if (c.effect == ExplorerEffect::kPans) {
-            EXPECT_EQ(after.azimuth, before.azimuth);
-            EXPECT_FALSE(same_target);
-        }
-        if (c.effect == ExplorerEffect::kZooms) {
-            EXPECT_LT(after.distance, before.distance);
+            EXPECT_EQ(controller_->menu()[1].text, "Continuar");
         }
     }
 }
