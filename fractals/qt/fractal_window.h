@@ -26,6 +26,8 @@ public:
     {
         return controller_->picture_size_choices();
     }
+    // What draws the pictures, for the tests to look at; null once stopped.
+    FrameLoop* loop() { return controller_->loop(); }
     // A picture is being drawn or written to be saved.
     bool saving() const { return controller_->saving(); }
 

@@ -4,6 +4,7 @@
 // table is that gesture's effect, and nothing else.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "explorer_cases.h"
@@ -35,16 +36,20 @@ inline void expect_effect(ExplorerEffect effect, const ExplorerObserved& seen)
     if (effect == ExplorerEffect::kMenuOpens || effect == ExplorerEffect::kNothing) {
         EXPECT_EQ(seen.menu_shown, effect == ExplorerEffect::kMenuOpens);
     }
-    const bool same_target = seen.after.target.x == seen.before.target.x &&
-                             seen.after.target.y == seen.before.target.y &&
-                             seen.after.target.z == seen.before.target.z;
+    // Where the camera was taken from the animation is known to a few
+    // milliseconds of its path: far less than a gesture moves it.
+    constexpr float kNear = 1e-3f;
+    const float target_moved = std::abs(seen.after.target.x - seen.before.target.x) +
+                               std::abs(seen.after.target.y - seen.before.target.y) +
+                               std::abs(seen.after.target.z - seen.before.target.z);
+    const float turned = std::abs(seen.after.azimuth - seen.before.azimuth);
     if (effect == ExplorerEffect::kOrbits) {
-        EXPECT_NE(seen.after.azimuth, seen.before.azimuth);
-        EXPECT_TRUE(same_target);
+        EXPECT_GT(turned, kNear);
+        EXPECT_LT(target_moved, kNear);
     }
     if (effect == ExplorerEffect::kPans) {
-        EXPECT_EQ(seen.after.azimuth, seen.before.azimuth);
-        EXPECT_FALSE(same_target);
+        EXPECT_LT(turned, kNear);
+        EXPECT_GT(target_moved, kNear);
     }
     if (effect == ExplorerEffect::kZooms) {
         EXPECT_LT(seen.after.distance, seen.before.distance);
@@ -56,6 +61,14 @@ inline OrbitView camera_of(FrameLoop& loop)
 {
     const FrameLoop::Moment moment = loop.moment();
     if (moment.view) return *moment.view;
+    return path_view(*marched_scene(moment.scene), moment.seconds);
+}
+
+// The animation's camera at the moment the loop shows: where a held camera
+// was taken from, its clock stopped since.
+inline OrbitView animation_camera_of(FrameLoop& loop)
+{
+    const FrameLoop::Moment moment = loop.moment();
     return path_view(*marched_scene(moment.scene), moment.seconds);
 }
 

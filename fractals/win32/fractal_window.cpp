@@ -3,20 +3,17 @@
 #include <objbase.h>
 #include <windowsx.h>
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 #include "picture_file.h"
 #include "save_dialog.h"
+#include "window_class.h"
 
 namespace fractals {
 
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"FractalWindow";
-constexpr int kClientWidth = 640;
-constexpr int kClientHeight = 480;
 constexpr UINT_PTR kTitleTimer = 2;
 // From the saver thread: the share done in percent (wparam), and the end.
 constexpr UINT kSaveProgress = WM_APP + 1;
@@ -36,55 +33,15 @@ bool is_modifier(WPARAM key)
     }
 }
 
-// The window opens at 640x480 on a 96 DPI screen and in proportion on a
-// finer one (the picture is drawn in the screen's own pixels either way),
-// shrunk to fit the work area with its frame.
-SIZE opening_client_size()
-{
-    HDC screen = GetDC(nullptr);
-    int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
-    if (screen != nullptr) ReleaseDC(nullptr, screen);
-    if (dpi <= 0) dpi = USER_DEFAULT_SCREEN_DPI;
-    SIZE client{MulDiv(kClientWidth, dpi, USER_DEFAULT_SCREEN_DPI),
-                MulDiv(kClientHeight, dpi, USER_DEFAULT_SCREEN_DPI)};
-
-    RECT frame{0, 0, 0, 0};
-    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
-    RECT work{};
-    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return client;
-    const LONG room_x = (work.right - work.left) - (frame.right - frame.left);
-    const LONG room_y = (work.bottom - work.top) - (frame.bottom - frame.top);
-    if (room_x <= 0 || room_y <= 0 || (client.cx <= room_x && client.cy <= room_y)) return client;
-    const double shrink = std::min(static_cast<double>(room_x) / static_cast<double>(client.cx),
-                                   static_cast<double>(room_y) / static_cast<double>(client.cy));
-    return {static_cast<LONG>(static_cast<double>(client.cx) * shrink),
-            static_cast<LONG>(static_cast<double>(client.cy) * shrink)};
-}
-
-void register_class(HINSTANCE instance, WNDPROC procedure)
-{
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
-    if (GetClassInfoExW(instance, kWindowClass, &window_class)) return;
-    // A new size repaints the whole window: the last frame stretched over it.
-    window_class.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    window_class.lpfnWndProc = procedure;
-    window_class.hInstance = instance;
-    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    window_class.lpszClassName = kWindowClass;
-    if (RegisterClassExW(&window_class) == 0)
-        throw std::runtime_error("could not register the window class");
-}
-
 }  // namespace
 
 FractalWindow::FractalWindow(HINSTANCE instance, int scene, int show)
 {
-    register_class(instance, procedure);
+    register_window_class(instance, procedure);
     const SIZE client_size = opening_client_size();
     RECT outer{0, 0, client_size.cx, client_size.cy};
     AdjustWindowRectEx(&outer, WS_OVERLAPPEDWINDOW, FALSE, 0);
-    CreateWindowExW(0, kWindowClass, L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+    CreateWindowExW(0, kFractalWindowClass, L"", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                     outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance,
                     this);
     if (window_ == nullptr) throw std::runtime_error("could not create the window");
@@ -275,27 +232,7 @@ void FractalWindow::show_menu(const std::vector<MenuItem>& items, double x, doub
 
 void FractalWindow::toggle_full_screen()
 {
-    // Full screen on the monitor the window is on.
-    if (!full_screen_) {
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof monitor;
-        placement_.length = sizeof placement_;
-        if (!GetWindowPlacement(window_, &placement_) ||
-            !GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor)) {
-            return;
-        }
-        SetWindowLongPtrW(window_, GWL_STYLE, WS_POPUP | WS_VISIBLE);
-        const RECT& area = monitor.rcMonitor;
-        SetWindowPos(window_, HWND_TOP, area.left, area.top, area.right - area.left,
-                     area.bottom - area.top, SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
-        full_screen_ = true;
-    } else {
-        SetWindowLongPtrW(window_, GWL_STYLE, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-        SetWindowPlacement(window_, &placement_);
-        SetWindowPos(window_, nullptr, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
-        full_screen_ = false;
-    }
+    full_screen_.toggle(window_);
 }
 
 void FractalWindow::start_title_timer(int ms)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "explorer_controller.h"
+#include "full_screen.h"
 
 namespace fractals {
 
@@ -30,7 +31,7 @@ private:
 
     void set_title(const std::string& title) override;
     void show_menu(const std::vector<MenuItem>& items, double x, double y) override;
-    bool full_screen() const override { return full_screen_; }
+    bool full_screen() const override { return full_screen_.on(); }
     void toggle_full_screen() override;
     void request_close() override { SendMessageW(window_, WM_CLOSE, 0, 0); }
     void close_now() override { DestroyWindow(window_); }
@@ -47,8 +48,7 @@ private:
 
     HWND window_ = nullptr;
     std::unique_ptr<ExplorerController> controller_;
-    bool full_screen_ = false;
-    WINDOWPLACEMENT placement_{};  // where the window was before full screen
+    FullScreen full_screen_;
 };
 
 }  // namespace fractals
