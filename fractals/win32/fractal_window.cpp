@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "frame_painting.h"
 #include "picture_file.h"
 #include "save_dialog.h"
 #include "window_class.h"
@@ -178,27 +179,7 @@ void FractalWindow::paint()
     RECT client{};
     GetClientRect(window_, &client);
     if (FrameLoop* loop = controller_->loop())
-        loop->with_front_frame([&](const Frame& frame) {
-            if (frame.pixels.empty()) {
-                FillRect(target, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-                return;
-            }
-            BITMAPINFO layout{};
-            layout.bmiHeader.biSize = sizeof layout.bmiHeader;
-            layout.bmiHeader.biWidth = frame.width;
-            layout.bmiHeader.biHeight = -frame.height;  // top row first
-            layout.bmiHeader.biPlanes = 1;
-            layout.bmiHeader.biBitCount = 32;
-            layout.bmiHeader.biCompression = BI_RGB;
-            // A frame drawn smaller than the window, or the last one stretched over
-            // a window that grew until a frame of its new size is ready, is
-            // smoothed as it is stretched.
-            const bool scaled = frame.width != client.right || frame.height != client.bottom;
-            SetStretchBltMode(target, scaled ? HALFTONE : COLORONCOLOR);
-            SetBrushOrgEx(target, 0, 0, nullptr);
-            StretchDIBits(target, 0, 0, client.right, client.bottom, 0, 0, frame.width,
-                          frame.height, frame.pixels.data(), &layout, DIB_RGB_COLORS, SRCCOPY);
-        });
+        loop->with_front_frame([&](const Frame& frame) { paint_frame(target, client, frame); });
     EndPaint(window_, &paint_info);
 }
 
@@ -254,13 +235,7 @@ LocalTime FractalWindow::local_time() const
 
 std::optional<ChosenPicture> FractalWindow::ask_where_to_save(const SaveOffer& offer)
 {
-    std::vector<std::wstring> file_types;
-    for (const std::string& file_type : offer.file_types)
-        file_types.push_back(from_utf8(file_type));
-    const auto choice =
-        fractals::ask_where_to_save(window_, from_utf8(offer.proposed_name), file_types);
-    if (!choice) return {};
-    return ChosenPicture{to_utf8(choice->path), choice->file_type};
+    return fractals::ask_where_to_save(window_, offer);
 }
 
 std::variant<std::unique_ptr<PictureTarget>, std::string> FractalWindow::open_picture_file(
@@ -271,19 +246,12 @@ std::variant<std::unique_ptr<PictureTarget>, std::string> FractalWindow::open_pi
 
 void FractalWindow::show_warning(const std::string& title, const std::string& text)
 {
-    // Its button in Spanish like the text, where Windows has the language.
-    MessageBoxExW(window_, from_utf8(text).c_str(), from_utf8(title).c_str(),
-                  MB_OK | MB_ICONWARNING, MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH));
+    fractals::show_warning(window_, title, text);
 }
 
 LeaveAnswer FractalWindow::ask_leave_while_saving(const std::string& title)
 {
-    const int answer =
-        MessageBoxExW(window_, from_utf8(kLeaveQuestionYesNoCancel).c_str(),
-                      from_utf8(title).c_str(), MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON1,
-                      MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH));
-    if (answer == IDNO) return LeaveAnswer::kLeave;
-    return answer == IDYES ? LeaveAnswer::kWait : LeaveAnswer::kStay;
+    return fractals::ask_leave_while_saving(window_, title);
 }
 
 void FractalWindow::post_save_progress(int percent)
