@@ -1,36 +1,35 @@
 #pragma once
 
-#include <QPoint>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
 
-#include "frame_loop.h"
-#include "picture_saver.h"
-#include "picture_sizes.h"
+#include "explorer_controller.h"
 #include "x11_destroy_watch.h"
 
-class QAction;
 class QMenu;
 
 namespace fractals {
 
-// The window of a fractal program: shows frames from a FrameLoop, Esc closes
-// it, any other key moves on to the next fractal. Dragging orbits (left
-// button) or pans (right button, or Shift), the wheel zooms towards the
-// cursor, a double click switches full screen, a right click opens a menu.
-class FractalWindow : public QWidget {
+// The window of a fractal program under Qt: turns Qt's events into the
+// ExplorerController's, paints its frames and shows its menu and dialogs.
+class FractalWindow : public QWidget, private ExplorerWindow {
 public:
     explicit FractalWindow(int scene, QWidget* parent = nullptr);
     ~FractalWindow() override;
 
-    int scene() const;
+    int scene() const { return controller_->scene(); }
     // The menu a right click opens, for the tests to look at.
-    QMenu* context_menu();
+    QMenu* context_menu() { return menu_; }
     // The sizes "Guardar imagen…" offers, the window's own first.
-    std::vector<PictureSize> picture_size_choices() const;
+    std::vector<PictureSize> picture_size_choices() const
+    {
+        return controller_->picture_size_choices();
+    }
+    // What draws the pictures, for the tests to look at; null once stopped.
+    FrameLoop* loop() { return controller_->loop(); }
     // A picture is being drawn or written to be saved.
-    bool saving() const { return saver_.busy(); }
+    bool saving() const { return controller_->saving(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,7 +40,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
-    // Closing while a picture is being saved asks whether to wait for it.
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -50,38 +48,37 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void show_scene(int scene);
-    void show_scene_title(int scene);
+    void set_title(const std::string& title) override;
+    void show_menu(const std::vector<MenuItem>& items, double x, double y) override;
+    void menu_changed() override;
+    bool full_screen() const override { return isFullScreen(); }
+    void toggle_full_screen() override;
+    void request_close() override { close(); }
+    void close_now() override { close(); }
+    void start_title_timer(int ms) override { title_timer_.start(ms); }
+    void stop_title_timer() override { title_timer_.stop(); }
+    LocalTime local_time() const override;
+    std::optional<ChosenPicture> ask_where_to_save(const SaveOffer& offer) override;
+    std::variant<std::unique_ptr<PictureTarget>, std::string> open_picture_file(
+        const std::string& path, PictureFormat format, const PictureTexts& texts) override;
+    void show_warning(const std::string& title, const std::string& text) override;
+    LeaveAnswer ask_leave_while_saving(const std::string& title) override;
+    void post_save_progress(int percent) override;
+    void post_save_done() override;
+
     void on_window_destroyed();
     // The part of the window on some screen: nothing else is painted, so a
     // window far larger than the screen costs no memory for what cannot be seen.
     QRect on_screen() const;
-    QPointF device_pixels(QPointF point) const;
-    // "límite de acercamiento" in the title for a moment: the wheel was refused.
-    void show_zoom_limit();
-    void toggle_full_screen();
-    void toggle_pause();
-    void build_menu();
-    // Asks where, then draws the picture with four samples a pixel on a
-    // thread of its own and writes it; progress shows in the title.
-    void save_picture();
-    void picture_saved(const QString& path);
-    void show_save_failure(const QString& path, const QString& reason);
+    QPointF device_pixels(QPointF point) const { return point * devicePixelRatioF(); }
     // Nothing is drawn for a window minimised, hidden, not exposed or off
     // every screen.
     void update_visibility();
 
-    std::unique_ptr<FrameLoop> loop_;
     X11DestroyWatch destroy_watch_;
-    QTimer zoom_limit_title_;  // puts the plain title back
+    QTimer title_timer_;
     QMenu* menu_ = nullptr;
-    QAction* pause_action_ = nullptr;
-    QAction* full_screen_action_ = nullptr;
-    QAction* save_action_ = nullptr;
-    PictureSaver saver_;
-    bool close_after_save_ = false;  // asked to close, and chose to wait for the picture
-    QPointF drag_from_, right_press_;
-    bool right_dragged_ = false;
+    std::unique_ptr<ExplorerController> controller_;
 };
 
 }  // namespace fractals

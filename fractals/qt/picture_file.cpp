@@ -93,11 +93,6 @@ QString write_failure_reason(int error_number)
     return QString::fromStdString(write_failure_text(failure, error_number));
 }
 
-QString picture_file_name(const QString& title, const QDateTime& when)
-{
-    return title + when.toString(QStringLiteral(" yyyy-MM-dd HH.mm.ss")) + QStringLiteral(".png");
-}
-
 std::variant<std::unique_ptr<PictureTarget>, QString> open_picture_file(
     const QString& path, PictureFormat format, const QList<QPair<QString, QString>>& texts)
 {

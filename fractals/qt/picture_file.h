@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -28,9 +27,6 @@ std::variant<std::unique_ptr<PictureTarget>, QString> open_picture_file(
 std::optional<QString> write_picture_png(const std::vector<std::uint32_t>& pixels, int width,
                                          int height, const QList<QPair<QString, QString>>& texts,
                                          const QString& path);
-
-// "Fractal Kortiva 2026-12-13 18.04.12.png"
-QString picture_file_name(const QString& title, const QDateTime& when);
 
 // Why a file could not be written, from the system's error number, in Spanish.
 QString write_failure_reason(int error_number);

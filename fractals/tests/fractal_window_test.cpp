@@ -25,6 +25,7 @@
 #include <QWheelEvent>
 
 #include "catalog.h"
+#include "explorer_effects.h"
 
 namespace {
 
@@ -328,6 +329,104 @@ TEST_F(FractalWindowKeys, AFolderThatCannotBeWrittenIsToldBeforeDrawing)
     for (const QList<QVariant>& title : titles)
         EXPECT_FALSE(title.at(0).toString().contains(QString::fromUtf8("guardando")))
             << "drawn before the folder was tried: " << title.at(0).toString().toStdString();
+}
+
+// The explorer's table with Qt's own events: a gesture has the same effect here
+// as in any other window.
+void send_mouse(QWidget& window, QEvent::Type type, QPointF at, Qt::MouseButton button,
+                Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QMouseEvent event(type, at, window.mapToGlobal(at), button, buttons, modifiers);
+    QApplication::sendEvent(&window, &event);
+}
+
+void drag(QWidget& window, Qt::MouseButton button, double distance,
+          Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QPointF from(100, 100);
+    send_mouse(window, QEvent::MouseButtonPress, from, button, button, modifiers);
+    send_mouse(window, QEvent::MouseMove, from + QPointF(distance / 2, 0), Qt::NoButton, button,
+               modifiers);
+    send_mouse(window, QEvent::MouseMove, from + QPointF(distance, 0), Qt::NoButton, button,
+               modifiers);
+    send_mouse(window, QEvent::MouseButtonRelease, from + QPointF(distance, 0), button,
+               Qt::NoButton, modifiers);
+}
+
+void click(QWidget& window, Qt::MouseButton button)
+{
+    send_mouse(window, QEvent::MouseButtonPress, QPointF(100, 100), button, button);
+    send_mouse(window, QEvent::MouseButtonRelease, QPointF(100, 100), button, Qt::NoButton);
+}
+
+void perform(fractals::FractalWindow& window, fractals::testing::ExplorerGesture gesture)
+{
+    using fractals::testing::ExplorerGesture;
+    const QPointF middle(window.width() / 2.0, window.height() / 2.0);
+    switch (gesture) {
+    case ExplorerGesture::kLetterKey: QTest::keyClick(&window, Qt::Key_A); break;
+    case ExplorerGesture::kHeldLetterKey: {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a", true);
+        QApplication::sendEvent(&window, &repeat);
+        break;
+    }
+    case ExplorerGesture::kShiftAlone: QTest::keyClick(&window, Qt::Key_Shift); break;
+    case ExplorerGesture::kEscape: QTest::keyClick(&window, Qt::Key_Escape); break;
+    case ExplorerGesture::kLeftDrag: drag(window, Qt::LeftButton, 40); break;
+    case ExplorerGesture::kShiftLeftDrag:
+        drag(window, Qt::LeftButton, 40, Qt::ShiftModifier);
+        break;
+    case ExplorerGesture::kRightDrag: drag(window, Qt::RightButton, 40); break;
+    case ExplorerGesture::kRightClick: click(window, Qt::RightButton); break;
+    case ExplorerGesture::kLeftDoubleClick:
+        send_mouse(window, QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton);
+        send_mouse(window, QEvent::MouseButtonRelease, middle, Qt::LeftButton, Qt::NoButton);
+        send_mouse(window, QEvent::MouseButtonDblClick, middle, Qt::LeftButton, Qt::LeftButton);
+        send_mouse(window, QEvent::MouseButtonRelease, middle, Qt::LeftButton, Qt::NoButton);
+        break;
+    case ExplorerGesture::kWheelAway: {
+        QWheelEvent wheel(middle, window.mapToGlobal(middle), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&window, &wheel);
+        break;
+    }
+    case ExplorerGesture::kMenuPause:
+    case ExplorerGesture::kMenuNextFractal:
+        click(window, Qt::RightButton);
+        window.context_menu()
+            ->actions()
+            .at(gesture == ExplorerGesture::kMenuPause ? 1 : 0)
+            ->trigger();
+        window.context_menu()->hide();
+        break;
+    }
+}
+
+TEST(FractalWindowExplorer, EachGestureHasItsEffect)
+{
+    for (const auto& c : fractals::testing::kExplorerCases) {
+        SCOPED_TRACE(c.what);
+        fractals::FractalWindow window(5);  // Kortiva
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        fractals::testing::ExplorerObserved seen;
+        const bool held_before = window.loop()->camera_held();
+
+        perform(window, c.gesture);
+
+        seen.before = fractals::testing::animation_camera_of(*window.loop());
+        seen.after = fractals::testing::camera_of(*window.loop());
+        seen.title = window.windowTitle().toStdString();
+        seen.scene = window.scene();
+        seen.closed = !window.isVisible();
+        seen.full_screen = window.isFullScreen();
+        seen.menu_shown = window.context_menu()->isVisible();
+        seen.paused = window.loop()->paused();
+        seen.camera_held = window.loop()->camera_held();
+        EXPECT_FALSE(held_before);
+        fractals::testing::expect_effect(c.effect, seen);
+        window.context_menu()->hide();
+    }
 }
 
 }  // namespace

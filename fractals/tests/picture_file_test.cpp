@@ -90,13 +90,6 @@ TEST(PictureFile, APathThatLeadsNowhereIsReported)
     }
 }
 
-TEST(PictureFile, NamedAfterTheWindowAndTheMoment)
-{
-    const QDateTime when(QDate(2026, 12, 13), QTime(18, 4, 12));
-    EXPECT_EQ(fractals::picture_file_name(QStringLiteral("Fractal Kortiva"), when),
-              QStringLiteral("Fractal Kortiva 2026-12-13 18.04.12.png"));
-}
-
 // The format the name asked for: its data under its name, text chunks in a PNG.
 TEST(PictureFile, WrittenInTheFormatItWasOpenedFor)
 {

@@ -14,10 +14,20 @@ namespace {
 
 TEST(PictureMetadata, NamedAfterTheWindowAndTheMoment)
 {
-    EXPECT_EQ(fractals::picture_file_name("Fractal Kortiva", {2026, 12, 13, 18, 4, 12}),
-              "Fractal Kortiva 2026-12-13 18.04.12.png");
-    EXPECT_EQ(fractals::picture_file_name("Fractal Ulbo", {2027, 1, 2, 3, 0, 9}),
-              "Fractal Ulbo 2027-01-02 03.00.09.png");
+    // Every field two digits (the year four), whatever its value: the names
+    // sort by the moment they were taken.
+    const struct {
+        const char* title;
+        fractals::LocalTime when;
+        const char* name;
+    } cases[] = {
+        {"Fractal Kortiva", {2026, 12, 13, 18, 4, 12}, "Fractal Kortiva 2026-12-13 18.04.12.png"},
+        {"Fractal Ulbo", {2027, 1, 2, 3, 0, 9}, "Fractal Ulbo 2027-01-02 03.00.09.png"},
+        {"Fractal Nubrel", {2030, 10, 31, 23, 59, 59}, "Fractal Nubrel 2030-10-31 23.59.59.png"},
+        {"Fractal Dodanu", {2028, 2, 29, 0, 0, 0}, "Fractal Dodanu 2028-02-29 00.00.00.png"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fractals::picture_file_name(c.title, c.when), c.name) << c.name;
 }
 
 TEST(PictureMetadata, TextsGiveTheTitleTimeAndTheCameraThatDrewThePicture)

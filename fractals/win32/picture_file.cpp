@@ -194,6 +194,17 @@ std::wstring from_utf8(const std::string& text)
     return wide;
 }
 
+std::string to_utf8(const std::wstring& text)
+{
+    if (text.empty()) return {};
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
+                        length, nullptr, nullptr);
+    return narrow;
+}
+
 std::string write_failure_reason(unsigned long error)
 {
     WriteFailure failure = WriteFailure::kOther;

@@ -35,5 +35,6 @@ std::optional<std::string> write_picture_png(const std::vector<std::uint32_t>& p
 std::string write_failure_reason(unsigned long error);
 
 std::wstring from_utf8(const std::string& text);
+std::string to_utf8(const std::wstring& text);
 
 }  // namespace fractals

@@ -6,6 +6,7 @@
 #include <shobjidl.h>
 
 #include "com_ptr.h"
+#include "picture_file.h"
 
 namespace fractals {
 
@@ -95,6 +96,32 @@ std::optional<SaveChoice> ask_where_to_save(HWND owner, const std::wstring& prop
                                    IID_PPV_ARGS(dialog.put()))))
         return ask_with_item_dialog(*dialog.get(), owner, proposed_name, file_types);
     return ask_with_common_dialog(owner, proposed_name, file_types);
+}
+
+std::optional<ChosenPicture> ask_where_to_save(HWND owner, const SaveOffer& offer)
+{
+    std::vector<std::wstring> file_types;
+    for (const std::string& file_type : offer.file_types)
+        file_types.push_back(from_utf8(file_type));
+    const auto choice = ask_where_to_save(owner, from_utf8(offer.proposed_name), file_types);
+    if (!choice) return {};
+    return ChosenPicture{to_utf8(choice->path), choice->file_type};
+}
+
+void show_warning(HWND owner, const std::string& title, const std::string& text)
+{
+    MessageBoxExW(owner, from_utf8(text).c_str(), from_utf8(title).c_str(), MB_OK | MB_ICONWARNING,
+                  MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH));
+}
+
+LeaveAnswer ask_leave_while_saving(HWND owner, const std::string& title)
+{
+    const int answer =
+        MessageBoxExW(owner, from_utf8(kLeaveQuestionYesNoCancel).c_str(), from_utf8(title).c_str(),
+                      MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON1,
+                      MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH));
+    if (answer == IDNO) return LeaveAnswer::kLeave;
+    return answer == IDYES ? LeaveAnswer::kWait : LeaveAnswer::kStay;
 }
 
 }  // namespace fractals

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "explorer_window.h"
+
 namespace fractals {
 
 struct SaveChoice {
@@ -20,5 +22,16 @@ struct SaveChoice {
 // cancels. COM must be initialised on the calling thread as a single-threaded apartment.
 std::optional<SaveChoice> ask_where_to_save(HWND owner, const std::wstring& proposed_name,
                                             const std::vector<std::wstring>& file_types);
+
+// The same for an explorer's offer, its answer in UTF-8.
+std::optional<ChosenPicture> ask_where_to_save(HWND owner, const SaveOffer& offer);
+
+// A warning with its button in Spanish like the text, where Windows has the
+// language; `title` and `text` are UTF-8.
+void show_warning(HWND owner, const std::string& title, const std::string& text);
+
+// Leaving while a picture is being saved: Yes waits for it, No leaves without
+// it, Cancel stays.
+LeaveAnswer ask_leave_while_saving(HWND owner, const std::string& title);
 
 }  // namespace fractals
