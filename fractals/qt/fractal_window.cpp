@@ -45,7 +45,9 @@ constexpr int kZoomLimitTitleMs = 1500;
 }  // namespace
 
 FractalWindow::FractalWindow(int scene, QWidget* parent)
-    : QWidget(parent), destroy_watch_(*this, [this] { on_window_destroyed(); })
+    : QWidget(parent),
+      destroy_watch_(*this, [this] { on_window_destroyed(); }),
+      visibility_watch_(*this, [this](bool) { update_visibility(); })
 {
     // Every pixel is painted from the frame; no background to flash through.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -314,7 +316,7 @@ void FractalWindow::update_visibility()
     if (!loop_) return;
     const QWindow* handle = windowHandle();
     loop_->set_visible(isVisible() && !isMinimized() && handle != nullptr && handle->isExposed() &&
-                       !on_screen().isEmpty());
+                       !visibility_watch_.covered() && !on_screen().isEmpty());
 }
 
 void FractalWindow::showEvent(QShowEvent*)
@@ -323,6 +325,7 @@ void FractalWindow::showEvent(QShowEvent*)
         handle->removeEventFilter(this);
         handle->installEventFilter(this);
     }
+    visibility_watch_.watch();
     update_visibility();
 }
 

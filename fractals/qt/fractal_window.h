@@ -9,6 +9,7 @@
 #include "picture_saver.h"
 #include "picture_sizes.h"
 #include "x11_destroy_watch.h"
+#include "x11_visibility_watch.h"
 
 class QAction;
 class QMenu;
@@ -67,12 +68,13 @@ private:
     void save_picture();
     void picture_saved(const QString& path);
     void show_save_failure(const QString& path, const QString& reason);
-    // Nothing is drawn for a window minimised, hidden, not exposed or off
-    // every screen.
+    // Nothing is drawn for a window minimised, hidden, not exposed, fully
+    // covered or off every screen.
     void update_visibility();
 
     std::unique_ptr<FrameLoop> loop_;
     X11DestroyWatch destroy_watch_;
+    X11VisibilityWatch visibility_watch_;
     QTimer zoom_limit_title_;  // puts the plain title back
     QMenu* menu_ = nullptr;
     QAction* pause_action_ = nullptr;
