@@ -25,6 +25,9 @@ constexpr int kClientHeight = 480;
 // How long the title says the wheel reached the nearest the camera may come.
 constexpr UINT kZoomLimitTitleMs = 1500;
 constexpr UINT_PTR kZoomLimitTimer = 2;
+// Windows tells no window that others cover it: it is asked now and then.
+constexpr UINT_PTR kCoverCheckTimer = 3;
+constexpr UINT kCoverCheckMs = 500;
 // A right-button press that moves less than this is a click.
 constexpr int kClickSlop = 4;
 // From the saver thread: the share done in percent (wparam), and the end.
@@ -114,6 +117,7 @@ FractalWindow::FractalWindow(HINSTANCE instance, int scene, int show)
     GetClientRect(window_, &client);
     loop_->resize(client.right, client.bottom);
     ShowWindow(window_, show);
+    SetTimer(window_, kCoverCheckTimer, kCoverCheckMs, nullptr);
 }
 
 FractalWindow::~FractalWindow()
@@ -198,6 +202,7 @@ LRESULT FractalWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
     }
     case WM_MOUSEWHEEL: on_wheel(wparam, lparam); return 0;
     case WM_TIMER:
+        if (wparam == kCoverCheckTimer) update_visibility(IsWindowVisible(window_) != FALSE);
         if (wparam == kZoomLimitTimer) {
             KillTimer(window_, kZoomLimitTimer);
             if (loop_ && !saver_.busy()) SetWindowTextW(window_, title_of(loop_->scene()).c_str());
@@ -462,9 +467,13 @@ bool FractalWindow::may_close()
 void FractalWindow::update_visibility(bool shown)
 {
     if (!loop_ || window_ == nullptr) return;
-    // Windows tells of a minimised or hidden window, and where it is; not
-    // whether other windows cover it.
-    loop_->set_visible(shown && !IsIconic(window_) &&
+    // A window that other windows cover has nothing left to paint into, as
+    // far as Windows knows (a compositing desktop keeps every window whole).
+    HDC dc = GetDC(window_);
+    RECT box{};
+    const bool covered = dc != nullptr && GetClipBox(dc, &box) == NULLREGION;
+    if (dc != nullptr) ReleaseDC(window_, dc);
+    loop_->set_visible(shown && !IsIconic(window_) && !covered &&
                        MonitorFromWindow(window_, MONITOR_DEFAULTTONULL) != nullptr);
 }
 
