@@ -31,8 +31,8 @@ std::vector<std::uint32_t> render_still_picture(Renderer& renderer, int scene, d
 
 int still_band_rows(int height)
 {
-    const int quarter = (height + 3) / 4;
-    return std::max(kTileSize, (quarter + kTileSize - 1) / kTileSize * kTileSize);
+    const int third = (height + 2) / 3;
+    return std::max(kTileSize, (third + kTileSize - 1) / kTileSize * kTileSize);
 }
 
 bool render_still_picture_in_bands(Renderer& renderer, int scene, double seconds,

@@ -22,8 +22,9 @@ std::vector<std::uint32_t> render_still_picture(Renderer& renderer, int scene, d
 // pixels each, once they are complete; false to stop drawing.
 using StillBand = std::function<bool(const std::uint32_t* pixels, int first_row, int rows)>;
 
-// Rows in each band of a picture drawn band by band: a quarter of it, whole
-// tiles, so that its memory is a little over a quarter of the whole picture's.
+// Rows in each band of a picture drawn band by band: a third of it, whole
+// tiles. Smaller bands take less memory but more time: each band of a
+// fractal with a halo marches the rows its blur reaches, above and below.
 int still_band_rows(int height);
 
 // The same picture drawn a band of `band_rows` rows at a time, top first,
