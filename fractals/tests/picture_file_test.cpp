@@ -1,6 +1,7 @@
 // Saved pictures: a PNG that decodes to the picture with its text chunks, and
 // nothing left behind when it cannot be written.
 #include "picture_file.h"
+#include "png_row_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,41 @@ TEST(PictureFile, OnlyAPngTakesRows)
         auto opened = fractals::open_picture_file(folder.filePath("x"), format, {});
         ASSERT_TRUE(std::holds_alternative<std::unique_ptr<fractals::PictureTarget>>(opened));
         EXPECT_FALSE(std::get<std::unique_ptr<fractals::PictureTarget>>(opened)->takes_rows());
+    }
+}
+
+// Bytes that cannot be written (a full disk) fail the band they were in and
+// every one after it; the PNG is never complete.
+TEST(PngRowWriter, AFailedWriteFailsThatBandAndTheRest)
+{
+    const auto pixels = gradient(64, 64);
+    std::size_t whole = 0;
+    {
+        fractals::PngRowWriter writer(64, 64, {{"Title", "Fractal Ulbo"}},
+                                      [&](std::span<const std::uint8_t> bytes) {
+                                          whole += bytes.size();
+                                          return true;
+                                      });
+        ASSERT_TRUE(writer.add_rows(pixels.data(), 64));
+        ASSERT_TRUE(writer.complete());
+    }
+    for (const std::size_t room : {std::size_t{0}, std::size_t{40}, whole / 2, whole - 1}) {
+        SCOPED_TRACE(testing::Message() << room << " bytes of room");
+        std::size_t written = 0;
+        fractals::PngRowWriter writer(64, 64, {{"Title", "Fractal Ulbo"}},
+                                      [&](std::span<const std::uint8_t> bytes) {
+                                          if (written + bytes.size() > room) return false;
+                                          written += bytes.size();
+                                          return true;
+                                      });
+        bool failed = false;
+        for (int first = 0; first < 64; first += 16) {
+            const bool ok = writer.add_rows(pixels.data() + first * 64, 16);
+            EXPECT_FALSE(failed && ok) << "a band after a failure";
+            failed = failed || !ok;
+        }
+        EXPECT_TRUE(failed);
+        EXPECT_FALSE(writer.complete());
     }
 }
 
