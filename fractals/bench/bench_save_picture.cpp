@@ -1,5 +1,5 @@
 // Saving a picture: the time and peak memory of drawing one with four samples
-// a pixel at each size offered, and the window's frame rate meanwhile with
+// a pixel at each size offered, whole and band by band, and the window's frame rate meanwhile with
 // the saver at the window's priority and below it, taking turns in one run.
 // Linux only: each picture is drawn in a child process of its own so that its
 // peak memory is its own.
@@ -28,18 +28,31 @@ double seconds_since(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Draws the picture in a child process; prints its time and peak memory.
-void measure_picture(int scene, fractals::PictureSize size)
+struct Measure {
+    double seconds;
+    long peak_mb;
+};
+
+// Draws the picture in a child process, whole or band by band as a PNG is
+// saved; its time and peak memory.
+Measure measure_picture(int scene, fractals::PictureSize size, bool in_bands)
 {
     int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) return;
+    if (pipe(pipe_ends) != 0) return {};
     const pid_t child = fork();
     if (child == 0) {
         close(pipe_ends[0]);
         fractals::Renderer renderer;
         const auto start = Clock::now();
-        fractals::render_still_picture(renderer, scene, 3.0, nullptr, size.width, size.height,
-                                       [](double) {});
+        if (in_bands) {
+            fractals::render_still_picture_in_bands(
+                renderer, scene, 3.0, nullptr, size.width, size.height,
+                fractals::still_band_rows(size.height), [](double) {},
+                [](const std::uint32_t*, int, int) { return true; });
+        } else {
+            fractals::render_still_picture(renderer, scene, 3.0, nullptr, size.width, size.height,
+                                           [](double) {});
+        }
         const double seconds = seconds_since(start);
         (void)!write(pipe_ends[1], &seconds, sizeof seconds);
         _exit(0);
@@ -51,9 +64,7 @@ void measure_picture(int scene, fractals::PictureSize size)
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    std::printf("| %s | %d x %d | %.2f | %ld |\n",
-                std::string(fractals::scene_info(scene).title).c_str(), size.width, size.height,
-                seconds, usage.ru_maxrss / 1024);
+    return {seconds, usage.ru_maxrss / 1024};
 }
 
 // A window's frames at 640 x 480 while a 3840 x 2160 picture is saved.
@@ -90,10 +101,17 @@ void measure_window_while_saving(bool lowered)
 
 int main()
 {
-    std::printf("| fractal | size | seconds | peak MB |\n|---|---|---|---|\n");
+    std::printf(
+        "| fractal | size | whole: seconds | peak MB | in bands: seconds | peak MB |\n"
+        "|---|---|---|---|---|---|\n");
     for (const int scene : {0, 9, 10}) {
-        for (const fractals::PictureSize size : fractals::picture_sizes({640, 480}))
-            measure_picture(scene, size);
+        for (const fractals::PictureSize size : fractals::picture_sizes({640, 480})) {
+            const Measure whole = measure_picture(scene, size, false);
+            const Measure bands = measure_picture(scene, size, true);
+            std::printf("| %s | %d x %d | %.2f | %ld | %.2f | %ld |\n",
+                        std::string(fractals::scene_info(scene).title).c_str(), size.width,
+                        size.height, whole.seconds, whole.peak_mb, bands.seconds, bands.peak_mb);
+        }
     }
     std::printf(
         "\nFractal Ulbo at 640 x 480 in the window while 3840 x 2160 is saved\n\n"

@@ -44,7 +44,9 @@ QString text(const std::string& utf8)
 }  // namespace
 
 FractalWindow::FractalWindow(int scene, QWidget* parent)
-    : QWidget(parent), destroy_watch_(*this, [this] { on_window_destroyed(); })
+    : QWidget(parent),
+      destroy_watch_(*this, [this] { on_window_destroyed(); }),
+      visibility_watch_(*this, [this](bool) { update_visibility(); })
 {
     // Every pixel is painted from the frame; no background to flash through.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -211,7 +213,8 @@ void FractalWindow::update_visibility()
 {
     const QWindow* handle = windowHandle();
     controller_->set_visible(isVisible() && !isMinimized() && handle != nullptr &&
-                             handle->isExposed() && !on_screen().isEmpty());
+                             handle->isExposed() && !visibility_watch_.covered() &&
+                             !on_screen().isEmpty());
 }
 
 void FractalWindow::showEvent(QShowEvent*)
@@ -220,6 +223,7 @@ void FractalWindow::showEvent(QShowEvent*)
         handle->removeEventFilter(this);
         handle->installEventFilter(this);
     }
+    visibility_watch_.watch();
     update_visibility();
 }
 

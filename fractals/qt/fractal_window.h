@@ -6,6 +6,7 @@
 
 #include "explorer_controller.h"
 #include "x11_destroy_watch.h"
+#include "x11_visibility_watch.h"
 
 class QMenu;
 
@@ -71,11 +72,12 @@ private:
     // window far larger than the screen costs no memory for what cannot be seen.
     QRect on_screen() const;
     QPointF device_pixels(QPointF point) const { return point * devicePixelRatioF(); }
-    // Nothing is drawn for a window minimised, hidden, not exposed or off
-    // every screen.
+    // Nothing is drawn for a window minimised, hidden, not exposed, fully
+    // covered or off every screen.
     void update_visibility();
 
     X11DestroyWatch destroy_watch_;
+    X11VisibilityWatch visibility_watch_;
     QTimer title_timer_;
     QMenu* menu_ = nullptr;
     std::unique_ptr<ExplorerController> controller_;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <new>
 
+#include "png_row_writer.h"
 #include "write_failure.h"
 
 namespace fractals {
@@ -46,6 +47,36 @@ public:
         return std::nullopt;
     }
 
+    bool takes_rows() const override { return format_ == PictureFormat::kPng; }
+
+    std::optional<std::string> write_rows(const std::uint32_t* pixels, int first_row, int rows,
+                                          PictureSize size) override
+    {
+        if (first_row == 0) {
+            PictureTexts texts;
+            for (const auto& [key, value] : texts_)
+                texts.emplace_back(key.toStdString(), value.toStdString());
+            rows_ = std::make_unique<PngRowWriter>(
+                size.width, size.height, texts, [this](std::span<const std::uint8_t> bytes) {
+                    const auto length = static_cast<qint64>(bytes.size());
+                    return file_.write(reinterpret_cast<const char*>(bytes.data()), length) ==
+                           length;
+                });
+        }
+        errno = 0;
+        if (!rows_ || !rows_->add_rows(pixels, rows)) {
+            const int error = errno;
+            rows_.reset();
+            file_.cancelWriting();
+            return write_failure_reason(error != 0 ? error : ENOSPC).toStdString();
+        }
+        if (first_row + rows < size.height) return std::nullopt;
+        rows_.reset();
+        errno = 0;
+        if (!file_.commit()) return write_failure_reason(errno != 0 ? errno : ENOSPC).toStdString();
+        return std::nullopt;
+    }
+
     std::optional<QString> write_pixels(const std::vector<std::uint32_t>& pixels, int width,
                                         int height)
     {
@@ -71,6 +102,7 @@ private:
     QSaveFile file_;
     PictureFormat format_;
     QList<QPair<QString, QString>> texts_;
+    std::unique_ptr<PngRowWriter> rows_;
 };
 
 }  // namespace

@@ -17,8 +17,15 @@ struct FrameView {
     // samples of a still picture are averaged from several of these.
     float sample_x = 0.0f;
     float sample_y = 0.0f;
+    // A band of rows of a taller picture, drawn as they are in the whole
+    // picture: its height (0: this frame is the whole picture) and the
+    // band's first row within it.
+    int picture_height = 0;
+    int first_row = 0;
 
     std::uint32_t* row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * stride; }
+    int full_height() const { return picture_height > 0 ? picture_height : height; }
+    bool is_band() const { return first_row > 0 || full_height() > height; }
 };
 
 }  // namespace fractals

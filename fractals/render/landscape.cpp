@@ -226,7 +226,10 @@ void render_landscape(const Landscape& land, double seconds, FrameView frame, Th
 {
     const Look look = landscape_look();
     const FlyProjection camera = fly_projection(
-        view != nullptr ? *view : island_path(land, seconds), frame.width, frame.height);
+        view != nullptr ? *view : island_path(land, seconds), frame.width, frame.full_height());
+    // Rows are counted in the whole picture; only the band's are written.
+    const int band_top = frame.first_row, band_end = frame.first_row + frame.height;
+    const auto band_row = [&](int y) { return frame.row(y - band_top); };
     const float cam_x = camera.eye.x, cam_y = camera.eye.y, cam_z = camera.eye.z;
     const float dir_x = camera.ahead.x, dir_z = camera.ahead.z;
     const float focal = camera.focal;
@@ -243,9 +246,9 @@ void render_landscape(const Landscape& land, double seconds, FrameView frame, Th
             const float lateral = (static_cast<float>(column) + 0.5f - camera.centre_x) / focal;
             // Step along forward depth; the ray's ground direction is forward + lateral * right.
             const float step_x = dir_x - dir_z * lateral, step_z = dir_z + dir_x * lateral;
-            int lowest = frame.height;  // first row not yet drawn, from the bottom
+            int lowest = frame.full_height();  // first row not yet drawn, from the bottom
             float depth = 2.0f;
-            while (depth < far && lowest > 0) {
+            while (depth < far && lowest > band_top) {
                 const float x = cam_x + step_x * depth, z = cam_z + step_z * depth;
                 const float h = std::max(land.height_at(x, z), land.sea_level);
                 const float screen_y = horizon + (cam_y - h) * focal / depth;
@@ -273,17 +276,18 @@ void render_landscape(const Landscape& land, double seconds, FrameView frame, Th
                     }
                     const float fog = 1.0f - std::exp(-depth * fog_density);
                     const std::uint32_t pixel = to_pixel(mix(color, haze, fog));
-                    for (int y = top; y < lowest; ++y) frame.row(y)[column] = pixel;
+                    for (int y = std::max(top, band_top); y < std::min(lowest, band_end); ++y)
+                        band_row(y)[column] = pixel;
                     lowest = top;
                 }
                 // Finer near the eye, where a camera flown low would see
                 // each step as a band.
                 depth += std::min(0.05f + depth * 0.008f, 0.4f + depth * 0.004f);
             }
-            for (int y = 0; y < lowest; ++y) {
+            for (int y = band_top; y < std::min(lowest, band_end); ++y) {
                 const float up = (horizon - static_cast<float>(y)) / focal;
                 const Vec3 dir = normalize(Vec3{step_x, up, step_z});
-                frame.row(y)[column] = to_pixel(sky_color(look, dir, sun));
+                band_row(y)[column] = to_pixel(sky_color(look, dir, sun));
             }
         }
     });

@@ -51,6 +51,17 @@ void map_large_buffers_apart()
 
 }  // namespace
 
+std::optional<std::string> PictureTarget::write_rows(const std::uint32_t* pixels, int first_row,
+                                                     int rows, PictureSize size)
+{
+    // Asked only of targets that take rows; the others get the whole picture.
+    (void)pixels;
+    (void)first_row;
+    (void)rows;
+    (void)size;
+    return std::string("este archivo no se puede escribir por bandas.");
+}
+
 std::string out_of_memory_text(PictureSize size)
 {
     return "no hay memoria suficiente para una imagen de " + std::to_string(size.width) + " × " +
@@ -80,22 +91,34 @@ void PictureSaver::start(const FrameLoop::Moment& moment, PictureSize size,
                            progress = std::move(progress), done = std::move(done)]() mutable {
         lower_this_thread_priority();  // the window's own frames come first
         try {
-            std::vector<std::uint32_t> pixels;
-            {
-                Renderer renderer;  // its buffers go before the file is encoded
-                int shown = -1;
-                pixels = render_still_picture(
-                    renderer, moment.scene, moment.seconds, moment.view ? &*moment.view : nullptr,
-                    size.width, size.height,
-                    [&](double share) {
-                        const int percent = static_cast<int>(share * 100.0 + 0.5);
-                        if (percent != shown) progress(percent);
-                        shown = percent;
+            const OrbitView* view = moment.view ? &*moment.view : nullptr;
+            int shown = -1;
+            const auto show = [&](double share) {
+                const int percent = static_cast<int>(share * 100.0 + 0.5);
+                if (percent != shown) progress(percent);
+                shown = percent;
+            };
+            if (target->takes_rows()) {
+                Renderer renderer;
+                const bool drawn = render_still_picture_in_bands(
+                    renderer, moment.scene, moment.seconds, view, size.width, size.height,
+                    still_band_rows(size.height), show,
+                    [&](const std::uint32_t* pixels, int first_row, int rows) {
+                        failure_ = target->write_rows(pixels, first_row, rows, size);
+                        return !failure_;
                     },
                     &abandon_);
+                if (!drawn && !failure_) return;  // abandoned; the target takes its file away
+            } else {
+                std::vector<std::uint32_t> pixels;
+                {
+                    Renderer renderer;  // its buffers go before the file is encoded
+                    pixels = render_still_picture(renderer, moment.scene, moment.seconds, view,
+                                                  size.width, size.height, show, &abandon_);
+                }
+                if (pixels.empty()) return;  // abandoned; the target takes its file away
+                failure_ = target->write(pixels, size);
             }
-            if (pixels.empty()) return;  // abandoned; the target takes its file away
-            failure_ = target->write(pixels, size);
         } catch (const std::bad_alloc&) {
             failure_ = out_of_memory_text(size);
         } catch (const std::length_error&) {

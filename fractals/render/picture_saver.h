@@ -24,6 +24,13 @@ public:
     // Spanish, UTF-8, when it could not.
     virtual std::optional<std::string> write(const std::vector<std::uint32_t>& pixels,
                                              PictureSize size) = 0;
+    // A target that takes the picture a band of rows at a time, top first,
+    // spares the memory of the whole picture.
+    virtual bool takes_rows() const { return false; }
+    // The rows [first_row, first_row + rows), `size.width` pixels each; the
+    // file is put in its place with the last row. The reason as write's.
+    virtual std::optional<std::string> write_rows(const std::uint32_t* pixels, int first_row,
+                                                  int rows, PictureSize size);
 };
 
 // Draws a picture to keep on a thread of its own, below the window's

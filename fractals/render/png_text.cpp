@@ -75,6 +75,11 @@ std::uint32_t png_crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc)
     return ~crc;
 }
 
+void append_png_text_chunks(std::vector<std::uint8_t>& out, const PictureTexts& texts)
+{
+    for (const auto& [key, value] : texts) append_text_chunk(out, key, value);
+}
+
 std::optional<std::vector<std::uint8_t>> with_png_texts(std::span<const std::uint8_t> png,
                                                         const PictureTexts& texts)
 {
@@ -94,7 +99,7 @@ std::optional<std::vector<std::uint8_t>> with_png_texts(std::span<const std::uin
     std::vector<std::uint8_t> out;
     out.reserve(png.size() + 64 * texts.size());
     out.insert(out.end(), png.begin(), png.begin() + static_cast<std::ptrdiff_t>(at));
-    for (const auto& [key, value] : texts) append_text_chunk(out, key, value);
+    append_png_text_chunks(out, texts);
     out.insert(out.end(), png.begin() + static_cast<std::ptrdiff_t>(at), png.end());
     return out;
 }

@@ -86,8 +86,12 @@ std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameVie
                                ThreadPool& pool, SplatBuffers& buffers, bool allow_simd,
                                const OrbitView* view)
 {
-    const int width = frame.width, height = frame.height;
+    const int width = frame.width, height = frame.full_height();
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    // Only the band's rows are kept; a point's place is its place in the whole picture.
+    const std::ptrdiff_t band_start = static_cast<std::ptrdiff_t>(frame.first_row) * width;
+    const std::size_t band_pixels =
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(frame.height);
     const unsigned threads = pool.size();
     buffers.density.resize(threads);
     buffers.hue_sum.resize(threads);
@@ -115,8 +119,8 @@ std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameVie
     pool.run_on_all([&](unsigned thread) {
         auto& density = buffers.density[thread];
         auto& hue_sum = buffers.hue_sum[thread];
-        fit_scratch(density, pixels);
-        fit_scratch(hue_sum, pixels);
+        fit_scratch(density, band_pixels);
+        fit_scratch(hue_sum, band_pixels);
         std::fill(density.begin(), density.end(), 0.0f);
         std::fill(hue_sum.begin(), hue_sum.end(), 0.0f);
         const std::size_t begin = std::min(count, thread * share),
@@ -130,8 +134,10 @@ std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameVie
                     cloud.z.data() + first, cloud.hue.data() + first, n, index, weight, hue);
             for (int k = 0; k < n; ++k) {
                 if (index[k] < 0) continue;
-                density[static_cast<std::size_t>(index[k])] += weight[k];
-                hue_sum[static_cast<std::size_t>(index[k])] += hue[k];
+                const auto at = static_cast<std::size_t>(index[k] - band_start);
+                if (at >= band_pixels) continue;
+                density[at] += weight[k];
+                hue_sum[at] += hue[k];
             }
         }
     });
@@ -140,9 +146,9 @@ std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameVie
     // Exposure so that a frame of any size looks alike for the same cloud.
     const float exposure =
         0.25f * static_cast<float>(pixels) / static_cast<float>(std::max<std::size_t>(count, 1));
-    pool.parallel_for(height, [&](int y, unsigned) {
+    pool.parallel_for(frame.height, [&](int y, unsigned) {
         std::uint32_t* out = frame.row(y);
-        const float fy = static_cast<float>(y) / static_cast<float>(height);
+        const float fy = static_cast<float>(frame.first_row + y) / static_cast<float>(height);
         const Vec3 background = mix(look.sky_top, look.sky_horizon, fy);
         for (int x = 0; x < width; ++x) {
             const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +

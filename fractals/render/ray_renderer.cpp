@@ -95,12 +95,26 @@ std::uint32_t add_light(std::uint32_t pixel, Vec3 light)
            (channel((pixel >> 8) & 0xff, light.y) << 8) | channel(pixel & 0xff, light.z);
 }
 
-// A soft halo round the fractal's silhouette: its coverage, blurred twice,
-// brightens the sky pixels near it.
-void add_halo(FrameView frame, RayFrameBuffers& buffers, ThreadPool& pool, Vec3 color)
+// Rows the halo's blur reaches, above and below a row: two box blurs.
+int halo_radius(int picture_height)
 {
-    const int w = frame.width, h = frame.height;
-    const int radius = std::max(2, h / 40);
+    return std::max(2, picture_height / 40);
+}
+
+int halo_reach(int picture_height)
+{
+    return 2 * (halo_radius(picture_height) + 1);
+}
+
+// A soft halo round the fractal's silhouette: its coverage, blurred twice,
+// brightens the sky pixels near it. The coverage holds the rows from
+// `coverage_top` of the whole picture, enough of them round the frame's band
+// for the blur to reach it as it does in the whole picture.
+void add_halo(FrameView frame, int coverage_top, int coverage_rows, RayFrameBuffers& buffers,
+              ThreadPool& pool, Vec3 color)
+{
+    const int w = frame.width, h = coverage_rows;
+    const int radius = halo_radius(frame.full_height());
     std::vector<float>& coverage = buffers.coverage;
     std::vector<float>& scratch = buffers.scratch;
     fit_scratch(scratch, coverage.size());
@@ -115,9 +129,10 @@ void add_halo(FrameView frame, RayFrameBuffers& buffers, ThreadPool& pool, Vec3 
                          w * (band + 1) / bands, radius);
         });
     }
-    pool.parallel_for(h, [&](int y, unsigned) {
+    pool.parallel_for(frame.height, [&](int y, unsigned) {
         std::uint32_t* out = frame.row(y);
-        const float* glow = coverage.data() + static_cast<std::ptrdiff_t>(y) * w;
+        const float* glow =
+            coverage.data() + static_cast<std::ptrdiff_t>(frame.first_row + y - coverage_top) * w;
         for (int x = 0; x < w; ++x) {
             if (glow[x] > 0.004f && (out[x] >> 24) == 0xfe)
                 out[x] = add_light(out[x], color * glow[x]);
@@ -156,18 +171,27 @@ bool render_ray_scene(const RayScene& scene, double seconds, FrameView frame, Th
                       MarchTileFn kernel, RayFrameBuffers& buffers,
                       const std::atomic<bool>* abandon)
 {
-    MarchSettings settings = settings_at(scene, seconds, frame.width, frame.height);
+    const int picture_height = frame.full_height();
+    MarchSettings settings = settings_at(scene, seconds, frame.width, picture_height);
     settings.camera.center_x -= frame.sample_x;
     settings.camera.center_y -= frame.sample_y;
+    const bool halo = scene.look.glow.x + scene.look.glow.y + scene.look.glow.z > 0.0f;
+    // Tiles stay where the whole picture has them (a tile's rays start from
+    // its cone); a band marches, beside its own rows, those the halo's blur
+    // reaches, for their coverage alone.
+    const int reach = halo && frame.is_band() ? halo_reach(picture_height) : 0;
+    const int band_end = frame.first_row + frame.height;
+    const int marched_top = std::max(0, frame.first_row - reach) / kTileSize * kTileSize;
+    const int marched_end = std::min(picture_height, band_end + reach);
+    const int first_tile_row = marched_top / kTileSize;
     const int tiles_x = (frame.width + kTileSize - 1) / kTileSize;
-    const int tiles_y = (frame.height + kTileSize - 1) / kTileSize;
+    const int tiles_y = (marched_end + kTileSize - 1) / kTileSize - first_tile_row;
     const MarchPasses& passes = march_passes(kernel);
     const ShadeLook look = shade_look(scene.look);
-    const bool halo = scene.look.glow.x + scene.look.glow.y + scene.look.glow.z > 0.0f;
     std::vector<float>& coverage = buffers.coverage;
-    fit_scratch(
-        coverage,
-        halo ? static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) : 0);
+    fit_scratch(coverage, halo ? static_cast<std::size_t>(frame.width) *
+                                     static_cast<std::size_t>(marched_end - marched_top)
+                               : 0);
     // The tiles' cones first, a run of neighbouring tiles at a time, so that
     // they fill the lanes.
     const int tiles = tiles_x * tiles_y;
@@ -177,8 +201,8 @@ bool render_ray_scene(const RayScene& scene, double seconds, FrameView frame, Th
     pool.parallel_for((tiles + kConeRun - 1) / kConeRun, [&](int run, unsigned) {
         if (abandon && abandon->load(std::memory_order_relaxed)) return;
         const int first = run * kConeRun;
-        passes.cones(settings, tiles_x, first, std::min(kConeRun, tiles - first),
-                     starts.data() + first);
+        passes.cones(settings, tiles_x, first_tile_row * tiles_x + first,
+                     std::min(kConeRun, tiles - first), starts.data() + first);
     });
     if (abandon && abandon->load()) return false;
     // Then runs of tiles along a row, which share their batches of shadow rays.
@@ -188,35 +212,38 @@ bool render_ray_scene(const RayScene& scene, double seconds, FrameView frame, Th
         const int column = (run % runs_per_row) * kMaxTileRun, row = run / runs_per_row;
         const int count = std::min(kMaxTileRun, tiles_x - column);
         std::array<SurfaceSample, kMaxTileRun * kTileSize * kTileSize> run_samples;
-        passes.run(settings, column * kTileSize, row * kTileSize, count,
-                   starts.data() + row * tiles_x + column, run_samples.data());
+        const int top = (first_tile_row + row) * kTileSize;
+        passes.run(settings, column * kTileSize, top, count, starts.data() + row * tiles_x + column,
+                   run_samples.data());
         for (int in_run = 0; in_run < count; ++in_run) {
-            const int x0 = (column + in_run) * kTileSize, y0 = row * kTileSize;
+            const int x0 = (column + in_run) * kTileSize;
             const SurfaceSample* samples = run_samples.data() + in_run * kTileSize * kTileSize;
+            const int width = std::min(kTileSize, frame.width - x0);
+            const int rows_from = std::max(top, frame.first_row) - top,
+                      rows_to = std::min(top + kTileSize, band_end) - top;
             std::array<std::uint32_t, kTileSize * kTileSize> colors;
-            passes.shade(settings, look, x0, y0, samples, colors.data());
-            const int width = std::min(kTileSize, frame.width - x0),
-                      height = std::min(kTileSize, frame.height - y0);
-            for (int y = 0; y < height; ++y) {
-                std::uint32_t* out = frame.row(y0 + y) + x0;
+            if (rows_from < rows_to) passes.shade(settings, look, x0, top, samples, colors.data());
+            for (int y = 0; y < std::min(kTileSize, marched_end - top); ++y) {
+                const bool in_band = y >= rows_from && y < rows_to;
+                std::uint32_t* out = in_band ? frame.row(top + y - frame.first_row) + x0 : nullptr;
                 for (int x = 0; x < width; ++x) {
                     const std::size_t at = static_cast<std::size_t>(y * kTileSize + x);
-                    const SurfaceSample& sample = samples[at];
-                    out[x] = colors[at];
-                    if (halo) {
-                        // Sky pixels are marked in the alpha byte until the halo is added.
-                        const bool covered = sample.kind == SurfaceSample::kFractal;
-                        coverage[static_cast<std::size_t>(y0 + y) *
+                    const bool covered = samples[at].kind == SurfaceSample::kFractal;
+                    if (halo)
+                        coverage[static_cast<std::size_t>(top + y - marched_top) *
                                      static_cast<std::size_t>(frame.width) +
                                  static_cast<std::size_t>(x0 + x)] = covered ? 1.0f : 0.0f;
-                        if (!covered) out[x] &= 0xfeffffffu;
-                    }
+                    if (out == nullptr) continue;
+                    out[x] = colors[at];
+                    // Sky pixels are marked in the alpha byte until the halo is added.
+                    if (halo && !covered) out[x] &= 0xfeffffffu;
                 }
             }
         }
     });
     if (abandon && abandon->load()) return false;
-    if (halo) add_halo(frame, buffers, pool, scene.look.glow);
+    if (halo)
+        add_halo(frame, marched_top, marched_end - marched_top, buffers, pool, scene.look.glow);
     return true;
 }
 

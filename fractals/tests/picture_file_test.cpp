@@ -1,6 +1,7 @@
 // Saved pictures: a PNG that decodes to the picture with its text chunks, and
 // nothing left behind when it cannot be written.
 #include "picture_file.h"
+#include "png_row_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,89 @@ TEST(PictureFile, OpeningTriesTheFolderAndAFileNeverWrittenLeavesNothing)
                                                     fractals::PictureFormat::kPng, {});
     ASSERT_TRUE(std::holds_alternative<QString>(opened));
     EXPECT_EQ(std::get<QString>(opened), QString::fromUtf8("la carpeta no existe."));
+}
+
+// A PNG written a band of rows at a time, as pictures to keep are: the same
+// pixels and text chunks as the picture written whole, whatever the bands.
+TEST(PictureFile, WrittenInBandsDecodesToTheWholePicture)
+{
+    QTemporaryDir folder;
+    constexpr int kWidth = 53, kHeight = 31;
+    const auto pixels = gradient(kWidth, kHeight);
+    const QList<QPair<QString, QString>> texts{{"Title", QString::fromUtf8("Fractal Ñandú")},
+                                               {"Time", "12.500"},
+                                               {"Size", QString::fromUtf8("53 × 31")}};
+    const QString whole_path = folder.filePath("whole.png");
+    ASSERT_FALSE(fractals::write_picture_png(pixels, kWidth, kHeight, texts, whole_path));
+    const QImage whole = QImage(whole_path).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(whole.size(), QSize(kWidth, kHeight));
+    for (const int band_rows : {1, 8, 13, kHeight}) {
+        SCOPED_TRACE(testing::Message() << "bands of " << band_rows << " rows");
+        const QString path = folder.filePath(QString("bands %1.png").arg(band_rows));
+        auto opened = fractals::open_picture_file(path, fractals::PictureFormat::kPng, texts);
+        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<fractals::PictureTarget>>(opened));
+        auto& target = std::get<std::unique_ptr<fractals::PictureTarget>>(opened);
+        ASSERT_TRUE(target->takes_rows());
+        for (int first = 0; first < kHeight; first += band_rows) {
+            const int rows = std::min(band_rows, kHeight - first);
+            EXPECT_FALSE(
+                target->write_rows(pixels.data() + first * kWidth, first, rows, {kWidth, kHeight}));
+            // Nothing in the file's place until its last row is written.
+            EXPECT_EQ(QFile::exists(path), first + rows == kHeight);
+        }
+        QImage image(path);
+        ASSERT_FALSE(image.isNull());
+        image = image.convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(image, whole);
+        for (const auto& [key, value] : texts)
+            EXPECT_EQ(image.text(key), value) << key.toStdString();
+    }
+}
+
+// JPEG and BMP are written by the toolkit, whole.
+TEST(PictureFile, OnlyAPngTakesRows)
+{
+    QTemporaryDir folder;
+    for (const auto format : {fractals::PictureFormat::kJpeg, fractals::PictureFormat::kBmp}) {
+        auto opened = fractals::open_picture_file(folder.filePath("x"), format, {});
+        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<fractals::PictureTarget>>(opened));
+        EXPECT_FALSE(std::get<std::unique_ptr<fractals::PictureTarget>>(opened)->takes_rows());
+    }
+}
+
+// Bytes that cannot be written (a full disk) fail the band they were in and
+// every one after it; the PNG is never complete.
+TEST(PngRowWriter, AFailedWriteFailsThatBandAndTheRest)
+{
+    const auto pixels = gradient(64, 64);
+    std::size_t whole = 0;
+    {
+        fractals::PngRowWriter writer(64, 64, {{"Title", "Fractal Ulbo"}},
+                                      [&](std::span<const std::uint8_t> bytes) {
+                                          whole += bytes.size();
+                                          return true;
+                                      });
+        ASSERT_TRUE(writer.add_rows(pixels.data(), 64));
+        ASSERT_TRUE(writer.complete());
+    }
+    for (const std::size_t room : {std::size_t{0}, std::size_t{40}, whole / 2, whole - 1}) {
+        SCOPED_TRACE(testing::Message() << room << " bytes of room");
+        std::size_t written = 0;
+        fractals::PngRowWriter writer(64, 64, {{"Title", "Fractal Ulbo"}},
+                                      [&](std::span<const std::uint8_t> bytes) {
+                                          if (written + bytes.size() > room) return false;
+                                          written += bytes.size();
+                                          return true;
+                                      });
+        bool failed = false;
+        for (int first = 0; first < 64; first += 16) {
+            const bool ok = writer.add_rows(pixels.data() + first * 64, 16);
+            EXPECT_FALSE(failed && ok) << "a band after a failure";
+            failed = failed || !ok;
+        }
+        EXPECT_TRUE(failed);
+        EXPECT_FALSE(writer.complete());
+    }
 }
 
 }  // namespace

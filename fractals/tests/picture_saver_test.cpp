@@ -11,6 +11,10 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <vector>
+
+#include "renderer.h"
+#include "still_picture.h"
 
 #ifdef __linux__
 #include <sys/resource.h>
@@ -119,6 +123,78 @@ private:
     int& written_;
     int& gone_;
 };
+
+// What a target that takes rows was given.
+struct Rows {
+    int bands = 0;
+    int next_row = 0;
+    std::vector<std::uint32_t> picture;
+};
+
+// Takes the picture a band of rows at a time and keeps them; fails the band
+// `failing_band` with a reason of its own.
+class RowsTarget : public fractals::PictureTarget {
+public:
+    RowsTarget(Rows& rows, int failing_band) : got_(rows), failing_band_(failing_band) {}
+    std::optional<std::string> write(const std::vector<std::uint32_t>&,
+                                     fractals::PictureSize) override
+    {
+        return "escrita entera";
+    }
+    bool takes_rows() const override { return true; }
+    std::optional<std::string> write_rows(const std::uint32_t* pixels, int first_row, int rows,
+                                          fractals::PictureSize size) override
+    {
+        if (got_.bands == failing_band_) return "disco lleno";
+        ++got_.bands;
+        if (first_row != got_.next_row) return "fuera de orden";
+        got_.picture.insert(got_.picture.end(), pixels,
+                            pixels + static_cast<std::ptrdiff_t>(rows) * size.width);
+        got_.next_row = first_row + rows;
+        return std::nullopt;
+    }
+
+private:
+    Rows& got_;
+    int failing_band_;
+};
+
+// A target that takes rows gets the whole picture in bands, top first, and
+// a band it cannot write stops the drawing with its reason.
+TEST(PictureSaver, HandsATargetThatTakesRowsThePictureBandByBand)
+{
+    fractals::FrameLoop::Moment moment;
+    moment.scene = 2;
+    moment.seconds = 3.0;
+    const fractals::PictureSize size{64, 48};
+    std::vector<std::uint32_t> whole;
+    {
+        fractals::Renderer renderer;
+        whole = fractals::render_still_picture(renderer, moment.scene, moment.seconds, nullptr,
+                                               size.width, size.height, [](double) {});
+    }
+    for (const int failing_band : {-1, 1}) {
+        Rows target;
+        fractals::PictureSaver saver;
+        Signal done;
+        int last_percent = -1;
+        saver.start(
+            moment, size, std::make_unique<RowsTarget>(target, failing_band),
+            [&](int percent) { last_percent = percent; }, [&] { done.raise(); });
+        ASSERT_TRUE(done.wait());
+        const auto failure = saver.finish();
+        if (failing_band < 0) {
+            EXPECT_FALSE(failure.has_value()) << *failure;
+            EXPECT_GT(target.bands, 1);
+            EXPECT_EQ(target.next_row, size.height);
+            EXPECT_EQ(target.picture, whole);
+            EXPECT_EQ(last_percent, 100);
+        } else {
+            EXPECT_EQ(failure, std::optional<std::string>("disco lleno"));
+            EXPECT_EQ(target.bands, failing_band);
+        }
+    }
+}
 
 #ifdef __linux__
 // Kilobytes of the process's own memory in use (not its code nor files).

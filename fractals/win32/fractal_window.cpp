@@ -16,6 +16,9 @@ namespace fractals {
 namespace {
 
 constexpr UINT_PTR kTitleTimer = 2;
+// Windows tells no window that others cover it: it is asked now and then.
+constexpr UINT_PTR kCoverCheckTimer = 3;
+constexpr UINT kCoverCheckMs = 500;
 // From the saver thread: the share done in percent (wparam), and the end.
 constexpr UINT kSaveProgress = WM_APP + 1;
 constexpr UINT kSaveDone = WM_APP + 2;
@@ -55,6 +58,7 @@ FractalWindow::FractalWindow(HINSTANCE instance, int scene, int show)
     GetClientRect(window_, &client);
     controller_->resized(client.right, client.bottom);
     ShowWindow(window_, show);
+    SetTimer(window_, kCoverCheckTimer, kCoverCheckMs, nullptr);
 }
 
 FractalWindow::~FractalWindow()
@@ -117,6 +121,7 @@ LRESULT FractalWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
         return 0;
     case WM_TIMER:
         if (wparam == kTitleTimer) controller_->title_timer_elapsed();
+        if (wparam == kCoverCheckTimer) update_visibility(IsWindowVisible(window_) != FALSE);
         return 0;
     case kSaveProgress: controller_->save_progress(static_cast<int>(wparam)); return 0;
     case kSaveDone: controller_->save_done(); return 0;
@@ -267,9 +272,14 @@ void FractalWindow::post_save_done()
 void FractalWindow::update_visibility(bool shown)
 {
     if (window_ == nullptr) return;
-    // Windows tells of a minimised or hidden window, and where it is; not
-    // whether other windows cover it.
-    controller_->set_visible(shown && !IsIconic(window_) &&
+    // Windows tells of a minimised or hidden window, and where it is; that
+    // other windows cover it only as an empty clip box, on a desktop that
+    // does not composite (a compositing one keeps every window whole).
+    HDC dc = GetDC(window_);
+    RECT box{};
+    const bool covered = dc != nullptr && GetClipBox(dc, &box) == NULLREGION;
+    if (dc != nullptr) ReleaseDC(window_, dc);
+    controller_->set_visible(shown && !IsIconic(window_) && !covered &&
                              MonitorFromWindow(window_, MONITOR_DEFAULTTONULL) != nullptr);
 }
 

@@ -14,8 +14,8 @@ namespace fractals {
 
 namespace {
 
-// Rows handed to the encoder at a time: a 3840-wide picture converts a few
-// megabytes at once, not the whole picture.
+// Rows converted for the encoder at a time: a 3840-wide picture converts a
+// few megabytes at once, not the whole picture.
 constexpr int kBandRows = 128;
 
 std::string encoding_failure(HRESULT result)
@@ -36,64 +36,98 @@ const GUID& container_of(PictureFormat format)
     return GUID_ContainerFormatPng;
 }
 
+// A picture encoded into memory in a format WIC knows (a PNG without text
+// chunks), handed to it a band of rows at a time, top first.
+class WicEncoder {
+public:
+    // The reason on failure, here and below.
+    std::optional<std::string> begin(int width, int height, PictureFormat picture_format)
+    {
+        width_ = width;
+        HRESULT result = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                          IID_PPV_ARGS(factory_.put()));
+        if (SUCCEEDED(result)) result = CreateStreamOnHGlobal(nullptr, TRUE, stream_.put());
+        if (SUCCEEDED(result))
+            result = factory_->CreateEncoder(container_of(picture_format), nullptr, encoder_.put());
+        if (SUCCEEDED(result))
+            result = encoder_->Initialize(stream_.get(), WICBitmapEncoderNoCache);
+        if (SUCCEEDED(result)) result = encoder_->CreateNewFrame(frame_.put(), options_.put());
+        if (SUCCEEDED(result)) result = frame_->Initialize(options_.get());
+        if (SUCCEEDED(result))
+            result = frame_->SetSize(static_cast<UINT>(width), static_cast<UINT>(height));
+        WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
+        if (SUCCEEDED(result)) result = frame_->SetPixelFormat(&format);
+        if (FAILED(result)) return encoding_failure(result);
+        // Pixels are 0xAARRGGBB, bytes B G R A in memory; the encoder may ask
+        // for them as they are or without the fourth byte.
+        four_bytes_ = IsEqualGUID(format, GUID_WICPixelFormat32bppBGR) ||
+                      IsEqualGUID(format, GUID_WICPixelFormat32bppBGRA);
+        if (!four_bytes_ && !IsEqualGUID(format, GUID_WICPixelFormat24bppBGR))
+            return encoding_failure(WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT);
+        return std::nullopt;
+    }
+
+    std::optional<std::string> add_rows(const std::uint32_t* pixels, int rows)
+    {
+        const std::size_t stride = (four_bytes_ ? 4 : 3) * static_cast<std::size_t>(width_);
+        band_.resize(stride * static_cast<std::size_t>(std::min(rows, kBandRows)));
+        HRESULT result = S_OK;
+        for (int top = 0; top < rows && SUCCEEDED(result); top += kBandRows) {
+            const int count = std::min(kBandRows, rows - top);
+            const std::uint32_t* source = pixels + static_cast<std::size_t>(top) * width_;
+            std::uint8_t* out = band_.data();
+            for (std::size_t i = 0; i < static_cast<std::size_t>(count) * width_; ++i) {
+                const std::uint32_t pixel = source[i];
+                *out++ = static_cast<std::uint8_t>(pixel);
+                *out++ = static_cast<std::uint8_t>(pixel >> 8);
+                *out++ = static_cast<std::uint8_t>(pixel >> 16);
+                if (four_bytes_) *out++ = 0xff;
+            }
+            result = frame_->WritePixels(
+                static_cast<UINT>(count), static_cast<UINT>(stride),
+                static_cast<UINT>(stride * static_cast<std::size_t>(count)), band_.data());
+        }
+        if (FAILED(result)) return encoding_failure(result);
+        return std::nullopt;
+    }
+
+    std::optional<std::string> finish(std::vector<std::uint8_t>& bytes)
+    {
+        band_ = {};
+        HRESULT result = frame_->Commit();
+        if (SUCCEEDED(result)) result = encoder_->Commit();
+        STATSTG status{};
+        if (SUCCEEDED(result)) result = stream_->Stat(&status, STATFLAG_NONAME);
+        HGLOBAL memory = nullptr;
+        if (SUCCEEDED(result)) result = GetHGlobalFromStream(stream_.get(), &memory);
+        if (FAILED(result)) return encoding_failure(result);
+        const auto* data = static_cast<const std::uint8_t*>(GlobalLock(memory));
+        if (data == nullptr) return encoding_failure(HRESULT_FROM_WIN32(GetLastError()));
+        bytes.assign(data, data + status.cbSize.QuadPart);
+        GlobalUnlock(memory);
+        return std::nullopt;
+    }
+
+private:
+    // Released in the reverse order: the frame before its encoder, both before the stream.
+    ComPtr<IWICImagingFactory> factory_;
+    ComPtr<IStream> stream_;
+    ComPtr<IWICBitmapEncoder> encoder_;
+    ComPtr<IPropertyBag2> options_;
+    ComPtr<IWICBitmapFrameEncode> frame_;
+    int width_ = 0;
+    bool four_bytes_ = false;
+    std::vector<std::uint8_t> band_;
+};
+
 // The picture's bytes in `format` (a PNG without text chunks); the reason on failure.
 std::optional<std::string> encode(const std::vector<std::uint32_t>& pixels, int width, int height,
                                   PictureFormat picture_format, std::vector<std::uint8_t>& png)
 {
-    ComPtr<IWICImagingFactory> factory;
-    ComPtr<IStream> stream;
-    ComPtr<IWICBitmapEncoder> encoder;
-    ComPtr<IWICBitmapFrameEncode> frame;
-    ComPtr<IPropertyBag2> options;
-    HRESULT result = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                      IID_PPV_ARGS(factory.put()));
-    if (SUCCEEDED(result)) result = CreateStreamOnHGlobal(nullptr, TRUE, stream.put());
-    if (SUCCEEDED(result))
-        result = factory->CreateEncoder(container_of(picture_format), nullptr, encoder.put());
-    if (SUCCEEDED(result)) result = encoder->Initialize(stream.get(), WICBitmapEncoderNoCache);
-    if (SUCCEEDED(result)) result = encoder->CreateNewFrame(frame.put(), options.put());
-    if (SUCCEEDED(result)) result = frame->Initialize(options.get());
-    if (SUCCEEDED(result))
-        result = frame->SetSize(static_cast<UINT>(width), static_cast<UINT>(height));
-    WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
-    if (SUCCEEDED(result)) result = frame->SetPixelFormat(&format);
-    if (FAILED(result)) return encoding_failure(result);
-    // Pixels are 0xAARRGGBB, bytes B G R A in memory; the encoder may ask
-    // for them as they are or without the fourth byte.
-    const bool four_bytes = IsEqualGUID(format, GUID_WICPixelFormat32bppBGR) ||
-                            IsEqualGUID(format, GUID_WICPixelFormat32bppBGRA);
-    if (!four_bytes && !IsEqualGUID(format, GUID_WICPixelFormat24bppBGR))
-        return encoding_failure(WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT);
-    const std::size_t bytes_per_pixel = four_bytes ? 4 : 3;
-    const std::size_t stride = bytes_per_pixel * static_cast<std::size_t>(width);
-    std::vector<std::uint8_t> band(stride * static_cast<std::size_t>(std::min(height, kBandRows)));
-    for (int top = 0; top < height && SUCCEEDED(result); top += kBandRows) {
-        const int rows = std::min(kBandRows, height - top);
-        const std::uint32_t* source = pixels.data() + static_cast<std::size_t>(top) * width;
-        std::uint8_t* out = band.data();
-        for (std::size_t i = 0; i < static_cast<std::size_t>(rows) * width; ++i) {
-            const std::uint32_t pixel = source[i];
-            *out++ = static_cast<std::uint8_t>(pixel);
-            *out++ = static_cast<std::uint8_t>(pixel >> 8);
-            *out++ = static_cast<std::uint8_t>(pixel >> 16);
-            if (four_bytes) *out++ = 0xff;
-        }
-        result = frame->WritePixels(static_cast<UINT>(rows), static_cast<UINT>(stride),
-                                    static_cast<UINT>(stride * static_cast<std::size_t>(rows)),
-                                    band.data());
-    }
-    if (SUCCEEDED(result)) result = frame->Commit();
-    if (SUCCEEDED(result)) result = encoder->Commit();
-    STATSTG status{};
-    if (SUCCEEDED(result)) result = stream->Stat(&status, STATFLAG_NONAME);
-    HGLOBAL memory = nullptr;
-    if (SUCCEEDED(result)) result = GetHGlobalFromStream(stream.get(), &memory);
-    if (FAILED(result)) return encoding_failure(result);
-    const auto* bytes = static_cast<const std::uint8_t*>(GlobalLock(memory));
-    if (bytes == nullptr) return encoding_failure(HRESULT_FROM_WIN32(GetLastError()));
-    png.assign(bytes, bytes + status.cbSize.QuadPart);
-    GlobalUnlock(memory);
-    return std::nullopt;
+    WicEncoder encoder;
+    if (auto failure = encoder.begin(width, height, picture_format)) return failure;
+    if (auto failure = encoder.add_rows(pixels.data(), height)) return failure;
+    return encoder.finish(png);
 }
 
 // Writes all of `bytes`; GetLastError's code, 0 when done.
@@ -121,7 +155,11 @@ public:
           format_(format),
           texts_(std::move(texts))
     {}
-    ~WicPictureFile() override { discard(); }
+    ~WicPictureFile() override
+    {
+        end_rows();
+        discard();
+    }
 
     // GetLastError's code, 0 when made.
     DWORD open()
@@ -141,11 +179,54 @@ public:
         return failure;
     }
 
+    // Encoded a band of rows at a time as the saver draws them: only the
+    // encoded file is kept whole, not the picture.
+    bool takes_rows() const override { return true; }
+
+    std::optional<std::string> write_rows(const std::uint32_t* pixels, int first_row, int rows,
+                                          PictureSize size) override
+    {
+        if (first_row == 0) {
+            end_rows();
+            com_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+            rows_.emplace();
+            if (auto failure = rows_->begin(size.width, size.height, format_)) {
+                end_rows();
+                return failure;
+            }
+        }
+        if (!rows_) return encoding_failure(E_UNEXPECTED);
+        std::optional<std::string> failure = rows_->add_rows(pixels, rows);
+        if (!failure && first_row + rows >= size.height) {
+            std::vector<std::uint8_t> bytes;
+            failure = rows_->finish(bytes);
+            end_rows();
+            if (!failure) failure = store(std::move(bytes));
+        }
+        if (failure) end_rows();
+        return failure;
+    }
+
     std::optional<std::string> write_pixels(const std::vector<std::uint32_t>& pixels, int width,
                                             int height)
     {
         std::vector<std::uint8_t> bytes;
         if (auto failure = encode(pixels, width, height, format_, bytes)) return failure;
+        return store(std::move(bytes));
+    }
+
+private:
+    // The encoder's COM objects go before COM is left on this thread.
+    void end_rows()
+    {
+        rows_.reset();
+        if (com_) CoUninitialize();
+        com_ = false;
+    }
+
+    // Adds the text chunks to a PNG, writes the file and puts it in its place.
+    std::optional<std::string> store(std::vector<std::uint8_t> bytes)
+    {
         if (format_ == PictureFormat::kPng) {
             // The encoder writes no text of its own: the chunks go in by hand.
             auto with_texts = with_png_texts(bytes, texts_);
@@ -166,7 +247,6 @@ public:
         return std::nullopt;
     }
 
-private:
     void discard()
     {
         if (file_ == INVALID_HANDLE_VALUE) return;
@@ -179,6 +259,8 @@ private:
     PictureFormat format_;
     PictureTexts texts_;
     HANDLE file_ = INVALID_HANDLE_VALUE;
+    std::optional<WicEncoder> rows_;
+    bool com_ = false;
 };
 
 }  // namespace
