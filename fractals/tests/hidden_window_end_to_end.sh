@@ -3,7 +3,7 @@
 # hands no frame to its window and takes no processor time over 5 s (from
 # /proc/PID/stat); shown again, it draws at once. (The window manager here
 # keeps windows on the screen; a window off every screen is the same case to
-# the program, and covered windows are not told of by X.)
+# the program. A covered window: covered_window_end_to_end.sh.)
 # Usage: hidden_window_end_to_end.sh path/to/doda0.exe
 # Exits 77 (skipped) when the X tools are missing.
 set -u
