@@ -7,7 +7,7 @@
 #                         the window's centre_x, centre_y
 #   shot NAME             the window's picture into $work/NAME.png
 #   differs A B           how many pixels of two shots differ
-#   gesture_done          marks the log after a gesture's last event
+#   gesture_done [MARK]   marks the log after a gesture (or at MARK, before its last event)
 #   wait_finished NAME    waits for the still picture logged as finished
 #                         after the mark, then shot NAME
 #   wait_moving [N]       waits for N (1) moving frames after the mark
@@ -46,7 +46,10 @@ start_program() {
 shot() { import -window "$window" "$work/$1.png" || fail "no screenshot $1"; }
 differs() { compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 | cut -d' ' -f1; }
 
-gesture_done() { gesture_mark=$(wc -l <"$frames"); }
+# A gesture's last event may already have brought its finished picture by the
+# time the gesture ends (letting go of the button changes nothing), so the
+# mark may be taken before that event.
+gesture_done() { gesture_mark=${1:-$(wc -l <"$frames")}; }
 # The frames logged after the mark.
 frames_since_gesture() { tail -n +"$((gesture_mark + 1))" "$frames"; }
 # A refinement under a sanitizer on a busy machine takes a while: the bound
@@ -65,8 +68,10 @@ menu_item() {
     xdotool mousemove "$centre_x" "$centre_y" click 3
     wait_for '[ "$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l)" -gt "$before" ]' 30 ||
         fail "a right click opened no menu"
+    local mark
+    mark=$(wc -l <"$frames")
     xdotool key "$@"
-    gesture_done
+    gesture_done "$mark"
 }
 end_program() {
     xdotool key --window "$window" Escape 2>/dev/null
@@ -98,7 +103,7 @@ drag() {
     done
     xdotool mouseup "$button"
     [ -n "$modifier" ] && xdotool keyup "$modifier"
-    gesture_done
+    gesture_done "$mark"
 }
 wheel() {
     local mark
@@ -107,5 +112,5 @@ wheel() {
         xdotool click 4
         next_frame "$mark" || fail "no frame drawn for a click of the wheel"
     done
-    gesture_done
+    gesture_done "$mark"
 }

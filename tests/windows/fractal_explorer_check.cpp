@@ -67,8 +67,8 @@ public:
         return picture;
     }
 
-    // Marks the frame log after a gesture's last event.
-    void gesture_done() { mark_ = frames_.mark(); }
+    // Marks the frame log: what is logged from here on follows the gesture.
+    void mark_frames() { mark_ = frames_.mark(); }
     std::size_t frames_since_gesture() const { return frames_.mark() - mark_; }
 
     // The picture once the program logs it finished after the last gesture;
@@ -178,31 +178,33 @@ ScreenPicture check_gestures_while_paused(Checks& checks, Explorer& explorer)
     long long moved = 0;
     const bool moving = explorer.wait_moving("moving", moved);
     checks.expect(moving, "the fractal moves by itself", changed(moved));
+    // Each mark is taken before the gesture: its last event may bring the
+    // finished picture before the gesture is over (a let-go changes nothing).
+    explorer.mark_frames();
     if (!checks.expect(explorer.choose_second_item(),
                        "a right click opens the menu, \"Pausa\" closes it"))
         return {};
-    explorer.gesture_done();
     ScreenPicture paused;
     checks.expect(explorer.wait_finished("paused", paused), "Pausa holds the picture still");
 
     const POINT centre = explorer.centre();
+    explorer.mark_frames();
     drag(centre, {centre.x + 100, centre.y + 20}, 5);
-    explorer.gesture_done();
     ScreenPicture dragged;
     bool settled = explorer.wait_finished("dragged", dragged);
     const long long turned = pixels_differing(paused, dragged);
     checks.expect(settled && turned >= kChanged, "a left drag turns the fractal", changed(turned));
 
+    explorer.mark_frames();
     turn_wheel(centre, 1);
-    explorer.gesture_done();
     ScreenPicture zoomed;
     settled = explorer.wait_finished("zoomed", zoomed);
     const long long zoom = pixels_differing(dragged, zoomed);
     checks.expect(settled && zoom >= kChanged, "the wheel zooms", changed(zoom));
+    explorer.mark_frames();
     turn_wheel(centre, 1);
     turn_wheel(centre, 1);
     const auto last_gesture = std::chrono::steady_clock::now();
-    explorer.gesture_done();
     ScreenPicture closer;
     settled = explorer.wait_finished("closer", closer);
     const long long further = pixels_differing(zoomed, closer);
@@ -218,7 +220,7 @@ ScreenPicture check_gestures_while_paused(Checks& checks, Explorer& explorer)
     // must not move on then: no frame drawn since it was finished, and the
     // same pixels. The hold is the program's own timer, not the machine's
     // speed.
-    explorer.gesture_done();
+    explorer.mark_frames();
     pause_for(std::chrono::duration_cast<std::chrono::milliseconds>(
         last_gesture + kLetGo + 1s - std::chrono::steady_clock::now()));
     const std::size_t redrawn = explorer.frames_since_gesture();
@@ -240,8 +242,8 @@ void check_full_screen(Checks& checks, Explorer& explorer, const ScreenPicture& 
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& screen = monitor.rcMonitor;
+    explorer.mark_frames();
     double_click_at(explorer.centre());
-    explorer.gesture_done();
     const bool filled = wait_until([&] { return same_rect(window_rect(window), screen); }, 5s);
     checks.expect(filled, "a double click fills the monitor",
                   describe(window_rect(window)) + " for " + describe(screen));
@@ -254,8 +256,8 @@ void check_full_screen(Checks& checks, Explorer& explorer, const ScreenPicture& 
                   std::to_string(full.width) + "x" + std::to_string(full.height) + ", " +
                       std::to_string(black_pixels(full)) + " black pixels");
 
+    explorer.mark_frames();
     double_click_at(explorer.centre());
-    explorer.gesture_done();
     const bool put_back = wait_until([&] { return same_rect(window_rect(window), former); }, 5s);
     checks.expect(put_back, "a second double click puts the window back",
                   describe(window_rect(window)) + " for " + describe(former));
