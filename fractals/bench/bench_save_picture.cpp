@@ -76,7 +76,7 @@ void measure_window_while_saving(bool lowered)
     const auto start = Clock::now();
     while (saving) {
         const auto frame_start = Clock::now();
-        window.render(0, 3.0 + frames * 0.03, {pixels.data(), 640, 480, 640});
+        window.render(fractals::Scene::kBulb, 3.0 + frames * 0.03, {pixels.data(), 640, 480, 640});
         worst = std::max(worst, seconds_since(frame_start));
         ++frames;
     }
@@ -91,9 +91,13 @@ void measure_window_while_saving(bool lowered)
 int main()
 {
     std::printf("| fractal | size | seconds | peak MB |\n|---|---|---|---|\n");
-    for (const int scene : {0, 9, 10}) {
+    // One fractal of each renderer.
+    for (const fractals::SceneRenderer drawn_by :
+         {fractals::SceneRenderer::kMarched, fractals::SceneRenderer::kPointCloud,
+          fractals::SceneRenderer::kLandscape}) {
+        const fractals::Scene scene = fractals::scenes_drawn_by(drawn_by).front();
         for (const fractals::PictureSize size : fractals::picture_sizes({640, 480}))
-            measure_picture(scene, size);
+            measure_picture(fractals::scene_number(scene), size);
     }
     std::printf(
         "\nFractal Ulbo at 640 x 480 in the window while 3840 x 2160 is saved\n\n"

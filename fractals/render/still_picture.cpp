@@ -17,7 +17,7 @@ std::vector<std::uint32_t> render_still_picture(Renderer& renderer, int scene, d
         FrameView frame{pixels.data(), width, height, width};
         frame.sample_x = samples.sample_x();
         frame.sample_y = samples.sample_y();
-        if (!renderer.render(scene, seconds, frame, abandon, view) ||
+        if (!renderer.render(scene_at(scene), seconds, frame, abandon, view) ||
             (abandon != nullptr && abandon->load()))
             return {};
         const int done = samples.add(pixels);
