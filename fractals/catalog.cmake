@@ -35,3 +35,10 @@ function(read_fractal_programs out_var)
   endif()
   set(${out_var} ${programs} PARENT_SCOPE)
 endfunction()
+
+# The programs one a line, for the checks of what a package or an installer
+# holds; rewritten only when the catalog changes them.
+function(write_fractal_program_list file programs)
+  list(JOIN programs "\n" lines)
+  file(CONFIGURE OUTPUT ${file} CONTENT "${lines}\n")
+endfunction()

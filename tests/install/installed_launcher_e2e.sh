@@ -4,7 +4,7 @@
 # temporary DESTDIR, or, given a .deb, from unpacking the package. With
 # nothing at c:\doda and a fresh HOME and WINEPREFIX, Alt+G K must start the
 # fractal program installed in libexec/rivaroz.
-# Usage: installed_launcher_e2e.sh <build dir> | --deb <package>
+# Usage: installed_launcher_e2e.sh <build dir> | --deb <package> <build dir>
 # RIVAROZ_SHOT=file.png keeps a screenshot of the screen with both windows.
 set -u
 source "$(dirname "$0")/../e2e/x11_session.sh"
@@ -24,7 +24,7 @@ if [ $? -ne 0 ]; then
 fi
 bin=$root/usr/bin
 libexec=$root/usr/libexec/rivaroz
-programs=(doda0 doda2 doda3 doda4 doda51 doda6 doda61 doda63 doda62 doda64 doda65)
+mapfile -t programs <"${3:-$1}/fractal_programs.txt"  # the build dir is last
 
 check "the launcher is installed as bin/rivaroz" test -x "$bin/rivaroz"
 missing=0
