@@ -1,24 +1,21 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace fractals {
 
-// Pixels the renderer writes: 32 bits each, 0xAARRGGBB as a native integer
-// (the layout of QImage::Format_RGB32 and of a 32-bit Windows DIB), rows of
-// `stride` pixels, top row first.
-struct FrameView {
-    std::uint32_t* pixels = nullptr;
+// A finished frame: what a window shows until the next one is complete.
+struct Frame {
+    std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, rows of `width`
     int width = 0;
     int height = 0;
-    int stride = 0;
-    // Where in each pixel its ray goes, from the pixel's centre, in pixels:
-    // samples of a still picture are averaged from several of these.
-    float sample_x = 0.0f;
-    float sample_y = 0.0f;
-
-    std::uint32_t* row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * stride; }
+    int scene = 0;
+    // The size it was drawn for: larger than width x height when the window
+    // is too large to draw in full at the frame rate.
+    int target_width = 0;
+    int target_height = 0;
+    int samples = 1;  // averaged per pixel, when a still picture has been sharpened
 };
 
 }  // namespace fractals

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "catalog.h"
-#include "frame.h"
+#include "frame_view.h"
 #include "orbit_view.h"
 
 namespace fractals {
