@@ -28,7 +28,7 @@ struct Row {
 
 inline constexpr Row kRows[] = {
 #define FRACTAL_HEADING(item, caption) {true, {#item, caption}, {}},
-#define FRACTAL(item, caption, program, title, scene, shows) \
+#define FRACTAL(item, caption, program, title, scene, renderer, estimator, shows) \
     {false, {#item, caption}, "c:\\doda\\" #program ".exe"},
 #include "fractals/catalog.def"
 };

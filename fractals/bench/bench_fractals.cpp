@@ -66,8 +66,8 @@ struct Timing {
 
 // Frames along the camera's orbit. The best of them shows the cost when no
 // other program competes for the cores; the median is what a viewer sees.
-Timing frame_ms(fractals::Renderer& renderer, int scene, int width, int height, int frames,
-                bool still = false)
+Timing frame_ms(fractals::Renderer& renderer, fractals::Scene scene, int width, int height,
+                int frames, bool still = false)
 {
     Image image(width, height);
     renderer.render(scene, 0.0,
@@ -153,11 +153,11 @@ void print_automatic_resolution(unsigned threads)
         "frame / 33.3 ms | cores in use | paused: ms to full size | ms to 4 samples |\n"
         "|---|---|---|---|---|---|---|---|---|\n");
     fractals::Renderer fixed(threads);
-    for (int scene = 0; scene < fractals::kSceneCount; ++scene) {
+    for (const fractals::Scene scene : fractals::all_scenes()) {
         const double fixed_ms = frame_ms(fixed, scene, 640, 480, 5).median;
         std::atomic<int> frames{0};
         fractals::FrameLoop loop(
-            scene, [&] { ++frames; }, threads);
+            fractals::scene_number(scene), [&] { ++frames; }, threads);
         loop.resize(1920, 1080);
         std::this_thread::sleep_for(std::chrono::seconds(1));
         const int counted_from = frames.load();
@@ -241,10 +241,8 @@ void print_kernel_table(unsigned threads, int frames, const std::string& only,
         std::sort(values.begin(), values.end());
         return values[values.size() / 2];
     };
-    for (int scene = 0; scene < fractals::kSceneCount; ++scene) {
-        if (scene == fractals::scene_number(fractals::Scene::kAttractor) ||
-            scene == fractals::scene_number(fractals::Scene::kLandscape))
-            continue;
+    for (const fractals::Scene scene :
+         fractals::scenes_drawn_by(fractals::SceneRenderer::kMarched)) {
         const auto& info = fractals::scene_info(scene);
         if (!only_program.empty() && only_program != info.program) continue;
         const fractals::RayScene ray_scene = fractals::ray_scene(scene);
@@ -344,7 +342,7 @@ int main(int argc, char** argv)
 
     if (!write_dir.empty()) {
         fractals::Renderer renderer(threads);
-        for (int scene = 0; scene < fractals::kSceneCount; ++scene) {
+        for (const fractals::Scene scene : fractals::all_scenes()) {
             Image image(640, 480);
             renderer.render(scene, write_time, image.view());
             write_ppm(image,
@@ -357,7 +355,8 @@ int main(int argc, char** argv)
     // where it stands at time zero, 640x480. Prints "program median best".
     if (shared_scenes) {
         fractals::Renderer renderer(threads);
-        for (int scene : {0, 1, 4}) {
+        for (const fractals::Scene scene :
+             {fractals::Scene::kBulb, fractals::Scene::kBoxFold, fractals::Scene::kSponge}) {
             const Timing t = frame_ms(renderer, scene, 640, 480, frames, true);
             std::printf("%s %.2f %.2f\n", std::string(fractals::scene_info(scene).program).c_str(),
                         t.median, t.best);
@@ -386,7 +385,7 @@ int main(int argc, char** argv)
         "fps 640x480 |%s\n",
         scalar_too ? " portable kernel ms 640x480 |" : "");
     std::printf("|---|---|---|---|---|%s\n", scalar_too ? "---|" : "");
-    for (int scene = 0; scene < fractals::kSceneCount; ++scene) {
+    for (const fractals::Scene scene : fractals::all_scenes()) {
         const auto& info = fractals::scene_info(scene);
         const Timing small = frame_ms(renderer, scene, 320, 240, frames);
         const Timing large = frame_ms(renderer, scene, 640, 480, frames);
@@ -405,7 +404,9 @@ int main(int argc, char** argv)
 
     // Point throughput of the cloud at 640x480.
     {
-        const Timing t = frame_ms(renderer, 9, 640, 480, frames);
+        const Timing t = frame_ms(
+            renderer, fractals::scenes_drawn_by(fractals::SceneRenderer::kPointCloud).front(), 640,
+            480, frames);
         std::printf(
             "\npoint cloud: 2.5 million points per frame, %.1f ms median (%.0f million points/s), "
             "%.1f ms best (%.0f million points/s)\n",
@@ -418,15 +419,17 @@ int main(int argc, char** argv)
         fractals::Renderer fresh(threads);
         Image image(640, 480);
         const auto cold_start = Clock::now();
-        fresh.render(0, 0.0, image.view());
+        const fractals::Scene first = fractals::all_scenes().front();
+        fresh.render(first, 0.0, image.view());
         std::printf("\nfirst frame of a fresh renderer: %.1f ms\n", milliseconds_since(cold_start));
         // A viewer looks at the first fractal a moment before pressing a key.
         std::this_thread::sleep_for(std::chrono::seconds(1));
         std::printf(
             "\nkey press to first frame at 640x480 (each fractal's first visit, in key order):\n");
         double worst = 0.0;
+        fractals::Scene scene = first;
         for (int step = 1; step <= fractals::kSceneCount; ++step) {
-            const int scene = step % fractals::kSceneCount;
+            scene = fractals::next_scene(scene);
             const auto start = Clock::now();
             fresh.render(scene, 0.0, image.view());
             const double ms = milliseconds_since(start);

@@ -87,7 +87,7 @@ void measure_window_while_saving(bool lowered)
     const auto start = Clock::now();
     while (saving) {
         const auto frame_start = Clock::now();
-        window.render(0, 3.0 + frames * 0.03, {pixels.data(), 640, 480, 640});
+        window.render(fractals::Scene::kBulb, 3.0 + frames * 0.03, {pixels.data(), 640, 480, 640});
         worst = std::max(worst, seconds_since(frame_start));
         ++frames;
     }
@@ -104,7 +104,11 @@ int main()
     std::printf(
         "| fractal | size | whole: seconds | peak MB | in bands: seconds | peak MB |\n"
         "|---|---|---|---|---|---|\n");
-    for (const int scene : {0, 9, 10}) {
+    // One fractal of each renderer.
+    for (const fractals::SceneRenderer drawn_by :
+         {fractals::SceneRenderer::kMarched, fractals::SceneRenderer::kPointCloud,
+          fractals::SceneRenderer::kLandscape}) {
+        const int scene = fractals::scene_number(fractals::scenes_drawn_by(drawn_by).front());
         for (const fractals::PictureSize size : fractals::picture_sizes({640, 480})) {
             const Measure whole = measure_picture(scene, size, false);
             const Measure bands = measure_picture(scene, size, true);

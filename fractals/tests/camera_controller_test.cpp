@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "camera.h"
+#include "catalog.h"
 #include "orbit_view.h"
 
 namespace {
@@ -158,9 +159,12 @@ TEST_F(CameraControllerTest, NoGestureTakesTheEyeThroughASurface)
 
 TEST(OrbitView, ThePathViewAndAViewGivenBackAreTheSameCamera)
 {
-    const auto scene = fractals::marched_scene(0);
+    for (const fractals::Scene any : fractals::all_scenes())
+        EXPECT_EQ(fractals::marched_scene(any).has_value(),
+                  fractals::renderer_of(any) == fractals::SceneRenderer::kMarched)
+            << fractals::scene_info(any).name;
+    const auto scene = fractals::marched_scene(fractals::Scene::kBulb);
     ASSERT_TRUE(scene.has_value());
-    EXPECT_FALSE(fractals::marched_scene(9).has_value());  // the point cloud
     for (double seconds : {0.0, 7.5}) {
         const OrbitView view = fractals::path_view(*scene, seconds);
         const auto path = fractals::settings_at(*scene, seconds, 64, 48).camera;

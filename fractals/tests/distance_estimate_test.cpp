@@ -53,7 +53,7 @@ std::vector<SetCase> set_cases()
          [](Point p) { return reference::power8_bounded(p, p, false, 7); },
          0.01},
         {"cubic_julia",
-         julia_params(Formula::kQuaternionCubic, 9, -0.3f, -0.5f, 0.4f, 0.1f),
+         julia_params(Formula::kCubicJulia, 9, -0.3f, -0.5f, 0.4f, 0.1f),
          1.5,
          {0, 0, 0},
          [](Point p) {
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Sets, EscapeTimeSet, testing::ValuesIn(escape_time_case
 // scale every step. Where the estimate says "far", the orbit must have grown.
 TEST(BoxFoldEstimate, PositiveEstimatesHaveEscapingOrbits)
 {
-    const FormulaParams params{Formula::kBox, 8, 3.0f, 0.25f, 1.0f};
+    const FormulaParams params{Formula::kBoxFold, 8, 3.0f, 0.25f, 1.0f};
     std::mt19937 rng(3);
     std::uniform_real_distribution<double> coord(-4.0, 4.0);
     int far = 0, wrong = 0, bounded = 0, bounded_wrong = 0;

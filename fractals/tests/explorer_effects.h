@@ -61,7 +61,7 @@ inline OrbitView camera_of(FrameLoop& loop)
 {
     const FrameLoop::Moment moment = loop.moment();
     if (moment.view) return *moment.view;
-    return path_view(*marched_scene(moment.scene), moment.seconds);
+    return path_view(*marched_scene(scene_at(moment.scene)), moment.seconds);
 }
 
 // The animation's camera at the moment the loop shows: where a held camera
@@ -69,7 +69,7 @@ inline OrbitView camera_of(FrameLoop& loop)
 inline OrbitView animation_camera_of(FrameLoop& loop)
 {
     const FrameLoop::Moment moment = loop.moment();
-    return path_view(*marched_scene(moment.scene), moment.seconds);
+    return path_view(*marched_scene(scene_at(moment.scene)), moment.seconds);
 }
 
 }  // namespace fractals::testing

@@ -2,6 +2,7 @@
 // may be saved at.
 #include "picture_metadata.h"
 #include "picture_format.h"
+#include "catalog.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ TEST(PictureMetadata, NamedAfterTheWindowAndTheMoment)
 TEST(PictureMetadata, TextsGiveTheTitleTimeAndTheCameraThatDrewThePicture)
 {
     fractals::FrameLoop::Moment moment;
-    moment.scene = 5;
+    moment.scene = fractals::scene_number(fractals::Scene::kTetrahedron);
     moment.seconds = 12.3456;
     const auto path_texts = fractals::picture_texts("Fractal Kortiva", moment);
     ASSERT_EQ(path_texts.size(), 3u);
@@ -41,7 +42,8 @@ TEST(PictureMetadata, TextsGiveTheTitleTimeAndTheCameraThatDrewThePicture)
     EXPECT_EQ(path_texts[1], (std::pair<std::string, std::string>{"Time", "12.346"}));
 
     // The camera of the animation's path at that moment, read back.
-    const fractals::OrbitView view = fractals::path_view(*fractals::marched_scene(5), 12.3456);
+    const fractals::OrbitView view =
+        fractals::path_view(*fractals::marched_scene(fractals::Scene::kTetrahedron), 12.3456);
     std::istringstream camera(path_texts[2].second);
     std::string eye_word, target_word;
     float eye[3], target[3];

@@ -11,6 +11,7 @@
 #include "march.h"
 #include "ray_scenes.h"
 #include "renderer.h"
+#include "scene_test_name.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ double detail(const Picture& p)
     return 1.0 - static_cast<double>(most) / (p.width * p.height);
 }
 
-class EveryScene : public testing::TestWithParam<int> {
+class EveryScene : public testing::TestWithParam<fractals::Scene> {
 protected:
     static fractals::Renderer& renderer()
     {
@@ -78,19 +79,18 @@ TEST_P(EveryScene, SameMomentSamePictureAndTheCameraMoves)
     EXPECT_NE(first.pixels, later.pixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, EveryScene, testing::Range(0, fractals::kSceneCount),
-                         [](const testing::TestParamInfo<int>& param_info) {
-                             return std::string(fractals::scene_info(param_info.param).name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Scenes, EveryScene, testing::ValuesIn(fractals::all_scenes()),
+                         scene_test_name);
 
-TEST(Scenes, AllElevenLookDifferent)
+TEST(Scenes, AllLookDifferent)
 {
     fractals::Renderer renderer(2);
     std::vector<std::vector<std::uint32_t>> pictures;
-    for (int scene = 0; scene < fractals::kSceneCount; ++scene) {
+    for (const fractals::Scene scene : fractals::all_scenes()) {
         Picture picture(48, 36, 48);
         renderer.render(scene, 1.0, picture.view());
-        for (const auto& other : pictures) EXPECT_NE(other, picture.pixels) << "scene " << scene;
+        for (const auto& other : pictures)
+            EXPECT_NE(other, picture.pixels) << fractals::scene_info(scene).name;
         pictures.push_back(picture.pixels);
     }
 }
@@ -100,16 +100,16 @@ TEST(Renderer, AnAbandonedFrameStopsEarly)
     fractals::Renderer renderer(2);
     Picture picture(160, 120, 160);
     const std::atomic<bool> abandon{true};
-    EXPECT_FALSE(renderer.render(0, 1.0, picture.view(), &abandon));
+    EXPECT_FALSE(renderer.render(fractals::Scene{}, 1.0, picture.view(), &abandon));
     EXPECT_EQ(std::count(picture.pixels.begin(), picture.pixels.end(), kUnwritten), 160 * 120);
     const std::atomic<bool> keep_going{false};
-    EXPECT_TRUE(renderer.render(0, 1.0, picture.view(), &keep_going));
+    EXPECT_TRUE(renderer.render(fractals::Scene{}, 1.0, picture.view(), &keep_going));
     EXPECT_EQ(std::count(picture.pixels.begin(), picture.pixels.end(), kUnwritten), 0);
 }
 
 // With the camera at its start, each marched fractal fills a fair part of the
 // frame: neither missed nor swallowing the camera.
-class Framing : public testing::TestWithParam<int> {};
+class Framing : public testing::TestWithParam<fractals::Scene> {};
 
 TEST_P(Framing, CoverageWithinRange)
 {
@@ -128,6 +128,9 @@ TEST_P(Framing, CoverageWithinRange)
     EXPECT_LT(share, 0.75);
 }
 
-INSTANTIATE_TEST_SUITE_P(RayScenes, Framing, testing::Range(0, 9));
+INSTANTIATE_TEST_SUITE_P(
+    RayScenes, Framing,
+    testing::ValuesIn(fractals::scenes_drawn_by(fractals::SceneRenderer::kMarched)),
+    scene_test_name);
 
 }  // namespace

@@ -9,13 +9,20 @@
 #include <utility>
 #include <vector>
 
+#include "catalog.h"
 #include "march.h"
 #include "ray_renderer.h"
 #include "ray_scenes.h"
+#include "scene_test_name.h"
 
 namespace {
 
 using fractals::SurfaceSample;
+
+std::vector<fractals::Scene> marched_scenes()
+{
+    return fractals::scenes_drawn_by(fractals::SceneRenderer::kMarched);
+}
 
 std::vector<SurfaceSample> march_frame(fractals::MarchTileFn kernel,
                                        const fractals::MarchSettings& settings, int w, int h)
@@ -48,7 +55,7 @@ const VectorKernel kVectorKernels[] = {
 };
 
 // Parameters: the kernel, the ray scene.
-class SimdAgreement : public testing::TestWithParam<std::tuple<int, int>> {
+class SimdAgreement : public testing::TestWithParam<std::tuple<int, fractals::Scene>> {
 protected:
     void SetUp() override
     {
@@ -58,7 +65,7 @@ protected:
         if (!kernel_.cpu_has()) GTEST_SKIP() << "this processor lacks " << kernel_.name;
     }
     VectorKernel kernel_{};
-    int scene_ = 0;
+    fractals::Scene scene_{};
 };
 
 TEST_P(SimdAgreement, SameSurfacesNormalsAndLight)
@@ -120,8 +127,9 @@ TEST(MarchKernels, RaysStartingInsideASolidHitAtOnce)
         if (kernel.march && kernel.cpu_has()) kernels.emplace_back(kernel.name, kernel.march);
     }
     int solids = 0;
-    for (int scene = 0; scene < 9; ++scene) {
-        auto settings = fractals::settings_at(fractals::ray_scene(scene), 2.0, 64, 48);
+    for (const fractals::Scene marched : marched_scenes()) {
+        const std::string scene(fractals::scene_info(marched).name);
+        auto settings = fractals::settings_at(fractals::ray_scene(marched), 2.0, 64, 48);
         std::mt19937 rng(7);
         std::uniform_real_distribution<float> coord(-1.0f, 1.0f);
         const fractals::Vec3 c = settings.bound_center;
@@ -166,9 +174,10 @@ TEST(MarchKernels, FramePassesFindWhatEachTileFindsAlone)
     constexpr int kTilesX = 2 * fractals::kMaxTileRun + 3, kTilesY = 9;
     constexpr int kTiles = kTilesX * kTilesY,
                   kTilePixels = fractals::kTileSize * fractals::kTileSize;
-    for (int scene = 0; scene < 9; ++scene) {
+    for (const fractals::Scene marched : marched_scenes()) {
+        const std::string scene(fractals::scene_info(marched).name);
         const auto settings =
-            fractals::settings_at(fractals::ray_scene(scene), 0.5, kTilesX * fractals::kTileSize,
+            fractals::settings_at(fractals::ray_scene(marched), 0.5, kTilesX * fractals::kTileSize,
                                   kTilesY * fractals::kTileSize);
         for (const auto& [name, march] : kernels) {
             const fractals::MarchPasses& passes = fractals::march_passes(march);
@@ -234,8 +243,9 @@ TEST(ShadeKernels, LightTilesAsEachPixelIsLit)
         if (kernel.march && kernel.cpu_has()) kernels.emplace_back(kernel.name, kernel.march);
     }
     constexpr int kWidth = 96, kHeight = 72;
-    for (int scene = 0; scene < 9; ++scene) {
-        const fractals::RayScene ray_scene = fractals::ray_scene(scene);
+    for (const fractals::Scene marched : marched_scenes()) {
+        const std::string scene(fractals::scene_info(marched).name);
+        const fractals::RayScene ray_scene = fractals::ray_scene(marched);
         const fractals::MarchSettings settings =
             fractals::settings_at(ray_scene, 1.5, kWidth, kHeight);
         const fractals::ShadeLook look = fractals::shade_look(ray_scene.look);
@@ -273,12 +283,12 @@ TEST(ShadeKernels, LightTilesAsEachPixelIsLit)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(RayScenes, SimdAgreement,
-                         testing::Combine(testing::Range(0, 2), testing::Range(0, 9)),
-                         [](const testing::TestParamInfo<std::tuple<int, int>>& kernel_and_scene) {
-                             return std::string(
-                                        kVectorKernels[std::get<0>(kernel_and_scene.param)].name) +
-                                    "_scene" + std::to_string(std::get<1>(kernel_and_scene.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    RayScenes, SimdAgreement,
+    testing::Combine(testing::Range(0, 2), testing::ValuesIn(marched_scenes())),
+    [](const testing::TestParamInfo<std::tuple<int, fractals::Scene>>& kernel_and_scene) {
+        return std::string(kVectorKernels[std::get<0>(kernel_and_scene.param)].name) + "_" +
+               std::string(fractals::scene_info(std::get<1>(kernel_and_scene.param)).name);
+    });
 
 }  // namespace

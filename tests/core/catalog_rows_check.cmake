@@ -5,7 +5,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 file(READ ${SOURCE_DIR}/fractals/catalog.def catalog)
-set(kortiva_row [[FRACTAL(mkortiva, "Fractal &Kortiva", doda6, "Fractal Kortiva", kTetrahedron, "tetrahedron of tetrahedra")]])
+set(kortiva_row [[FRACTAL(mkortiva, "Fractal &Kortiva", doda6, "Fractal Kortiva", kTetrahedron, marched, Tetrahedron, "tetrahedron of tetrahedra")]])
 string(FIND "${catalog}" "${kortiva_row}" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "the Kortiva row to spoil is not in the catalog")
@@ -13,9 +13,12 @@ endif()
 
 # name | spoilt row | message the configuration must stop with
 set(cases
-  "no program|FRACTAL(mkortiva, \"Fractal &Kortiva\", \"Fractal Kortiva\", kTetrahedron, \"tetrahedron of tetrahedra\")|not a fractal row with its program"
-  "program twice|FRACTAL(mkortiva, \"Fractal &Kortiva\", doda61, \"Fractal Kortiva\", kTetrahedron, \"tetrahedron of tetrahedra\")|two rows start doda61"
-  "row split over two lines|FRACTAL(mkortiva, \"Fractal &Kortiva\",\n    doda6, \"Fractal Kortiva\", kTetrahedron, \"tetrahedron of tetrahedra\")|not a fractal row with its program")
+  "no program|FRACTAL(mkortiva, \"Fractal &Kortiva\", \"Fractal Kortiva\", kTetrahedron, marched, Tetrahedron, \"tetrahedron of tetrahedra\")|not a fractal row with its program"
+  "program twice|FRACTAL(mkortiva, \"Fractal &Kortiva\", doda61, \"Fractal Kortiva\", kTetrahedron, marched, Tetrahedron, \"tetrahedron of tetrahedra\")|two rows start doda61"
+  "row split over two lines|FRACTAL(mkortiva, \"Fractal &Kortiva\",\n    doda6, \"Fractal Kortiva\", kTetrahedron, marched, Tetrahedron, \"tetrahedron of tetrahedra\")|not a fractal row with its program"
+  "no such renderer|FRACTAL(mkortiva, \"Fractal &Kortiva\", doda6, \"Fractal Kortiva\", kTetrahedron, voxels, Tetrahedron, \"tetrahedron of tetrahedra\")|doda6 is drawn by no renderer called voxels"
+  "marched without an estimator|FRACTAL(mkortiva, \"Fractal &Kortiva\", doda6, \"Fractal Kortiva\", kTetrahedron, marched, none, \"tetrahedron of tetrahedra\")|doda6 is marched without a distance estimator"
+  "estimator of a point cloud|FRACTAL(mkortiva, \"Fractal &Kortiva\", doda6, \"Fractal Kortiva\", kTetrahedron, points, Tetrahedron, \"tetrahedron of tetrahedra\")|doda6 is not marched but names the estimator Tetrahedron")
 
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" fields "${case}")

@@ -8,7 +8,7 @@
 # Installed, the launcher is started the way a desktop starts it, by its menu
 # entry's Exec line, and its windows' WM_CLASS class is the entry's
 # StartupWMClass.
-# Usage: installed_launcher_e2e.sh <build dir> | --deb <package> | --build-tree <build dir>
+# Usage: installed_launcher_e2e.sh <build dir> | --deb <package> <build dir> | --build-tree <build dir>
 # RIVAROZ_SHOT=file.png keeps a screenshot of the screen with both windows.
 set -u
 source "$(dirname "$0")/../e2e/x11_session.sh"
@@ -38,7 +38,7 @@ echo "     $what"
 if [ "$installed" = 1 ]; then
   bin=$root/usr/bin
   programs_dir=$root/usr/libexec/rivaroz
-  programs=(doda0 doda2 doda3 doda4 doda51 doda6 doda61 doda63 doda62 doda64 doda65)
+  mapfile -t programs <"${3:-$1}/fractal_programs.txt"  # the build dir is last
   check "the launcher is installed as bin/rivaroz" test -x "$bin/rivaroz"
   missing=0
   for program in "${programs[@]}"; do

@@ -48,7 +48,7 @@ dirs=(usr/ usr/bin/ usr/libexec/ usr/libexec/rivaroz/ usr/share/ usr/share/appli
       usr/share/doc/rivaroz/ usr/share/icons/ usr/share/icons/hicolor/ usr/share/lintian/
       usr/share/lintian/overrides/ usr/share/man/ usr/share/man/man6/ usr/share/metainfo/)
 programs=(usr/bin/rivaroz)
-for name in doda0 doda2 doda3 doda4 doda51 doda6 doda61 doda62 doda63 doda64 doda65; do
+for name in $(cat "$build/fractal_programs.txt"); do
   programs+=("usr/libexec/rivaroz/$name.exe")
 done
 data=(usr/share/applications/org.rivaroz.Rivaroz.desktop usr/share/doc/rivaroz/changelog.Debian.gz
@@ -96,7 +96,7 @@ grep -E '^[EW]: ' "$work/lintian.log"
 check "lintian reports no errors" test -z "$(grep '^E: ' "$work/lintian.log")"
 
 # What the package holds runs: its launcher starts its fractal program.
-bash "$(dirname "$0")/installed_launcher_e2e.sh" --deb "$deb"
+bash "$(dirname "$0")/installed_launcher_e2e.sh" --deb "$deb" "$build"
 case $? in
   0) echo "ok   - the unpacked launcher starts the unpacked Fractal Kortiva" ;;
   77) echo "SKIP: no X session tools; the unpacked programs were not started"; exit 77 ;;

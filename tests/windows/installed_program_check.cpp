@@ -30,12 +30,10 @@ struct Program {
 };
 
 const Program kPrograms[] = {
-    {L"RIVAROZ1.exe", L"RIVAROZ"},      {L"doda0.exe", L"Fractal Ulbo"},
-    {L"doda2.exe", L"Fractal Ovrel"},   {L"doda3.exe", L"Fractal Dorvane"},
-    {L"doda4.exe", L"Fractal Dilka"},   {L"doda51.exe", L"Fractal Belquin"},
-    {L"doda6.exe", L"Fractal Kortiva"}, {L"doda61.exe", L"Fractal Nubrel"},
-    {L"doda63.exe", L"Fractal Juvano"}, {L"doda62.exe", L"Fractal Wezla"},
-    {L"doda64.exe", L"Fractal Fenrit"}, {L"doda65.exe", L"Fractal Hoxtel"},
+    {L"RIVAROZ1.exe", L"RIVAROZ"},
+#define FRACTAL(item, caption, program, title, scene, renderer, estimator, shows) \
+    {L"" #program ".exe", L"" title},
+#include "fractals/catalog.def"
 };
 
 const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\RIVAROZ";

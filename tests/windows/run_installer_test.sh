@@ -55,8 +55,7 @@ package() {
 
 # The programs every package carries, in one folder.
 expected_files() {
-    printf '%s\n' RIVAROZ1.exe doda0.exe doda2.exe doda3.exe doda4.exe doda51.exe doda6.exe doda61.exe \
-        doda62.exe doda63.exe doda64.exe doda65.exe LICENSE.txt LobsterTwo-OFL.txt DancingScript-OFL.txt | sort
+    { printf '%s\n' RIVAROZ1.exe LICENSE.txt LobsterTwo-OFL.txt DancingScript-OFL.txt; sed 's/$/.exe/' "$cross/fractal_programs.txt"; } | sort
 }
 
 check_zip() {

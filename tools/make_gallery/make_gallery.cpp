@@ -27,7 +27,7 @@ int main(int argc, char** argv)
     constexpr int kWidth = 320, kHeight = 240, kOversample = 2;
     fractals::Renderer renderer;
     QImage frame(kWidth * kOversample, kHeight * kOversample, QImage::Format_RGB32);
-    for (int scene = 0; scene < fractals::kSceneCount; ++scene) {
+    for (const fractals::Scene scene : fractals::all_scenes()) {
         const fractals::SceneInfo& info = fractals::scene_info(scene);
         const fractals::FrameView view{reinterpret_cast<std::uint32_t*>(frame.bits()),
                                        frame.width(), frame.height(),

@@ -3,20 +3,17 @@
 #include <cstdint>
 
 #include "camera.h"
+#include "catalog.h"
 #include "vec3.h"
 
 namespace fractals {
 
-enum class Formula {
-    kBulb,             // z -> z^8 + p, triplex algebra
-    kBox,              // box fold, sphere fold, scale, + p
-    kQuaternionJulia,  // q -> q^2 + c
-    kQuaternionCubic,  // q -> q^3 + c
-    kSponge,           // cube with crosses cut out, level by level
-    kTetrahedron,      // four half-size copies
-    kOctahedron,       // six half-size copies
-    kInversion,        // folds into a cell, then a sphere inversion
-    kTree,             // a trunk and two rotated, shrunken copies of itself
+// How many more iterations each halving of the distance to a fractal calls
+// for (about one over the log2 of its formula's scale factor), and how many
+// in all are worth taking before float rounding hides the detail.
+struct DetailGrowth {
+    float per_halving;
+    int most;
 };
 
 struct FormulaParams {
@@ -115,6 +112,8 @@ extern const MarchTileFn march_tile_avx512;
 extern const MarchPasses march_passes_scalar;
 extern const MarchPasses* const march_passes_avx2;
 extern const MarchPasses* const march_passes_avx512;
+
+DetailGrowth detail_growth(Formula formula);
 
 // Distance estimate at one point, with the orbit trap, through the portable kernel.
 float estimate_distance(const FormulaParams& params, Vec3 point, float* trap = nullptr);

@@ -1,5 +1,6 @@
 // The portable marching kernel: one ray at a time.
 #include <cmath>
+#include <stdexcept>
 #include <type_traits>
 
 #include "march.h"
@@ -50,6 +51,15 @@ float estimate_distance(const FormulaParams& params, Vec3 point, float* trap)
             estimator(kernel_scalar::splat(point.x, point.y, point.z), orbit_trap);
         if (trap) *trap = orbit_trap.v;
         return d.v;
+    });
+}
+
+DetailGrowth detail_growth(Formula formula)
+{
+    FormulaParams params;
+    params.formula = formula;
+    return kernel_scalar::with_estimator(params, [](const auto& estimator) {
+        return std::decay_t<decltype(estimator)>::kDetailGrowth;
     });
 }
 

@@ -20,7 +20,7 @@ std::vector<std::uint32_t> render_still_picture(Renderer& renderer, int scene, d
         FrameView frame{pixels.data(), width, height, width};
         frame.sample_x = samples.sample_x();
         frame.sample_y = samples.sample_y();
-        if (!renderer.render(scene, seconds, frame, abandon, view) ||
+        if (!renderer.render(scene_at(scene), seconds, frame, abandon, view) ||
             (abandon != nullptr && abandon->load()))
             return {};
         const int done = samples.add(pixels);
@@ -55,7 +55,7 @@ bool render_still_picture_in_bands(Renderer& renderer, int scene, double seconds
             frame.sample_y = samples.sample_y();
             frame.picture_height = height;
             frame.first_row = first_row;
-            if (!renderer.render(scene, seconds, frame, abandon, view) ||
+            if (!renderer.render(scene_at(scene), seconds, frame, abandon, view) ||
                 (abandon != nullptr && abandon->load()))
                 return false;
             const int done = samples.add(pixels);

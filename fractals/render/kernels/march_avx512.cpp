@@ -1,6 +1,7 @@
 // The AVX-512 marching kernel: packets of thirty-two rays. Built for AVX-512
 // F/DQ/BW/VL and only called after the processor has been asked.
 #include <cmath>
+#include <stdexcept>
 #include <type_traits>
 
 #include "march.h"

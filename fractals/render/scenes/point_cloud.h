@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frame.h"
+#include "frame_view.h"
 #include "orbit_view.h"
 #include "look.h"
 #include "thread_pool.h"

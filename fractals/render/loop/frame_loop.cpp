@@ -167,7 +167,7 @@ FrameLoop::UserCamera* FrameLoop::grab_locked()
 {
     const double now = seconds_locked();
     if (!user_camera_) {
-        std::unique_ptr<SceneCamera> camera = scene_camera(scene_, renderer_);
+        std::unique_ptr<SceneCamera> camera = scene_camera(scene_at(scene_), renderer_);
         camera->grab(camera->path_at(now));
         user_camera_.emplace(UserCamera{std::move(camera), true, now});
     } else if (!user_camera_->held) {
@@ -409,7 +409,7 @@ void FrameLoop::run()
             frame_view.sample_x = refinement.sample_x();
             frame_view.sample_y = refinement.sample_y();
         }
-        const bool finished = renderer_.render(picture.scene, picture.seconds, frame_view,
+        const bool finished = renderer_.render(scene_at(picture.scene), picture.seconds, frame_view,
                                                &abandon_, picture.view ? &*picture.view : nullptr);
         const double took =
             std::chrono::duration<double, std::milli>(Clock::now() - started).count();

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fly_view.h"
-#include "frame.h"
+#include "frame_view.h"
 #include "thread_pool.h"
 
 namespace fractals {

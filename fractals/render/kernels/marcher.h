@@ -507,24 +507,25 @@ private:
     const Estimator& de_;
 };
 
-// Calls fn with the estimator the parameters describe.
+// Calls fn with the estimator the parameters describe: the catalog's
+// estimator column of the formula's row.
 template <class Fn>
 decltype(auto) with_estimator(const FormulaParams& f, Fn&& fn)
 {
     switch (f.formula) {
-    case Formula::kBulb: return fn(Power8{f.iterations});
-    case Formula::kQuaternionCubic:
-        return fn(QuaternionJulia{f.iterations, true, {f.c[0], f.c[1], f.c[2], f.c[3]}});
-    case Formula::kBox: return fn(BoxFold{f.iterations, f.scale, f.min_radius2, f.fixed_radius2});
-    case Formula::kQuaternionJulia:
-        return fn(QuaternionJulia{f.iterations, false, {f.c[0], f.c[1], f.c[2], f.c[3]}});
-    case Formula::kSponge: return fn(Sponge{f.iterations});
-    case Formula::kTetrahedron: return fn(Tetrahedron{f.iterations});
-    case Formula::kOctahedron: return fn(Octahedron{f.iterations});
-    case Formula::kInversion: return fn(Inversion{f.iterations, f.scale, f.clip_radius});
-    case Formula::kTree: break;
+#define FRACTALS_ESTIMATOR_marched(scene, estimator) \
+    case Formula::scene:                             \
+        return fn(estimator::from(f));
+#define FRACTALS_ESTIMATOR_points(scene, estimator)
+#define FRACTALS_ESTIMATOR_landscape(scene, estimator)
+#define FRACTAL(item, caption, program, title, scene, renderer, estimator, shows) \
+    FRACTALS_ESTIMATOR_##renderer(scene, estimator)
+#include "../catalog.def"
+#undef FRACTALS_ESTIMATOR_marched
+#undef FRACTALS_ESTIMATOR_points
+#undef FRACTALS_ESTIMATOR_landscape
     }
-    return fn(Tree{f.iterations, f.scale, f.c[0], f.c[1], f.c[2], f.c[3]});
+    throw std::out_of_range("no estimator for this formula");
 }
 
 // Calls fn with the tile marcher of the settings' formula.

@@ -3,14 +3,15 @@
 #include <atomic>
 #include <memory>
 
-#include "frame.h"
+#include "catalog.h"
+#include "frame_view.h"
 #include "orbit_view.h"
 
 namespace fractals {
 
 struct Landscape;
 
-// Draws any of the eleven fractals into a frame, on all threads of its own
+// Draws any fractal of the catalog into a frame, on all threads of its own
 // pool. Toolkit-neutral: the window layers only hand it pixels to fill.
 // Not thread-safe: one render at a time per Renderer.
 class Renderer {
@@ -21,11 +22,11 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Fills `frame` with scene `scene` (0..10, menu order) as seen `seconds`
+    // Fills `frame` with `scene` as seen `seconds`
     // into its animation, from `view` when the user has moved the camera (for
     // the island, a FlyView in orbit form). Gives up early, returning false
     // with the frame half drawn, once `abandon` is set.
-    bool render(int scene, double seconds, FrameView frame,
+    bool render(Scene scene, double seconds, FrameView frame,
                 const std::atomic<bool>* abandon = nullptr, const OrbitView* view = nullptr);
 
     // The island's ground, once built; safe to read from any thread.

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <vector>
 
-#include "frame.h"
+#include "frame_view.h"
 #include "ray_scenes.h"
 #include "thread_pool.h"
 

@@ -42,7 +42,7 @@ OrbitView OrbitPath::at(double seconds) const
     return view;
 }
 
-std::optional<ExplorableScene> explorable_scene(int scene)
+std::optional<ExplorableScene> explorable_scene(Scene scene)
 {
     if (auto marched = marched_scene(scene)) {
         const OrbitPath path{path_view(*marched, 0.0), marched->orbit_speed,
@@ -58,7 +58,7 @@ std::optional<ExplorableScene> explorable_scene(int scene)
                                finest_detail,
                                [formula](Vec3 point) { return estimate_distance(formula, point); }};
     }
-    if (scene == scene_number(Scene::kAttractor)) {
+    if (renderer_of(scene) == SceneRenderer::kPointCloud) {
         const OrbitPath path = cloud_orbit();
         // The dust is flown up to, not into: from inside its wings there is
         // little to see, and from close to a grain of it nothing but blocks.
@@ -71,13 +71,10 @@ std::optional<ExplorableScene> explorable_scene(int scene)
     return std::nullopt;
 }
 
-std::optional<RayScene> marched_scene(int scene)
+std::optional<RayScene> marched_scene(Scene scene)
 {
-    try {
-        return ray_scene(scene);
-    } catch (const std::out_of_range&) {
-        return std::nullopt;
-    }
+    if (renderer_of(scene) != SceneRenderer::kMarched) return std::nullopt;
+    return ray_scene(scene);
 }
 
 OrbitView path_view(const RayScene& scene, double seconds)

@@ -38,6 +38,6 @@ public:
 
 // The camera of `scene`: an orbit for the marched fractals and the point
 // cloud, a flight over the island (whose ground `renderer` holds).
-std::unique_ptr<SceneCamera> scene_camera(int scene, const Renderer& renderer);
+std::unique_ptr<SceneCamera> scene_camera(Scene scene, const Renderer& renderer);
 
 }  // namespace fractals

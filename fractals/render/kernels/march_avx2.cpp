@@ -1,6 +1,7 @@
 // The AVX2 marching kernel: packets of eight rays. Built with -mavx2 -mfma and
 // only called after the processor has been asked.
 #include <cmath>
+#include <stdexcept>
 #include <type_traits>
 
 #include "march.h"

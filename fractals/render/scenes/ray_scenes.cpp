@@ -10,6 +10,11 @@ namespace fractals {
 
 namespace {
 
+// The camera path, lighting and colours of each ray-marched scene of the
+// catalog, its formula's parameters among them.
+template <Scene>
+RayScene marched();
+
 Vec3 rgb(int hex)
 {
     const auto channel = [&](int shift) {
@@ -19,7 +24,8 @@ Vec3 rgb(int hex)
     return {channel(16), channel(8), channel(0)};
 }
 
-RayScene bulb()
+template <>
+RayScene marched<Scene::kBulb>()
 {
     RayScene s;
     s.march.formula = {Formula::kBulb, 7};
@@ -40,10 +46,11 @@ RayScene bulb()
     return s;
 }
 
-RayScene box()
+template <>
+RayScene marched<Scene::kBoxFold>()
 {
     RayScene s;
-    s.march.formula = {Formula::kBox, 8, 3.0f, 0.25f, 1.0f};
+    s.march.formula = {Formula::kBoxFold, 8, 3.0f, 0.25f, 1.0f};
     s.march.bound_radius = 7.0f;
     s.march.hit_pixels = 2.0f;
     s.march.step_factor = 0.9f;
@@ -62,7 +69,8 @@ RayScene box()
     return s;
 }
 
-RayScene quaternion_julia()
+template <>
+RayScene marched<Scene::kQuaternionJulia>()
 {
     RayScene s;
     s.march.formula = {Formula::kQuaternionJulia, 10};
@@ -87,10 +95,11 @@ RayScene quaternion_julia()
     return s;
 }
 
-RayScene cubic_julia()
+template <>
+RayScene marched<Scene::kCubicJulia>()
 {
     RayScene s;
-    s.march.formula = {Formula::kQuaternionCubic, 9};
+    s.march.formula = {Formula::kCubicJulia, 9};
     s.march.formula.c[0] = -0.3f;
     s.march.formula.c[1] = -0.5f;
     s.march.formula.c[2] = 0.4f;
@@ -112,7 +121,8 @@ RayScene cubic_julia()
     return s;
 }
 
-RayScene sponge()
+template <>
+RayScene marched<Scene::kSponge>()
 {
     RayScene s;
     s.march.formula = {Formula::kSponge, 5};
@@ -137,7 +147,8 @@ RayScene sponge()
     return s;
 }
 
-RayScene tetrahedron()
+template <>
+RayScene marched<Scene::kTetrahedron>()
 {
     RayScene s;
     s.march.formula = {Formula::kTetrahedron, 9};
@@ -163,7 +174,8 @@ RayScene tetrahedron()
     return s;
 }
 
-RayScene octahedron()
+template <>
+RayScene marched<Scene::kOctahedron>()
 {
     RayScene s;
     s.march.formula = {Formula::kOctahedron, 8};
@@ -188,10 +200,11 @@ RayScene octahedron()
     return s;
 }
 
-RayScene inversion()
+template <>
+RayScene marched<Scene::kSphereInversion>()
 {
     RayScene s;
-    s.march.formula = {Formula::kInversion, 8, 1.2f};
+    s.march.formula = {Formula::kSphereInversion, 8, 1.2f};
     s.march.formula.clip_radius = 1.6f;
     s.march.bound_radius = 1.62f;  // just outside the clipping ball
     s.march.step_factor = 0.9f;
@@ -209,7 +222,8 @@ RayScene inversion()
     return s;
 }
 
-RayScene tree()
+template <>
+RayScene marched<Scene::kTree>()
 {
     RayScene s;
     // levels, length ratio; c: branch angle, twist per level, trunk radius, taper
@@ -242,49 +256,23 @@ RayScene tree()
     return s;
 }
 
-// How many more iterations each halving of the distance to the fractal
-// calls for (about one over the log2 of the formula's scale factor), and
-// how many in all are worth taking before float rounding hides the detail.
-struct DetailGrowth {
-    float per_halving;
-    int most;
-};
-
-DetailGrowth detail_growth(Formula formula)
-{
-    switch (formula) {
-    case Formula::kBulb: return {0.5f, 20};
-    case Formula::kBox: return {0.7f, 24};
-    case Formula::kQuaternionJulia: return {1.0f, 30};
-    case Formula::kQuaternionCubic: return {0.7f, 24};
-    case Formula::kSponge: return {0.65f, 13};
-    case Formula::kTetrahedron:
-    case Formula::kOctahedron: return {1.0f, 22};
-    case Formula::kInversion: return {1.0f, 20};
-    case Formula::kTree: return {0.0f, 0};  // more levels would grow new branches
-    }
-    return {0.0f, 0};
-}
-
 constexpr float kStepsPerHalving = 12.0f;
 // A close-up starts this share nearer to the fractal than its path's camera.
 constexpr float kCloseUpShare = 0.5f;
 constexpr int kMostSteps = 400;
 
-RayScene scene_of(int scene)
+RayScene scene_of(Scene scene)
 {
-    switch (static_cast<Scene>(scene)) {
-    case Scene::kBulb: return bulb();
-    case Scene::kBoxFold: return box();
-    case Scene::kQuaternionJulia: return quaternion_julia();
-    case Scene::kCubicJulia: return cubic_julia();
-    case Scene::kSponge: return sponge();
-    case Scene::kTetrahedron: return tetrahedron();
-    case Scene::kOctahedron: return octahedron();
-    case Scene::kSphereInversion: return inversion();
-    case Scene::kTree: return tree();
-    case Scene::kAttractor:
-    case Scene::kLandscape: break;
+    switch (scene) {
+#define FRACTALS_SCENE_marched(scene) \
+    case Scene::scene:                \
+        return marched<Scene::scene>();
+#define FRACTALS_SCENE_points(scene)
+#define FRACTALS_SCENE_landscape(scene)
+#define FRACTAL(item, caption, program, title, scene, renderer, estimator, shows) \
+    FRACTALS_SCENE_##renderer(scene)
+#include "../catalog.def"
+    default: break;
     }
     throw std::out_of_range("not a ray-marched scene");
 }
@@ -298,7 +286,7 @@ FormulaParams finest(const FormulaParams& formula)
     return most;
 }
 
-RayScene ray_scene(int scene)
+RayScene ray_scene(Scene scene)
 {
     RayScene s = scene_of(scene);
     const Camera start = orbit(s.target, s.distance, s.azimuth, s.elevation, s.field_of_view, 2, 2);

@@ -68,7 +68,7 @@ CloseUpRun run_close_up(Renderer& renderer, int scene, float x_share, float y_sh
                         int width, int height)
 {
     CloseUpRun run;
-    const auto camera = scene_camera(scene, renderer);
+    const auto camera = scene_camera(scene_at(scene), renderer);
     const OrbitView start = camera->path_at(0.0);
     camera->grab(start);
     run.start = still_measure(renderer, scene, start, width, height);

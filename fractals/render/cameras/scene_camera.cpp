@@ -110,9 +110,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SceneCamera> scene_camera(int scene, const Renderer& renderer)
+std::unique_ptr<SceneCamera> scene_camera(Scene scene, const Renderer& renderer)
 {
-    if (scene == scene_number(Scene::kLandscape))
+    if (renderer_of(scene) == SceneRenderer::kLandscape)
         return std::make_unique<IslandCamera>(renderer.landscape());
     if (auto explorable = explorable_scene(scene))
         return std::make_unique<OrbitCamera>(std::move(*explorable));

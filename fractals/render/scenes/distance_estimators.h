@@ -1,6 +1,7 @@
 // Distance estimators, one per formula, over the kernel's Pack type. Each
 // returns a lower bound (or close to one) of the distance to the set and an
-// orbit trap value in roughly [0, 1] for colouring.
+// orbit trap value in roughly [0, 1] for colouring, is made from a formula's
+// parameters by from(), and says how its detail grows in a close-up.
 
 namespace fractals::FRACTALS_KERNEL_NS {
 
@@ -31,6 +32,9 @@ inline V3 triplex_power8(V3 w)
 struct Power8 {
     int iterations;
 
+    static constexpr DetailGrowth kDetailGrowth{0.5f, 20};
+    static Power8 from(const FormulaParams& f) { return {f.iterations}; }
+
     Pack operator()(V3 p, Pack& trap) const
     {
         constexpr float bailout2 = 16.0f;
@@ -60,6 +64,12 @@ struct BoxFold {
     int iterations;
     float scale, min_radius2, fixed_radius2;
 
+    static constexpr DetailGrowth kDetailGrowth{0.7f, 24};
+    static BoxFold from(const FormulaParams& f)
+    {
+        return {f.iterations, f.scale, f.min_radius2, f.fixed_radius2};
+    }
+
     Pack operator()(V3 p, Pack& trap) const
     {
         V3 w = p;
@@ -87,6 +97,12 @@ struct QuaternionJulia {
     int iterations;
     bool cubic;
     float c[4];
+
+    static constexpr DetailGrowth kDetailGrowth{1.0f, 30};
+    static QuaternionJulia from(const FormulaParams& f)
+    {
+        return {f.iterations, false, {f.c[0], f.c[1], f.c[2], f.c[3]}};
+    }
 
     Pack operator()(V3 p, Pack& trap) const
     {
@@ -122,9 +138,21 @@ struct QuaternionJulia {
     }
 };
 
+// q -> q^3 + c, the same estimate with the cubic step.
+struct CubicJulia : QuaternionJulia {
+    static constexpr DetailGrowth kDetailGrowth{0.7f, 24};
+    static CubicJulia from(const FormulaParams& f)
+    {
+        return {{f.iterations, true, {f.c[0], f.c[1], f.c[2], f.c[3]}}};
+    }
+};
+
 // Solid cube with ever finer crosses removed.
 struct Sponge {
     int iterations;
+
+    static constexpr DetailGrowth kDetailGrowth{0.65f, 13};
+    static Sponge from(const FormulaParams& f) { return {f.iterations}; }
 
     Pack operator()(V3 p, Pack& trap) const
     {
@@ -156,6 +184,9 @@ struct Sponge {
 // Folds into the region of one vertex, then scales about it by two.
 struct Tetrahedron {
     int iterations;
+
+    static constexpr DetailGrowth kDetailGrowth{1.0f, 22};
+    static Tetrahedron from(const FormulaParams& f) { return {f.iterations}; }
 
     Pack operator()(V3 p, Pack& trap) const
     {
@@ -193,6 +224,9 @@ struct Tetrahedron {
 struct Octahedron {
     int iterations;
 
+    static constexpr DetailGrowth kDetailGrowth{1.0f, 22};
+    static Octahedron from(const FormulaParams& f) { return {f.iterations}; }
+
     Pack operator()(V3 p, Pack& trap) const
     {
         V3 w = abs(p);
@@ -222,6 +256,9 @@ struct Octahedron {
 struct Inversion {
     int iterations;
     float strength, clip_radius;
+
+    static constexpr DetailGrowth kDetailGrowth{1.0f, 20};
+    static Inversion from(const FormulaParams& f) { return {f.iterations, f.scale, f.clip_radius}; }
 
     Pack operator()(V3 p, Pack& trap) const
     {
@@ -261,6 +298,13 @@ struct Tree {
           cos_t(std::cos(twist)),
           sin_t(std::sin(twist))
     {}
+
+    // More levels would grow new branches, not finer ones.
+    static constexpr DetailGrowth kDetailGrowth{0.0f, 0};
+    static Tree from(const FormulaParams& f)
+    {
+        return {f.iterations, f.scale, f.c[0], f.c[1], f.c[2], f.c[3]};
+    }
 
     Pack operator()(V3 p, Pack& trap) const
     {

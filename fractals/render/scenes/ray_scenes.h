@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalog.h"
 #include "look.h"
 #include "march.h"
 
@@ -23,7 +24,8 @@ struct RayScene {
     float finest_detail = 0.0f;
 };
 
-RayScene ray_scene(int scene);
+// Throws std::out_of_range for a scene that is not ray-marched.
+RayScene ray_scene(Scene scene);
 
 // The formula with as many iterations as any close-up takes: its estimate is
 // the truest near the surface, where fewer iterations take the outside for

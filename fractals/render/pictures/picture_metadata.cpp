@@ -31,7 +31,7 @@ PictureTexts picture_texts(std::string_view title, const FrameLoop::Moment& mome
                        {"Time", number(moment.seconds, std::chars_format::fixed, 3)}};
     std::optional<OrbitView> camera = moment.view;
     if (!camera) {
-        if (const auto scene = marched_scene(moment.scene))
+        if (const auto scene = marched_scene(scene_at(moment.scene)))
             camera = path_view(*scene, moment.seconds);
     }
     if (camera)

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "frame.h"
 #include "frame_drop_policy.h"
 #include "frame_log.h"
 #include "let_go_hold.h"
@@ -18,19 +19,6 @@
 #include "scene_camera.h"
 
 namespace fractals {
-
-// A finished frame: what a window shows until the next one is complete.
-struct Frame {
-    std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, rows of `width`
-    int width = 0;
-    int height = 0;
-    int scene = 0;
-    // The size it was drawn for: larger than width x height when the window
-    // is too large to draw in full at the frame rate.
-    int target_width = 0;
-    int target_height = 0;
-    int samples = 1;  // averaged per pixel, when a still picture has been sharpened
-};
 
 // The let-go hold, and the clock the animation and the hold are measured by:
 // a test gives a clock of its own.

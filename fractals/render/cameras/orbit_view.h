@@ -40,10 +40,10 @@ struct ExplorableScene {
 };
 
 // The marched fractals and the point cloud; nothing for the island.
-std::optional<ExplorableScene> explorable_scene(int scene);
+std::optional<ExplorableScene> explorable_scene(Scene scene);
 
 // The scene to march for `scene`, or nothing for the point cloud and the island.
-std::optional<RayScene> marched_scene(int scene);
+std::optional<RayScene> marched_scene(Scene scene);
 
 // Where the scene's own path has its camera `seconds` into the animation.
 OrbitView path_view(const RayScene& scene, double seconds);

@@ -16,8 +16,6 @@ namespace fractals {
 
 namespace {
 
-constexpr int kAttractorScene = scene_number(Scene::kAttractor);
-constexpr int kLandscapeScene = scene_number(Scene::kLandscape);
 constexpr std::size_t kAttractorPoints = 2'500'000;
 constexpr int kLandscapeSize = 512;
 
@@ -64,31 +62,34 @@ Renderer::Renderer(unsigned threads) : state_(std::make_unique<State>(threads)) 
 
 Renderer::~Renderer() = default;
 
-bool Renderer::render(int scene, double seconds, FrameView frame, const std::atomic<bool>* abandon,
-                      const OrbitView* view)
+bool Renderer::render(Scene scene, double seconds, FrameView frame,
+                      const std::atomic<bool>* abandon, const OrbitView* view)
 {
-    if (scene < 0 || scene >= kSceneCount) throw std::out_of_range("no such fractal");
+    if (scene_number(scene) < 0 || scene_number(scene) >= kSceneCount)
+        throw std::out_of_range("no such fractal");
     if (frame.width <= 0 || frame.height <= 0) return true;
     State& s = *state_;
-    if (scene == kAttractorScene) {
+    switch (renderer_of(scene)) {
+    case SceneRenderer::kPointCloud:
         render_point_cloud(s.attractor.get(), seconds, frame, s.pool, s.splat_buffers,
                            s.simd_allowed, view);
-    } else if (scene == kLandscapeScene) {
+        return true;
+    case SceneRenderer::kLandscape:
         if (view != nullptr) {
             const FlyView flight = as_fly_view(*view);
             render_landscape(s.landscape.get(), seconds, frame, s.pool, &flight);
         } else {
             render_landscape(s.landscape.get(), seconds, frame, s.pool);
         }
-    } else {
-        auto& cached = s.ray_scenes[static_cast<std::size_t>(scene)];
-        if (!cached) cached = ray_scene(scene);
-        const RayScene& seen =
-            view != nullptr ? (s.moved_scene = with_view(*cached, *view, seconds)) : *cached;
-        return render_ray_scene(seen, seconds, frame, s.pool, march_tile_kernel(s.simd_allowed),
-                                s.ray_buffers, abandon);
+        return true;
+    case SceneRenderer::kMarched: break;
     }
-    return true;
+    auto& cached = s.ray_scenes[static_cast<std::size_t>(scene_number(scene))];
+    if (!cached) cached = ray_scene(scene);
+    const RayScene& seen =
+        view != nullptr ? (s.moved_scene = with_view(*cached, *view, seconds)) : *cached;
+    return render_ray_scene(seen, seconds, frame, s.pool, march_tile_kernel(s.simd_allowed),
+                            s.ray_buffers, abandon);
 }
 
 const Landscape& Renderer::landscape() const
