@@ -161,7 +161,7 @@ rm -f "$pictures"/*
 # closed with OK keeps the window, and the picture is saved.
 open_save_dialog leaving
 xdotool key Tab Down Down Down  # 3840 x 2160
-sleep 0.3
+shot leaving-dialog
 xdotool key Return
 wait_for '[[ "$(xdotool getwindowname "$window" 2>/dev/null)" == *"guardando imagen"* ]]' 30 ||
     fail "no picture being saved"
