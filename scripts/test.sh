@@ -135,7 +135,12 @@ thread_tests=(fractals_render_tests fractals_loop_tests launch_test)
 build_in_background build-test-tsan --target "${thread_tests[@]}" record_start launch_from_own_folder
 # Not the Debian package: a package of sanitizer builds is not one a user
 # gets, and the plain phase builds, lints and installs the real one.
-run_tests build-test-asan -E '^install_debian_package$' || failed+=("tests under AddressSanitizer and UBSan")
+# Nor the two saver tests that measure the process's own memory (an address
+# space limit, memory given back): a sanitizer's reserved shadow and its
+# quarantine of freed memory are what they would measure. The plain phase
+# runs them.
+memory_measures='^PictureSaver\.(APictureLargerThanTheMemoryLeftFailsWithThatReason|GivesTheMemoryOfEachPictureBack)$'
+run_tests build-test-asan -E "^install_debian_package\$|$memory_measures" || failed+=("tests under AddressSanitizer and UBSan")
 phase_done "AddressSanitizer+UBSan tests, ThreadSanitizer build beside them"
 await_build build-test-tsan "ThreadSanitizer"
 phase_done "rest of the ThreadSanitizer build"

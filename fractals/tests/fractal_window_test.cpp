@@ -204,7 +204,8 @@ TEST_F(FractalWindowKeys, EscapeClosesTheWindow)
 template <class T>
 void answer_next_modal(std::function<void(T*)> answer)
 {
-    auto* poll = new QTimer;
+    auto* poll =
+        new QTimer(QApplication::instance());  // goes with the application if never answered
     struct State {
         bool seen = false;
         QPointer<T> modal;

@@ -62,9 +62,7 @@ void give_back_free_memory()
 // thread can take a new hold of it, so a lone owner stays alone.
 bool owned_here(const std::shared_ptr<Frame>& frame)
 {
-    if (!frame || frame.use_count() != 1) return false;
-    std::atomic_thread_fence(std::memory_order_acquire);  // the painter's reads are over
-    return true;
+    return frame && frame.use_count() == 1;
 }
 
 }  // namespace
@@ -318,6 +316,10 @@ void FrameLoop::with_front_frame(const std::function<void(const Frame&)>& paint)
         front = front_;
     }
     paint(*front);
+    // Let go under the lock the render thread asks under: once it sees the
+    // frame as its own, these reads are over, as a sanitizer can tell too.
+    std::lock_guard lock(mutex_);
+    front.reset();
 }
 
 void FrameLoop::set_visible(bool visible)
@@ -394,10 +396,15 @@ void FrameLoop::run()
         }
         const FrameSize size =
             still ? resolution.frame_size_at(refinement.level()) : resolution.frame_size();
-        if (!owned_here(back)) {
-            std::swap(back, spare);
-            if (!owned_here(back)) back = std::make_shared<Frame>();
+        bool fresh_buffer = false;
+        {
+            std::lock_guard lock(mutex_);
+            if (!owned_here(back)) {
+                std::swap(back, spare);
+                fresh_buffer = !owned_here(back);
+            }
         }
+        if (fresh_buffer) back = std::make_shared<Frame>();
         back->width = size.width;
         back->height = size.height;
         back->target_width = picture.width;
@@ -453,8 +460,12 @@ void FrameLoop::run()
         if (trim_after_frame) {
             // The old front frame goes as well, and the renderer has fitted its
             // scratch memory to the new size by now.
-            if (owned_here(back))
-                fit_scratch(back->pixels, static_cast<std::size_t>(size.pixels()));
+            bool owned = false;
+            {
+                std::lock_guard lock(mutex_);
+                owned = owned_here(back);
+            }
+            if (owned) fit_scratch(back->pixels, static_cast<std::size_t>(size.pixels()));
             spare.reset();
             give_back_free_memory();
             trim_after_frame = false;
