@@ -8,6 +8,9 @@
 # that is skipped, not run or not registered fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# ccache hashes paths below the checkout relative to it, so that a fresh clone
+# in another folder finds what an earlier one compiled.
+export CCACHE_BASEDIR=$PWD
 jobs=$(nproc)
 
 phases=()
