@@ -26,8 +26,10 @@ test_logs=()
 tsan_times=()
 # The ten slowest tests of a ctest log (lines "Test #n: name .... Passed 1.23 sec").
 slowest_tests() {
-  sed -nE 's/^.*Test +#[0-9]+: ([^ ]+) \.*.* ([0-9.]+) sec$/\2 \1/p' "$1" | sort -rn | head -n 10 |
-    awk '{ printf "    %8.1f s  %s\n", $1, $2 }'
+  # awk reads to the end: a `head` here would end the pipe early, and sort,
+  # killed by SIGPIPE, would fail the whole command under pipefail.
+  sed -nE 's/^.*Test +#[0-9]+: ([^ ]+) \.*.* ([0-9.]+) sec$/\2 \1/p' "$1" | sort -rn |
+    awk 'NR <= 10 { printf "    %8.1f s  %s\n", $1, $2 }'
 }
 report_phases() {
   local entry
@@ -47,7 +49,8 @@ report_phases() {
   if [ ${#phases[@]} -gt 0 ]; then printf '  %s\n' "${phases[@]}"; fi
   printf '  %-80s %4d s\n' "whole test command" $((SECONDS - run_started))
 }
-trap report_phases EXIT
+# The report never changes the outcome: a fault in it is not the tests'.
+trap 'report_phases || true' EXIT
 
 # configure <source dir> <build dir> <cmake option...>
 configure() {
