@@ -3,7 +3,7 @@
 # Does nothing when they are all present already.
 set -euo pipefail
 
-packages=(build-essential cmake ccache pkg-config qt6-base-dev libxcb1-dev libgl-dev
+packages=(build-essential cmake ccache pkg-config qt6-base-dev libxcb1-dev libx11-dev libgl-dev zlib1g-dev
           qt6-translations-l10n fonts-dejavu-core fonts-liberation fonts-lobster fonts-dancingscript fonts-urw-base35)
 if [ "${1:-}" = "test" ]; then
   packages+=(libgtest-dev xvfb openbox xdotool x11-utils imagemagick mingw-w64 wine wine64
