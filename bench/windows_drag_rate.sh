@@ -23,21 +23,14 @@ if ! command -v x86_64-w64-mingw32-g++ >/dev/null || ! command -v wine >/dev/nul
     echo "Windows drags under Wine: skipped (mingw-w64 or wine not installed)"
     exit 0
 fi
-programs=${PROGRAMS:-doda0 doda2 doda3 doda4 doda51 doda6 doda61 doda63 doda62 doda64 doda65}
-sizes=${SIZES:-640x480 1920x1080}
-modes=${MODES:-animating paused}
-rates=${RATES:-60 125 500 1000}
+source "$source_dir/fractals/bench/drag_table.sh"
 
 cross=$(mkdir -p "$1/windows/win64" && cd "$1/windows/win64" && pwd)
 base=""
 [ $# -eq 2 ] && base=$(cd "$2" && pwd)
 targets=(drag_rate_wine)
 for program in $programs; do targets+=("$program"); done
-{
-    cmake -S "$source_dir" -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" \
-        -DCMAKE_BUILD_TYPE=Release
-    cmake --build "$cross" -j "$(nproc)" --target "${targets[@]}"
-} >"$cross.bench.log" 2>&1 || { tail -n 30 "$cross.bench.log"; exit 1; }
+"$source_dir/tests/windows/cross_build.sh" x86_64 "$cross" -- "${targets[@]}" >&2 || exit 1
 
 . "$source_dir/tests/windows/wine_env.sh"
 work_dir=$(mktemp -d /tmp/rivaroz-wine-drag.XXXXXX)
@@ -58,35 +51,7 @@ drags() {
     timeout 600 wine "$cross/bin/drag_rate_wine.exe" "C:\\$1\\$2.exe" "$3" "$4" $rates | tr -d "\r" || true
 }
 
-header="| program | window | picture |"
-rule="|---|---|---|"
-for rate in $rates; do
-    header+=" $rate/s: pictures/s, longest gap ms |"
-    rule+="---|"
-done
 echo "Windows programs under Wine, drags through SendInput"
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
-[ -n "$base" ] && echo "each cell: this build (base build $base)"
-echo "$header"
-echo "$rule"
-for program in $programs; do
-    for size in $sizes; do
-        for mode in $modes; do
-            mapfile -t ours < <(drags ours "$program" "$size" "$mode")
-            theirs=()
-            [ -n "$base" ] && mapfile -t theirs < <(drags base "$program" "$size" "$mode")
-            row="| $program | $size | $mode |"
-            for i in "${!ours[@]}"; do
-                read -r _ pictures gap <<<"${ours[$i]}"
-                cell="$pictures, $gap"
-                if [ -n "$base" ]; then
-                    read -r _ base_pictures base_gap <<<"${theirs[$i]:-- - -}"
-                    cell+=" ($base_pictures, $base_gap)"
-                fi
-                row+=" $cell |"
-            done
-            echo "$row"
-        done
-    done
-done
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+base_key=""
+[ -n "$base" ] && base_key=base
+print_drag_table ours "$base_key" "$base"

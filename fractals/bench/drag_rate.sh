@@ -14,10 +14,7 @@ build=$1
 base=${2:-}
 driver=$build/bin/drag_at_rate
 [ -x "$driver" ] || { echo "no $driver: build drag_at_rate first"; exit 1; }
-programs=${PROGRAMS:-doda0 doda2 doda3 doda4 doda51 doda6 doda61 doda63 doda62 doda64 doda65}
-sizes=${SIZES:-640x480 1920x1080}
-modes=${MODES:-animating paused}
-rates=${RATES:-60 125 500 1000}
+source "$(dirname "$0")/drag_table.sh"
 
 X11_SCREEN=2560x1440 source "$(dirname "$0")/../../tests/e2e/x11_session.sh"
 log=$work/frames.log
@@ -63,34 +60,4 @@ drags() {
     wait "$app" 2>/dev/null
 }
 
-header="| program | window | picture |"
-rule="|---|---|---|"
-for rate in $rates; do
-    header+=" $rate/s: pictures/s, longest gap ms |"
-    rule+="---|"
-done
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
-[ -n "$base" ] && echo "each cell: this build (base build $base)"
-echo "$header"
-echo "$rule"
-for program in $programs; do
-    for size in $sizes; do
-        for mode in $modes; do
-            mapfile -t ours < <(drags "$build" "$program" "$size" "$mode")
-            theirs=()
-            [ -n "$base" ] && mapfile -t theirs < <(drags "$base" "$program" "$size" "$mode")
-            row="| $program | $size | $mode |"
-            for i in "${!ours[@]}"; do
-                read -r _ pictures gap <<<"${ours[$i]}"
-                cell="$pictures, $gap"
-                if [ -n "$base" ]; then
-                    read -r _ base_pictures base_gap <<<"${theirs[$i]:-- - -}"
-                    cell+=" ($base_pictures, $base_gap)"
-                fi
-                row+=" $cell |"
-            done
-            echo "$row"
-        done
-    done
-done
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+print_drag_table "$build" "$base"
