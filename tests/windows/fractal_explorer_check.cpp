@@ -14,6 +14,7 @@
 #include <string>
 
 #include "driver/checks.h"
+#include "driver/context_menu.h"
 #include "driver/desktop.h"
 #include "driver/frame_log.h"
 #include "driver/launcher_process.h"
@@ -106,30 +107,8 @@ public:
             20s);
     }
 
-    // The context menu is the system's menu window, shown by the window's thread.
-    bool menu_shown() const
-    {
-        const DWORD thread = GetWindowThreadProcessId(window_, nullptr);
-        HWND menu = nullptr;
-        while ((menu = FindWindowExW(nullptr, menu, L"#32768", nullptr)) != nullptr) {
-            if (GetWindowThreadProcessId(menu, nullptr) == thread && IsWindowVisible(menu))
-                return true;
-        }
-        return false;
-    }
-
-    // Opens the context menu at the middle of the window and takes its second
-    // item, "Pausa" or "Continuar", with the keys; false when the menu does
-    // not open or does not close.
-    bool choose_second_item() const
-    {
-        right_click_at(centre());
-        if (!wait_until([&] { return menu_shown(); }, 5s)) return false;
-        press_key(VK_DOWN);
-        press_key(VK_DOWN);
-        press_key(VK_RETURN);
-        return wait_until([&] { return !menu_shown(); }, 5s);
-    }
+    // Takes the context menu's second item, "Pausa" or "Continuar".
+    bool choose_second_item() const { return choose_second_menu_item(window_, centre()); }
 
 private:
     HWND window_;

@@ -1,5 +1,6 @@
 #include "watched_fractal.h"
 
+#include "context_menu.h"
 #include "desktop.h"
 #include "mouse_input.h"
 #include "user_input.h"
@@ -66,25 +67,9 @@ bool WatchedFractal::wait_finished(std::chrono::milliseconds timeout)
         [&](const std::string&) { return log_->last_frame_ends_with(" finished"); }, timeout);
 }
 
-bool WatchedFractal::menu_shown() const
-{
-    // The context menu is the system's menu window, shown by the window's thread.
-    const DWORD thread = GetWindowThreadProcessId(window_, nullptr);
-    HWND menu = nullptr;
-    while ((menu = FindWindowExW(nullptr, menu, L"#32768", nullptr)) != nullptr) {
-        if (GetWindowThreadProcessId(menu, nullptr) == thread && IsWindowVisible(menu)) return true;
-    }
-    return false;
-}
-
 bool WatchedFractal::toggle_pause()
 {
-    right_click_at(centre());
-    if (!wait_until([&] { return menu_shown(); }, 5s)) return false;
-    press_key(VK_DOWN);
-    press_key(VK_DOWN);
-    press_key(VK_RETURN);
-    return wait_until([&] { return !menu_shown(); }, 5s);
+    return choose_second_menu_item(window_, centre());
 }
 
 bool WatchedFractal::pause()

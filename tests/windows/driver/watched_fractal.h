@@ -41,8 +41,6 @@ public:
     void resize_client(int width, int height);
 
 private:
-    bool menu_shown() const;
-
     std::unique_ptr<FrameLogWatch> log_;
     std::unique_ptr<LauncherProcess> process_;
     HWND window_ = nullptr;

@@ -1,0 +1,31 @@
+#include "context_menu.h"
+
+#include "desktop.h"
+#include "mouse_input.h"
+#include "user_input.h"
+
+namespace rivaroz::wine_test {
+
+using namespace std::chrono_literals;
+
+bool context_menu_shown(HWND window)
+{
+    const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    HWND menu = nullptr;
+    while ((menu = FindWindowExW(nullptr, menu, L"#32768", nullptr)) != nullptr) {
+        if (GetWindowThreadProcessId(menu, nullptr) == thread && IsWindowVisible(menu)) return true;
+    }
+    return false;
+}
+
+bool choose_second_menu_item(HWND window, POINT at)
+{
+    right_click_at(at);
+    if (!wait_until([&] { return context_menu_shown(window); }, 5s)) return false;
+    press_key(VK_DOWN);
+    press_key(VK_DOWN);
+    press_key(VK_RETURN);
+    return wait_until([&] { return !context_menu_shown(window); }, 5s);
+}
+
+}  // namespace rivaroz::wine_test
