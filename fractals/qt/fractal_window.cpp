@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include "frame_edge_colour.h"
 #include "picture_file.h"
 #include "save_dialog.h"
 
@@ -224,6 +225,8 @@ void FractalWindow::showEvent(QShowEvent*)
         handle->installEventFilter(this);
     }
     visibility_watch_.watch();
+    // Before the window is first mapped: black, as painted until a frame is in.
+    background_.set(0);
     update_visibility();
 }
 
@@ -277,6 +280,7 @@ void FractalWindow::paintEvent(QPaintEvent* event)
     // holds up the next one. Until a frame of a new window size is ready, the
     // last one is stretched over the whole window.
     loop->with_front_frame([&](const Frame& frame) {
+        background_.set(frame_edge_colour(frame));
         if (frame.pixels.empty()) {
             painter.fillRect(rect(), Qt::black);
             return;

@@ -7,6 +7,7 @@
 #include "explorer_controller.h"
 #include "x11_destroy_watch.h"
 #include "x11_visibility_watch.h"
+#include "x11_window_background.h"
 
 class QMenu;
 
@@ -78,6 +79,7 @@ private:
 
     X11DestroyWatch destroy_watch_;
     X11VisibilityWatch visibility_watch_;
+    X11WindowBackground background_{*this};
     QTimer title_timer_;
     QMenu* menu_ = nullptr;
     std::unique_ptr<ExplorerController> controller_;
