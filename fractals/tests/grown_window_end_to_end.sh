@@ -13,6 +13,9 @@ source "$(dirname "$0")/fractal_session.sh"
 start_program "Fractal Ulbo"
 # Paused, the picture before and the one after differ only in size.
 menu_item Down Down Return  # Pausa
+# At the top left, the grown window stays within the screen, where it can be
+# looked at.
+xdotool windowmove --sync "$window" 0 0 || fail "the window could not be moved"
 wait_finished before || fail "no finished picture at the opening size"
 read -r _ _ width height < <(client_geometry "$window")
 grown_width=$((width + 200))
