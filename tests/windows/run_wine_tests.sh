@@ -106,6 +106,9 @@ run_checks() {
     mkdir -p "$drive_c/fractal-drag"
     cp "$cross/bin/doda6.exe" "$drive_c/fractal-drag/"
     timeout 300 wine "$cross/bin/fractal_drag_check.exe" 'C:\fractal-drag\doda6.exe' || status=1
+    # A grown fractal window has painted its picture over all of it by the
+    # time the call that grew it returns.
+    timeout 120 wine "$cross/bin/grown_window_check.exe" || status=1
 }
 
 status=0
