@@ -225,8 +225,11 @@ void FractalWindow::showEvent(QShowEvent*)
         handle->installEventFilter(this);
     }
     visibility_watch_.watch();
-    // Before the window is first mapped: black, as painted until a frame is in.
-    background_.set(0);
+    // Before the window is mapped: the last frame's edge colour, black before
+    // the first, as paintEvent keeps it.
+    if (FrameLoop* loop = controller_->loop())
+        loop->with_front_frame(
+            [&](const Frame& frame) { background_.set(frame_edge_colour(frame)); });
     update_visibility();
 }
 
