@@ -24,5 +24,9 @@ file(WRITE ${sanitizer_environment}
   "set(ENV{ASAN_OPTIONS} \"halt_on_error=1:detect_leaks=1:check_initialization_order=1\")\n"
   "set(ENV{UBSAN_OPTIONS} \"halt_on_error=1:print_stacktrace=1\")\n"
   "set(ENV{LSAN_OPTIONS} \"suppressions=${RIVAROZ_LSAN_SUPPRESSIONS}:print_suppressions=0\")\n"
-  "set(ENV{TSAN_OPTIONS} \"halt_on_error=1:second_deadlock_stack=1\")\n")
+  "set(ENV{TSAN_OPTIONS} \"halt_on_error=1:second_deadlock_stack=1\")\n"
+  "# A picture saved at a larger size than the window's, as chosen in the\n"
+  "# dialog, is 800 x 450 here (a test-only setting): the plain build checks the\n"
+  "# real sizes, and millions of pixels drawn under a sanitizer only repeat it.\n"
+  "set(ENV{RIVAROZ_PICTURE_SIZES} \"800x450\")\n")
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${sanitizer_environment})

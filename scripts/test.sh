@@ -50,7 +50,9 @@ report_phases() {
   printf '  %-80s %4d s\n' "whole test command" $((SECONDS - run_started))
 }
 # The report never changes the outcome: a fault in it is not the tests'.
-trap 'report_phases || true' EXIT
+early_cross_build=""
+trap 'if [ -n "$early_cross_build" ]; then kill -- -"$early_cross_build" 2>/dev/null || true; fi
+report_phases || true' EXIT
 
 # configure <source dir> <build dir> <cmake option...>
 configure() {
@@ -119,15 +121,27 @@ failed=()
 bash scripts/install_dependencies.sh test
 phase_done "installing dependencies"
 
+# The Windows cross build heads the longest chain of the plain tests (then the
+# run under Wine and the installer's): it starts now, below the plain build's
+# priority, and ctest's windows_cross_build waits for it and finds it done.
+mkdir -p build-test/windows
+# A session of its own, so that a run that stops early ends it whole.
+setsid nice -n 5 tests/windows/cross_build.sh x86_64 build-test/windows/win64 \
+  >build-test/windows/early_cross_build.log 2>&1 &
+early_cross_build=$!
+
 configure . build-test
 cmake --build build-test -j"$jobs"
-phase_done "plain build"
+phase_done "plain build (Windows cross build beside it)"
 
 # Only what runs under the sanitizers is built: no benchmarks, no Windows
 # cross build.
 configure . build-test-asan -DRIVAROZ_SANITIZE=address,undefined -DRIVAROZ_BUILD_BENCH=OFF -DRIVAROZ_WINDOWS_TESTS=OFF
 build_in_background build-test-asan
 run_tests build-test || failed+=("plain tests")
+# Its outcome is the windows_cross_build test's, which waited for it.
+wait "$early_cross_build" || true
+early_cross_build=""
 phase_done "plain tests (Windows under Wine too), AddressSanitizer+UBSan build beside them"
 await_build build-test-asan "AddressSanitizer+UBSan"
 phase_done "rest of the AddressSanitizer+UBSan build"

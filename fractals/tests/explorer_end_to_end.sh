@@ -76,7 +76,10 @@ identify -verbose "$saved" | grep -q 'Camera: eye ' || fail "no camera in the PN
 echo "Guardar imagen saved '$name'"
 
 # A larger size is a file type of the dialog: from the name, Tab to them and
-# Down once for 1920 x 1080. A new second gives a new name.
+# Down once for 1920 x 1080 (or the first of a sanitizer run's smaller sizes,
+# RIVAROZ_PICTURE_SIZES). A new second gives a new name.
+larger_size=${RIVAROZ_PICTURE_SIZES:-1920x1080}
+larger_size=${larger_size%%,*}
 wait_for '[ "$(date +%H.%M.%S)" != "$(sed -E "s/.* ([0-9.]{8})\\.png$/\\1/" <<<"$name")" ]' 3 ||
     fail "the clock does not move on"
 open_save_dialog
@@ -84,9 +87,9 @@ xdotool key Tab Down
 accept_dialog
 larger=$(wait_saved "$saved")
 [ -n "$larger" ] || fail "no second picture saved in Pictures"
-[ "$(identify -format '%m %w %h' "$larger")" = "PNG 1920 1080" ] || fail "not a 1920x1080 PNG: $(identify "$larger")"
+[ "$(identify -format '%m %wx%h' "$larger")" = "PNG $larger_size" ] || fail "not a $larger_size PNG: $(identify "$larger")"
 identify -verbose "$larger" | grep -q 'Title: Fractal Ulbo' || fail "no title in the larger PNG"
-echo "Guardar imagen saved '$(basename "$larger")' at 1920 x 1080 as chosen in the dialog"
+echo "Guardar imagen saved '$(basename "$larger")' at $larger_size as chosen in the dialog"
 
 # A name typed without a suffix gets ".png".
 open_save_dialog

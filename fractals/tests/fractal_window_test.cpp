@@ -110,7 +110,11 @@ TEST_F(FractalWindowKeys, PictureSizesAreFilePixelsWhateverTheScreensScale)
     if (qEnvironmentVariable("QT_SCALE_FACTOR") == "2") {
         EXPECT_EQ(ratio, 2.0);
     }
+    // What a user is offered, not a sanitizer run's smaller sizes.
+    const QByteArray tests_sizes = qgetenv("RIVAROZ_PICTURE_SIZES");
+    qunsetenv("RIVAROZ_PICTURE_SIZES");
     const auto sizes = window_->picture_size_choices();
+    if (!tests_sizes.isNull()) qputenv("RIVAROZ_PICTURE_SIZES", tests_sizes);
     EXPECT_EQ(sizes, (std::vector<fractals::PictureSize>{
                          {static_cast<int>(640 * ratio), static_cast<int>(480 * ratio)},
                          {1920, 1080},
@@ -233,7 +237,16 @@ QAction* save_action(fractals::FractalWindow& window)
     return window.context_menu()->actions().at(4);
 }
 
-// Answers the save dialog with `path` at 1920 x 1080.
+// The size of the dialog's second file type: 1920 x 1080, or the first of the
+// smaller sizes a sanitizer run offers (RIVAROZ_PICTURE_SIZES, "WxH,...").
+QSize second_file_type_size()
+{
+    const QString listed = qEnvironmentVariable("RIVAROZ_PICTURE_SIZES").section(',', 0, 0);
+    if (listed.isEmpty()) return {1920, 1080};
+    return {listed.section('x', 0, 0).toInt(), listed.section('x', 1, 1).toInt()};
+}
+
+// Answers the save dialog with `path` at its second file type's size.
 void choose_in_save_dialog(const QString& path)
 {
     answer_next_modal<QFileDialog>([path](QFileDialog* dialog) {
@@ -294,7 +307,7 @@ TEST_F(FractalWindowKeys, LeavingWhileAPictureIsSavedAsksWhetherToWaitForIt)
         // The dialog may keep the name it proposed: whichever, in that folder.
         const QStringList files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
         if (c.saved && files.size() == 1) {
-            EXPECT_EQ(QImage(folder.filePath(files.front())).size(), QSize(1920, 1080));
+            EXPECT_EQ(QImage(folder.filePath(files.front())).size(), second_file_type_size());
         }
         EXPECT_EQ(files.size(), c.saved ? 1 : 0);
     }

@@ -1,9 +1,10 @@
 #!/bin/bash
 # A fractal window that cannot be seen draws nothing: minimised, the program
-# hands no frame to its window and takes no processor time over 5 s (from
-# /proc/PID/stat); shown again, it draws at once. (The window manager here
-# keeps windows on the screen; a window off every screen is the same case to
-# the program. A covered window: covered_window_end_to_end.sh.)
+# hands no frame to its window and takes no processor time (from
+# /proc/PID/stat) over a quiet stretch of 5 s; shown again, it draws at once.
+# (The window manager here keeps windows on the screen; a window off every
+# screen is the same case to the program. A covered window:
+# covered_window_end_to_end.sh.)
 # Usage: hidden_window_end_to_end.sh path/to/doda0.exe
 # Exits 77 (skipped) when the X tools are missing.
 set -u
@@ -17,21 +18,35 @@ wait_for '[ "$(grep -c "^frame" "$RIVAROZ_FRAME_LOG" 2>/dev/null)" -gt 3 ]' 20 |
 
 ticks() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
 frames() { grep -c '^frame' "$RIVAROZ_FRAME_LOG"; }
-# Over 5 s, once the frame in progress when it went out of sight is shown:
-# the frames handed to the window, and the share of one core used.
-measure_idle() {
-    local frames_before ticks_before settled=0
-    for _ in $(seq 20); do
-        frames_before=$(frames)
-        sleep 0.5
-        [ "$(frames)" = "$frames_before" ] && { settled=1; break; }
+now_cs() { awk '{ printf "%d", $1 * 100 }' /proc/uptime; }
+# Out of sight, the window must come to a quiet stretch of 5 s (no frame, at
+# most 1 % of a core plus a tick) within 15 s: a bounded poll that ends as
+# soon as the stretch has passed. The stretch starts again at a frame or at
+# processor time above that share, since the frame in progress when the window
+# went out of sight may still come, late under a sanitizer. Fails naming what
+# kept it from being quiet.
+readonly quiet_cs=500 bound_cs=1500
+expect_idle() {
+    local hz started stretch_cs stretch_frames stretch_ticks now used busy=""
+    hz=$(getconf CLK_TCK)
+    started=$(now_cs)
+    stretch_cs=$started stretch_frames=$(frames) stretch_ticks=$(ticks)
+    while now=$(now_cs); [ $((now - started)) -le "$bound_cs" ]; do
+        used=$(($(ticks) - stretch_ticks))
+        if [ "$(frames)" != "$stretch_frames" ]; then
+            busy="frames still drawn, the last $(((now - started) * 10)) ms after it went out of sight"
+        elif [ $((used * 100 * 100)) -gt $(((now - stretch_cs) * hz + 100 * hz)) ]; then
+            busy="$((used * 1000 / hz)) ms of processor time in $(((now - stretch_cs) * 10)) ms"
+        elif [ $((now - stretch_cs)) -ge "$quiet_cs" ]; then
+            echo "$1: no frame and $((used * 1000 / hz)) ms of processor time over a quiet $((quiet_cs / 100)) s"
+            return
+        else
+            sleep 0.1 # a poll bounded by the quiet stretch, or by bound_cs
+            continue
+        fi
+        stretch_cs=$now stretch_frames=$(frames) stretch_ticks=$(ticks)
     done
-    [ "$settled" = 1 ] || fail "frames go on being drawn out of sight"
-    frames_before=$(frames)
-    ticks_before=$(ticks)
-    sleep 5
-    idle_frames=$(($(frames) - frames_before))
-    idle_percent=$(( ($(ticks) - ticks_before) * 100 / $(getconf CLK_TCK) / 5 ))
+    fail "$1: no quiet $((quiet_cs / 100)) s within $((bound_cs / 100)) s out of sight (${busy:-no stretch long enough})"
 }
 # Shown again: a new frame at once, whatever the window was.
 expect_drawing_again() {
@@ -42,10 +57,7 @@ expect_drawing_again() {
 
 xdotool windowminimize --sync "$window" || fail "the window could not be minimised"
 wait_for '! is_viewable "$window"' 10 || fail "the window stays viewable when minimised"
-measure_idle
-echo "minimised: $idle_frames frames, $idle_percent % of a core over 5 s"
-[ "$idle_frames" -eq 0 ] || fail "a minimised window was drawn $idle_frames times"
-[ "$idle_percent" -le 1 ] || fail "a minimised window took $idle_percent % of a core"
+expect_idle "minimised"
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowmap --sync "$window"
 wait_for 'is_viewable "$window"' 10 || fail "the window does not come back"
 expect_drawing_again "after minimised"

@@ -5,6 +5,7 @@
 #include "catalog.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 #include <sstream>
 
@@ -82,6 +83,48 @@ TEST(PictureSizes, TheWindowsOwnThenThreeScreenSizes)
                              "PNG, 3840 × 2160 (*.png)"};
     for (std::size_t i = 0; i < sizes.size(); ++i)
         EXPECT_EQ(fractals::picture_size_filter(sizes, i), filters[i]);
+}
+
+// RIVAROZ_PICTURE_SIZES (tests only) names the sizes offered after the
+// window's own; anything but a list of one to three sizes within 3840 x 2160
+// names none, and the usual sizes are offered.
+TEST(PictureSizes, ATestsListReplacesTheLargerSizesOnlyWhenWhollyValid)
+{
+    using Sizes = std::vector<fractals::PictureSize>;
+    const struct {
+        const char* text;
+        Sizes sizes;
+    } cases[] = {
+        {"800x450", {{800, 450}}},
+        {"800x450,1x1,3840x2160", {{800, 450}, {1, 1}, {3840, 2160}}},
+        {"", {}},
+        {"800", {}},
+        {"800x", {}},
+        {"x450", {}},
+        {"800x450,", {}},
+        {",800x450", {}},
+        {"800x450x2", {}},
+        {"800 x 450", {}},
+        {"0x450", {}},
+        {"-800x450", {}},
+        {"3841x2160", {}},
+        {"3840x2161", {}},
+        {"99999999999x1", {}},
+        {"1x1,2x2,3x3,4x4", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fractals::test_picture_sizes(c.text), c.sizes) << '"' << c.text << '"';
+    EXPECT_EQ(fractals::test_picture_sizes(nullptr), Sizes{});
+
+    ASSERT_EQ(setenv("RIVAROZ_PICTURE_SIZES", "800x450,1024x576", 1), 0);
+    EXPECT_EQ(fractals::picture_sizes_from_environment({8000, 6000}),
+              (Sizes{fractals::picture_sizes({8000, 6000}).front(), {800, 450}, {1024, 576}}));
+    ASSERT_EQ(setenv("RIVAROZ_PICTURE_SIZES", "800x450;1024x576", 1), 0);
+    EXPECT_EQ(fractals::picture_sizes_from_environment({640, 480}),
+              (Sizes{{640, 480}, {1920, 1080}, {2560, 1440}, {3840, 2160}}));
+    ASSERT_EQ(unsetenv("RIVAROZ_PICTURE_SIZES"), 0);
+    EXPECT_EQ(fractals::picture_sizes_from_environment({640, 480}),
+              (Sizes{{640, 480}, {1920, 1080}, {2560, 1440}, {3840, 2160}}));
 }
 
 // A window larger than 3840 x 2160 is saved at its own shape with no more

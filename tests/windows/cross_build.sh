@@ -31,6 +31,11 @@ target_option=()
 
 mkdir -p "$dir"
 log="$dir.log"
+# One build at a time in a folder: the test command starts this build early,
+# in the background, and ctest's windows_cross_build then waits for it here
+# and finds it done.
+exec 9>"$dir.lock"
+flock 9
 echo "building $arch into $dir (log: $log)"
 if ! { cmake -S "$source_dir" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-$arch.cmake" \
            -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "${launcher[@]}" "${options[@]}" &&

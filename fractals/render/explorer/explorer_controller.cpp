@@ -181,7 +181,7 @@ std::vector<PictureSize> ExplorerController::picture_size_choices() const
 {
     // The window's own size in device pixels, as it is drawn; the larger
     // sizes are pixels of the file and are not scaled with the screen.
-    return picture_sizes({width_, height_});
+    return picture_sizes_from_environment({width_, height_});
 }
 
 void ExplorerController::save_picture()

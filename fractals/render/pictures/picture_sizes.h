@@ -17,6 +17,14 @@ struct PictureSize {
 // 3840x2160. The sizes are pixels of the file, whatever the screen's scale.
 std::vector<PictureSize> picture_sizes(PictureSize window);
 
+// For tests only: the sizes offered after the window's own, as `text` lists
+// them ("WxH,WxH..."; RIVAROZ_PICTURE_SIZES), so that a sanitizer's slow
+// build checks "a larger size is saved as chosen" without drawing millions of
+// pixels. Nothing unless `text` is a list of one to three sizes of 1x1 to
+// 3840x2160, and then picture_sizes_from_environment offers the usual ones.
+std::vector<PictureSize> test_picture_sizes(const char* text);
+std::vector<PictureSize> picture_sizes_from_environment(PictureSize window);
+
 // A dialog's file type for `sizes[index]`, UTF-8:
 // "PNG, tamaño de la ventana (640 × 480) (*.png)", "PNG, 1920 × 1080 (*.png)".
 std::string picture_size_filter(const std::vector<PictureSize>& sizes, std::size_t index);
