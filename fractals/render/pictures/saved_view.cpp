@@ -117,7 +117,7 @@ struct ReadCamera {
 ReadCamera bad_camera(Numbers what, const std::string& text)
 {
     return {std::nullopt, what == Numbers::kNotNumbers
-                              ? "la cámara guardada («" + text + "») no son números."
+                              ? "la cámara guardada («" + text + "») no se puede leer como números."
                               : "la cámara guardada («" + text + "») está fuera de rango."};
 }
 
