@@ -49,7 +49,8 @@ inline std::vector<std::uint8_t> grey_png(const PictureTexts& texts, int width =
     const auto size = static_cast<std::uint16_t>(rows.size());
     std::vector<std::uint8_t> zlib;
     zlib.reserve(rows.size() + 11);
-    for (const int byte : {0x78, 0x01, 0x01, size & 0xff, size >> 8, ~size & 0xff, (~size >> 8) & 0xff})
+    for (const int byte :
+         {0x78, 0x01, 0x01, size & 0xff, size >> 8, ~size & 0xff, (~size >> 8) & 0xff})
         zlib.push_back(static_cast<std::uint8_t>(byte));
     for (const std::uint8_t byte : rows) zlib.push_back(byte);
     append_u32(zlib, b << 16 | a);

@@ -49,8 +49,8 @@ void expect_same_view(const std::optional<OrbitView>& read, const std::optional<
 
 TEST(SavedView, EveryKindOfPictureReadsBackAsTheMomentItWasDrawnAt)
 {
-    const OrbitView moved{{0.123456789f, -1.0f / 3.0f, 2.5e-7f}, 2.718281828f, -7.1234567f,
-                          0.3333333f};
+    const OrbitView moved{
+        {0.123456789f, -1.0f / 3.0f, 2.5e-7f}, 2.718281828f, -7.1234567f, 0.3333333f};
     const OrbitView island =
         fractals::as_orbit_view(fractals::FlyView{{12.5f, 30.25f, -7.125f}, 1.1f, -0.2f});
     const struct {
@@ -84,11 +84,13 @@ TEST(SavedView, PicturesWithOnlyTheEyeAndTargetOpenAsNearAsTheirDigitsAllow)
         const char* what;
         FrameLoop::Moment moment;
     } cases[] = {
-        {"a marched fractal on its path is no camera of the user's", {kKortiva, 12.346, std::nullopt}},
+        {"a marched fractal on its path is no camera of the user's",
+         {kKortiva, 12.346, std::nullopt}},
         {"a marched fractal moved", {kKortiva, 12.346, moved}},
         {"the point cloud moved", {kFenrit, 2.0, moved}},
         {"the island flown over",
-         {kHoxtel, 4.0, fractals::as_orbit_view(fractals::FlyView{{1.0f, 20.0f, 3.0f}, 0.5f, 0.1f})}},
+         {kHoxtel, 4.0,
+          fractals::as_orbit_view(fractals::FlyView{{1.0f, 20.0f, 3.0f}, 0.5f, 0.1f})}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

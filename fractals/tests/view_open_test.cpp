@@ -118,8 +118,10 @@ PictureTexts with_text(PictureTexts texts, const std::string& key, const std::st
 std::size_t chunk_at(const std::vector<std::uint8_t>& png, const char* type)
 {
     for (std::size_t at = 8; at + 8 <= png.size();) {
-        if (std::equal(type, type + 4, png.begin() + static_cast<std::ptrdiff_t>(at + 4))) return at;
-        at += 12 + (static_cast<std::size_t>(png[at]) << 24 | static_cast<std::size_t>(png[at + 1]) << 16 |
+        if (std::equal(type, type + 4, png.begin() + static_cast<std::ptrdiff_t>(at + 4)))
+            return at;
+        at += 12 + (static_cast<std::size_t>(png[at]) << 24 |
+                    static_cast<std::size_t>(png[at + 1]) << 16 |
                     static_cast<std::size_t>(png[at + 2]) << 8 | png[at + 3]);
     }
     return png.size();
@@ -144,7 +146,8 @@ std::vector<std::uint8_t> without_chunk(const char* type)
 void set_length(std::vector<std::uint8_t>& png, const char* type, std::uint32_t length)
 {
     const std::size_t at = chunk_at(png, type);
-    for (int i = 0; i < 4; ++i) png[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+        png[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
 }
 
 TEST_F(ViewOpening, EveryBadFileIsToldWithItsReasonAndChangesNothing)
@@ -176,25 +179,33 @@ TEST_F(ViewOpening, EveryBadFileIsToldWithItsReasonAndChangesNothing)
         {"view-short.png", grey_png(with_text(saved_texts(), "View", "target 1 2")),
          "la cámara guardada («target 1 2») no se puede leer como números."},
         {"view-infinite.png",
-         grey_png(with_text(saved_texts(), "View", "target 0 0 0 distance inf azimuth 0 elevation 0")),
-         "la cámara guardada («target 0 0 0 distance inf azimuth 0 elevation 0») está fuera de rango."},
+         grey_png(
+             with_text(saved_texts(), "View", "target 0 0 0 distance inf azimuth 0 elevation 0")),
+         "la cámara guardada («target 0 0 0 distance inf azimuth 0 elevation 0») está fuera de "
+         "rango."},
         {"view-at-target.png",
-         grey_png(with_text(saved_texts(), "View", "target 0 0 0 distance 0 azimuth 0 elevation 0")),
+         grey_png(
+             with_text(saved_texts(), "View", "target 0 0 0 distance 0 azimuth 0 elevation 0")),
          "está fuera de rango."},
         {"view-upside-down.png",
-         grey_png(with_text(saved_texts(), "View", "target 0 0 0 distance 2 azimuth 0 elevation 4")),
+         grey_png(
+             with_text(saved_texts(), "View", "target 0 0 0 distance 2 azimuth 0 elevation 4")),
          "está fuera de rango."},
         {"view-far.png",
-         grey_png(with_text(saved_texts(), "View", "target 1e30 0 0 distance 2 azimuth 0 elevation 0")),
+         grey_png(
+             with_text(saved_texts(), "View", "target 1e30 0 0 distance 2 azimuth 0 elevation 0")),
          "está fuera de rango."},
         {"old-camera-words.png",
-         grey_png({{"Title", "Fractal Fenrit"}, {"Time", "1.000"}, {"Camera", "eye a b c target 0 0 0"}}),
+         grey_png({{"Title", "Fractal Fenrit"},
+                   {"Time", "1.000"},
+                   {"Camera", "eye a b c target 0 0 0"}}),
          "la cámara guardada («eye a b c target 0 0 0») no se puede leer como números."},
         {"old-camera-on-target.png",
-         grey_png({{"Title", "Fractal Fenrit"}, {"Time", "1.000"}, {"Camera", "eye 1 2 3 target 1 2 3"}}),
+         grey_png({{"Title", "Fractal Fenrit"},
+                   {"Time", "1.000"},
+                   {"Camera", "eye 1 2 3 target 1 2 3"}}),
          "la cámara guardada («eye 1 2 3 target 1 2 3») está fuera de rango."},
-        {"cut-in-image.png",
-         damaged([](auto& png) { png.resize(chunk_at(png, "IDAT") + 20); }),
+        {"cut-in-image.png", damaged([](auto& png) { png.resize(chunk_at(png, "IDAT") + 20); }),
          "el archivo está incompleto: se corta antes del final de la imagen."},
         {"cut-after-signature.png", damaged([](auto& png) { png.resize(8); }),
          "el archivo está incompleto: se corta antes del final de la imagen."},

@@ -46,7 +46,8 @@ TEST(ViewRoundTrip, TheStillOfAnOpenedViewIsTheSavedPicture)
         // Where the picture was saved from.
         FrameLoop::Moment saved;
         {
-            FrameLoop there(c.scene, [] {}, 1);
+            FrameLoop there(
+                c.scene, [] {}, 1);
             there.resize(kWidth, kHeight);
             c.gesture(there);
             saved = fractals::as_written(there.moment());
@@ -60,7 +61,8 @@ TEST(ViewRoundTrip, TheStillOfAnOpenedViewIsTheSavedPicture)
         const fractals::SavedView read = fractals::read_saved_view(png, "vista.png");
         ASSERT_TRUE(std::holds_alternative<FrameLoop::Moment>(read)) << std::get<std::string>(read);
         // Opened elsewhere: another fractal, moving.
-        FrameLoop here(c.scene == 0 ? 1 : 0, [] {}, 2);
+        FrameLoop here(
+            c.scene == 0 ? 1 : 0, [] {}, 2);
         here.resize(kWidth, kHeight);
         here.show_moment(std::get<FrameLoop::Moment>(read));
         std::vector<std::uint32_t> still;

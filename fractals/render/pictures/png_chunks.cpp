@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
+
+#include "inflate.h"
 
 namespace fractals {
 
@@ -11,6 +14,8 @@ namespace {
 constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 // PNG lengths and sizes are at most 2^31 - 1.
 constexpr std::uint32_t kLargest = 0x7fffffffu;
+// No text of a saved picture comes near this once inflated.
+constexpr std::size_t kLongestText = 1u << 20;
 
 std::uint32_t read_u32(const std::uint8_t* at)
 {
@@ -67,7 +72,13 @@ bool valid_header(std::span<const std::uint8_t> data)
            data[10] == 0 && data[11] == 0 && data[12] <= 1;
 }
 
-// Adds the text of a tEXt or iTXt chunk, unless its key is already there.
+std::optional<std::vector<std::uint8_t>> inflated(const std::uint8_t* from, const std::uint8_t* end)
+{
+    return inflate_zlib({from, static_cast<std::size_t>(end - from)}, kLongestText);
+}
+
+// Adds the text of a tEXt, zTXt or iTXt chunk, unless its key is already
+// there; a text that does not inflate is left out.
 void add_text(PictureTexts& texts, const std::uint8_t* type, std::span<const std::uint8_t> data)
 {
     const auto* end = data.data() + data.size();
@@ -77,17 +88,30 @@ void add_text(PictureTexts& texts, const std::uint8_t* type, std::span<const std
     std::string value;
     if (is_type(type, "tEXt")) {
         value = latin1_to_utf8({key_end + 1, end});
+    } else if (is_type(type, "zTXt")) {
+        // The compression method, then the Latin-1 text deflated.
+        if (end - key_end < 2 || key_end[1] != 0) return;
+        const auto text = inflated(key_end + 2, end);
+        if (!text) return;
+        value = latin1_to_utf8(*text);
     } else {
         // Compression flag and method, then language and translated key, each ended by a zero.
         const std::uint8_t* at = key_end + 1;
-        if (end - at < 2 || at[0] != 0) return;
+        if (end - at < 2 || at[0] > 1 || at[1] != 0) return;
+        const bool compressed = at[0] == 1;
         at += 2;
         for (int skip = 0; skip < 2; ++skip) {
             at = std::find(at, end, std::uint8_t{0});
             if (at == end) return;
             ++at;
         }
-        value.assign(at, end);
+        if (compressed) {
+            const auto text = inflated(at, end);
+            if (!text) return;
+            value.assign(text->begin(), text->end());
+        } else {
+            value.assign(at, end);
+        }
     }
     const bool known = std::any_of(texts.begin(), texts.end(),
                                    [&](const auto& text) { return text.first == key; });
@@ -112,29 +136,38 @@ PngTextsRead read_png_texts(std::span<const std::uint8_t> bytes)
     for (;;) {
         const std::size_t left = bytes.size() - at;
         if (left < 12)
-            return damaged(PngDamage::kTruncated, "el archivo está incompleto: se corta antes del final de la imagen.");
+            return damaged(PngDamage::kTruncated,
+                           "el archivo está incompleto: se corta antes del final de la imagen.");
         const std::uint32_t length = read_u32(bytes.data() + at);
         const std::uint8_t* type = bytes.data() + at + 4;
         if (length > kLargest || !valid_type(type))
-            return damaged(PngDamage::kCorrupted, "el archivo está dañado: un bloque de la imagen no tiene forma de bloque PNG.");
+            return damaged(
+                PngDamage::kCorrupted,
+                "el archivo está dañado: un bloque de la imagen no tiene forma de bloque PNG.");
         if (length > left - 12)
-            return damaged(PngDamage::kTruncated, "el archivo está incompleto: se corta antes del final de la imagen.");
+            return damaged(PngDamage::kTruncated,
+                           "el archivo está incompleto: se corta antes del final de la imagen.");
         const std::span<const std::uint8_t> data(type + 4, length);
         if (png_crc32({type, length + 4u}) != read_u32(type + 4 + length))
-            return damaged(PngDamage::kCorrupted, "el archivo está dañado: la suma de comprobación de un bloque no coincide.");
+            return damaged(
+                PngDamage::kCorrupted,
+                "el archivo está dañado: la suma de comprobación de un bloque no coincide.");
         if (!header) {
             if (!is_type(type, "IHDR") || !valid_header(data))
-                return damaged(PngDamage::kCorrupted, "el archivo está dañado: la cabecera de la imagen no es válida.");
+                return damaged(PngDamage::kCorrupted,
+                               "el archivo está dañado: la cabecera de la imagen no es válida.");
             header = true;
         } else if (is_type(type, "IHDR")) {
-            return damaged(PngDamage::kCorrupted, "el archivo está dañado: tiene dos cabeceras de imagen.");
+            return damaged(PngDamage::kCorrupted,
+                           "el archivo está dañado: tiene dos cabeceras de imagen.");
         } else if (is_type(type, "IDAT")) {
             image_data = true;
         } else if (is_type(type, "IEND")) {
             if (!image_data)
-                return damaged(PngDamage::kCorrupted, "el archivo está dañado: no tiene datos de imagen.");
+                return damaged(PngDamage::kCorrupted,
+                               "el archivo está dañado: no tiene datos de imagen.");
             return read;
-        } else if (is_type(type, "tEXt") || is_type(type, "iTXt")) {
+        } else if (is_type(type, "tEXt") || is_type(type, "zTXt") || is_type(type, "iTXt")) {
             add_text(read.texts, type, data);
         }
         at += 12 + static_cast<std::size_t>(length);

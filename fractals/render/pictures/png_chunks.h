@@ -22,8 +22,9 @@ struct PngTextsRead {
     PictureTexts texts;  // key and value in UTF-8, first of each key only
 };
 
-// The text chunks of a whole PNG held in memory: tEXt (Latin-1) and iTXt
-// without compression; compressed ones are passed over. Every chunk's length
+// The text chunks of a whole PNG held in memory: tEXt and zTXt (Latin-1, the
+// latter deflated) and iTXt (UTF-8, deflated or not); a text that does not
+// inflate is passed over. Every chunk's length
 // is checked against what is left and its CRC against its bytes, the header
 // against what PNG allows, and the file must end with IEND after image data.
 PngTextsRead read_png_texts(std::span<const std::uint8_t> bytes);

@@ -65,8 +65,8 @@ std::optional<int> scene_titled(std::string_view title)
 
 // The numbers after each of `labels` in `text`, "label n ... label n ...";
 // nothing when the words are not that.
-std::optional<std::vector<std::string_view>> labelled(std::string_view text,
-                                                      std::initializer_list<std::pair<const char*, int>> labels)
+std::optional<std::vector<std::string_view>> labelled(
+    std::string_view text, std::initializer_list<std::pair<const char*, int>> labels)
 {
     const std::vector<std::string_view> all = words(text);
     std::vector<std::string_view> numbers;
@@ -125,8 +125,8 @@ ReadCamera bad_camera(Numbers what, const std::string& text)
 // was drawn from.
 ReadCamera exact_camera(const std::string& text)
 {
-    const auto found = labelled(
-        text, {{"target", 3}, {"distance", 1}, {"azimuth", 1}, {"elevation", 1}});
+    const auto found =
+        labelled(text, {{"target", 3}, {"distance", 1}, {"azimuth", 1}, {"elevation", 1}});
     if (!found) return bad_camera(Numbers::kNotNumbers, text);
     std::vector<float> v;
     if (const Numbers read = read_floats(*found, v); read != Numbers::kRead)
@@ -171,8 +171,7 @@ SavedView read_saved_view(std::span<const std::uint8_t> bytes, std::string_view 
     const PngTextsRead png = read_png_texts(bytes);
     if (png.damage != PngDamage::kNone) return failure(name, png.detail);
     const std::string* title = text_of(png.texts, "Title");
-    if (title == nullptr)
-        return failure(name, "la imagen no guarda la vista de ningún fractal.");
+    if (title == nullptr) return failure(name, "la imagen no guarda la vista de ningún fractal.");
     const std::optional<int> scene = scene_titled(*title);
     if (!scene) return failure(name, "la vista es de un fractal desconocido («" + *title + "»).");
     const std::string* time = text_of(png.texts, "Time");
@@ -184,8 +183,8 @@ SavedView read_saved_view(std::span<const std::uint8_t> bytes, std::string_view 
     if (!(*seconds >= 0.0 && *seconds <= kLatestSecond))
         return failure(name, "el momento guardado («" + *time + "») está fuera de rango.");
     const std::string* exact = text_of(png.texts, "View");
-    const ReadCamera camera = exact != nullptr ? exact_camera(*exact)
-                                           : written_camera(*camera_text, *scene, *seconds);
+    const ReadCamera camera =
+        exact != nullptr ? exact_camera(*exact) : written_camera(*camera_text, *scene, *seconds);
     if (!camera.reason.empty()) return failure(name, camera.reason);
     return FrameLoop::Moment{*scene, *seconds, camera.view};
 }
