@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fractals::SavedView view = fractals::read_saved_view({data, size}, "vista.png");
     if (const auto* moment = std::get_if<fractals::FrameLoop::Moment>(&view)) {
         if (!drawable(*moment)) std::abort();
-    } else if (std::get<std::string>(view).rfind("No se pudo abrir la vista de «vista.png»: ", 0) != 0) {
+    } else if (std::get<std::string>(view).rfind("No se pudo abrir la vista de «vista.png»: ", 0) !=
+               0) {
         std::abort();
     }
     return 0;
