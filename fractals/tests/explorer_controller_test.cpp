@@ -170,7 +170,7 @@ TEST_F(Explorer, EachGestureHasItsEffect)
         seen.camera_held = held();
         fractals::testing::expect_effect(c.effect, seen);
         if (c.effect == ExplorerEffect::kPauses) {
-            ASSERT_EQ(window_.menu.size(), 7u);
+            ASSERT_EQ(window_.menu.size(), 9u);
             EXPECT_EQ(controller_->menu()[1].text, "Continuar");
         }
     }
