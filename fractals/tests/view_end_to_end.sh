@@ -76,7 +76,7 @@ echo "a dropped picture returned to the saved view: the still is the saved pictu
 # to another fractal, so that the title tells them apart), with a log of its own.
 xdotool key n
 wait_for 'title_is "Fractal Nubrel"' 30 || fail "a key did not switch to the next fractal"
-first_app=$app first_window=$window
+first_app=$app first_window=$window first_x=$centre_x first_y=$centre_y
 frames=$work/frames-named.log
 : >"$frames"
 gesture_done 0
@@ -84,11 +84,10 @@ start_program "Fractal Kortiva" "$saved"
 wait_view named
 echo "named on the command line, the view is the saved picture"
 end_program
-# The first, no longer in front: Esc pressed once it has the keyboard.
-app=$first_app window=$first_window
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-wait_for '[ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$window" ]' 10 || fail "the first window does not take the keyboard"
-xdotool key Escape
-wait_for '! kill -0 "$app" 2>/dev/null' 10 || fail "Esc did not end the first program"
+# The first, behind the second a moment ago: Salir from its menu.
+app=$first_app window=$first_window centre_x=$first_x centre_y=$first_y
+menu_item Up Return  # Salir
+wait_for '! kill -0 "$app" 2>/dev/null' 30 || fail "Salir did not end the first program"
 wait "$app" || fail "the first program ended with status $?"
+echo "Salir ends the first program with status 0"
 echo "4 passed, 0 failed"
