@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDropEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
@@ -16,6 +17,8 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include "clipboard.h"
+#include "open_dialog.h"
 #include "frame_edge_colour.h"
 #include "picture_file.h"
 #include "save_dialog.h"
@@ -55,6 +58,8 @@ FractalWindow::FractalWindow(int scene, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     // Right-button presses are ours: a drag pans, a click opens the menu.
     setContextMenuPolicy(Qt::PreventContextMenu);
+    // A saved picture dropped on the window opens its view.
+    setAcceptDrops(true);
     resize(640, 480);
     title_timer_.setSingleShot(true);
     connect(&title_timer_, &QTimer::timeout, this, [this] { controller_->title_timer_elapsed(); });
@@ -150,8 +155,12 @@ void FractalWindow::wheelEvent(QWheelEvent* event)
 
 void FractalWindow::keyPressEvent(QKeyEvent* event)
 {
-    controller_->key_pressed(
-        {event->key() == Qt::Key_Escape, is_modifier(event->key()), event->isAutoRepeat()});
+    const int key = event->key();
+    controller_->key_pressed({key == Qt::Key_Escape, is_modifier(key), event->isAutoRepeat(),
+                              (event->modifiers() & Qt::ControlModifier) != 0,
+                              key >= Qt::Key_A && key <= Qt::Key_Z
+                                  ? static_cast<char>('a' + (key - Qt::Key_A))
+                                  : '\0'});
 }
 
 void FractalWindow::resizeEvent(QResizeEvent*)
@@ -203,6 +212,33 @@ void FractalWindow::post_save_done()
 {
     QMetaObject::invokeMethod(
         this, [this] { controller_->save_done(); }, Qt::QueuedConnection);
+}
+
+std::optional<std::string> FractalWindow::ask_which_view_to_open()
+{
+    return fractals::ask_which_view_to_open(this);
+}
+
+std::optional<std::string> FractalWindow::put_picture_on_clipboard(
+    const std::vector<std::uint32_t>& pixels, int width, int height)
+{
+    return fractals::put_picture_on_clipboard(pixels, width, height);
+}
+
+void FractalWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (dropped_file(event->mimeData())) event->acceptProposedAction();
+}
+
+void FractalWindow::dropEvent(QDropEvent* event)
+{
+    const std::optional<std::string> path = dropped_file(event->mimeData());
+    if (!path) return;
+    event->acceptProposedAction();
+    // After the drop is over: a message about the file must not hold up the
+    // program it came from.
+    QMetaObject::invokeMethod(
+        this, [this, path = *path] { controller_->open_view(path); }, Qt::QueuedConnection);
 }
 
 void FractalWindow::closeEvent(QCloseEvent* event)

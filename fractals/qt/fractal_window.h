@@ -32,6 +32,8 @@ public:
     FrameLoop* loop() { return controller_->loop(); }
     // A picture is being drawn or written to be saved.
     bool saving() const { return controller_->saving(); }
+    // Returns to the view a saved picture carries (UTF-8 path), or says why not.
+    void open_view(const std::string& path) { controller_->open_view(path); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,6 +50,8 @@ protected:
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void set_title(const std::string& title) override;
@@ -67,6 +71,9 @@ private:
     LeaveAnswer ask_leave_while_saving(const std::string& title) override;
     void post_save_progress(int percent) override;
     void post_save_done() override;
+    std::optional<std::string> ask_which_view_to_open() override;
+    std::optional<std::string> put_picture_on_clipboard(const std::vector<std::uint32_t>& pixels,
+                                                        int width, int height) override;
 
     void on_window_destroyed();
     // The part of the window on some screen: nothing else is painted, so a

@@ -15,7 +15,10 @@ rivaroz::qt::ProgramIdentity fractal_identity(int scene)
     return {text(info.program) + QStringLiteral(".exe"),
             QStringLiteral("Dibuja en 3D el %1, uno de los fractales que abre el menú de RIVAROZ.")
                 .arg(text(info.title)),
-            {}};
+            QStringLiteral("IMAGEN: una imagen PNG guardada por cualquiera de los fractales de "
+                           "RIVAROZ; se abre su vista (el fractal, el momento y la cámara), en "
+                           "pausa."),
+            QStringLiteral("IMAGEN")};
 }
 
 }  // namespace
@@ -32,5 +35,7 @@ int main(int argc, char** argv)
     rivaroz::qt::use_spanish_for_qt_texts();
     fractals::FractalWindow window(FRACTALS_START_SCENE);
     window.show();
+    // A saved picture named on the command line: its view, as if dropped.
+    if (!start.file.empty()) window.open_view(start.file);
     return QApplication::exec();
 }

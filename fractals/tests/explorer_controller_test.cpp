@@ -170,7 +170,7 @@ TEST_F(Explorer, EachGestureHasItsEffect)
         seen.camera_held = held();
         fractals::testing::expect_effect(c.effect, seen);
         if (c.effect == ExplorerEffect::kPauses) {
-            ASSERT_EQ(window_.menu.size(), 7u);
+            ASSERT_EQ(window_.menu.size(), 9u);
             EXPECT_EQ(controller_->menu()[1].text, "Continuar");
         }
     }
@@ -204,7 +204,8 @@ TEST_F(Explorer, TheMenuListsItsItemsInSpanishAndTheirState)
         texts.push_back(item.separator ? "-" : item.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"Siguiente fractal\tCualquier tecla", "Pausa",
                                                "Pantalla completa\tDoble clic", "Restablecer vista",
-                                               "Guardar imagen…", "-", "Salir\tEsc"}));
+                                               "Guardar imagen…", "Abrir vista…",
+                                               "Copiar imagen\tCtrl+C", "-", "Salir\tEsc"}));
     window_.full = true;
     EXPECT_TRUE(controller_->menu()[2].checked);
     // A camera held by a gesture is a still picture too: the item lets it go.

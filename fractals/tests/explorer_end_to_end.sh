@@ -29,7 +29,7 @@ echo "the wheel zooms ($(differs dragged zoomed) pixels changed)"
 
 # open_save_dialog: Guardar imagen… from the menu, and its dialog in front.
 open_save_dialog() {
-    menu_item Up Up Return  # Guardar imagen…
+    menu_item Down Down Down Down Down Return  # Guardar imagen…
     dialog=$(wait_for_window '^Guardar imagen$' 30) || fail "no save dialog"
     xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus --sync "$dialog"
 }

@@ -2,9 +2,10 @@
 # after `program` is set: a 1024x768 X session and the gestures. The program
 # logs every frame it hands to its window (RIVAROZ_FRAME_LOG), and the
 # scripts wait for what it logs rather than for a time.
-#   start_program TITLE   starts the program with a home of its own (Pictures
-#                         in it) and waits for its window; sets app, window and
-#                         the window's centre_x, centre_y
+#   start_program TITLE [ARG...]
+#                         starts the program (with ARGs) with a home of its own
+#                         (Pictures in it) and waits for its window; sets app,
+#                         window and the window's centre_x, centre_y
 #   shot NAME             the window's picture into $work/NAME.png
 #   differs A B           how many pixels of two shots differ
 #   gesture_done [MARK]   marks the log after a gesture (or at MARK, before its last event)
@@ -33,7 +34,7 @@ gesture_mark=0
 start_program() {
     mkdir -p "$work/home/Pictures"
     HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" RIVAROZ_FRAME_LOG="$frames" \
-        "$program" >"$work/out.txt" 2>&1 &
+        "$program" "${@:2}" >"$work/out.txt" 2>&1 &
     app=$!
     pids+=($app)
     window=$(wait_for_window "^$1\$") || fail "no window titled '$1'"

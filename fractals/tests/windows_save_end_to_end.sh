@@ -70,7 +70,7 @@ open_save_dialog() {
     xdotool mousemove "$centre_x" "$centre_y" click 3
     wait_for '[ "$(visible_windows)" -gt "$before" ]' 5 || fail "a right click opened no menu"
     shot "$1-menu"
-    xdotool key Up Up Return  # Salir, then Guardar imagen…
+    xdotool key Up Up Up Up Return  # Salir, Copiar imagen, Abrir vista…, then Guardar imagen…
     local dialog
     dialog=$(wait_for_window '^Guardar imagen$' 10) || fail "Guardar imagen… opened no dialog"
     # Its keys go where the input focus is: on the dialog once it is ready.

@@ -6,7 +6,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "clipboard.h"
 #include "frame_painting.h"
+#include "open_dialog.h"
 #include "picture_file.h"
 #include "save_dialog.h"
 #include "window_class.h"
@@ -57,6 +59,8 @@ FractalWindow::FractalWindow(HINSTANCE instance, int scene, int show)
     RECT client{};
     GetClientRect(window_, &client);
     controller_->resized(client.right, client.bottom);
+    // A saved picture dropped on the window opens its view.
+    DragAcceptFiles(window_, TRUE);
     ShowWindow(window_, show);
     SetTimer(window_, kCoverCheckTimer, kCoverCheckMs, nullptr);
 }
@@ -116,8 +120,15 @@ LRESULT FractalWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
         return 0;
     case WM_KEYDOWN:
         // Bit 30 of the flags: the key was down already.
-        controller_->key_pressed(
-            {wparam == VK_ESCAPE, is_modifier(wparam), (lparam & (1 << 30)) != 0});
+        controller_->key_pressed({wparam == VK_ESCAPE, is_modifier(wparam),
+                                  (lparam & (1 << 30)) != 0, GetKeyState(VK_CONTROL) < 0,
+                                  wparam >= 'A' && wparam <= 'Z'
+                                      ? static_cast<char>('a' + (wparam - 'A'))
+                                      : '\0'});
+        return 0;
+    case WM_DROPFILES:
+        if (const auto path = dropped_file(reinterpret_cast<HDROP>(wparam)))
+            controller_->open_view(*path);
         return 0;
     case WM_TIMER:
         if (wparam == kTitleTimer) controller_->title_timer_elapsed();
@@ -267,6 +278,17 @@ void FractalWindow::post_save_progress(int percent)
 void FractalWindow::post_save_done()
 {
     PostMessageW(window_, kSaveDone, 0, 0);
+}
+
+std::optional<std::string> FractalWindow::ask_which_view_to_open()
+{
+    return fractals::ask_which_view_to_open(window_);
+}
+
+std::optional<std::string> FractalWindow::put_picture_on_clipboard(
+    const std::vector<std::uint32_t>& pixels, int width, int height)
+{
+    return fractals::put_picture_on_clipboard(window_, pixels, width, height);
 }
 
 void FractalWindow::update_visibility(bool shown)

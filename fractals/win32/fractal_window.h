@@ -21,6 +21,9 @@ public:
     FractalWindow(const FractalWindow&) = delete;
     FractalWindow& operator=(const FractalWindow&) = delete;
 
+    // Returns to the view a saved picture carries (UTF-8 path), or says why not.
+    void open_view(const std::string& path) { controller_->open_view(path); }
+
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
@@ -45,6 +48,9 @@ private:
     LeaveAnswer ask_leave_while_saving(const std::string& title) override;
     void post_save_progress(int percent) override;
     void post_save_done() override;
+    std::optional<std::string> ask_which_view_to_open() override;
+    std::optional<std::string> put_picture_on_clipboard(const std::vector<std::uint32_t>& pixels,
+                                                        int width, int height) override;
 
     HWND window_ = nullptr;
     std::unique_ptr<ExplorerController> controller_;

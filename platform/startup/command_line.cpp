@@ -151,7 +151,8 @@ std::string wrapped(std::string_view text)
 std::string help_text(const ProgramIdentity& identity)
 {
     std::string text =
-        "Uso: " + identity.name + " [opción]\n" + wrapped(identity.summary) + "\n\nOpciones:\n";
+        "Uso: " + identity.name + " [opción]" +
+        (identity.file_argument.empty() ? "" : " [" + identity.file_argument + "]") + "\n" + wrapped(identity.summary) + "\n\nOpciones:\n";
     for (const Option& option : kOptions) {
         std::string spellings;
         for (const std::string_view name : option.names) {
@@ -197,11 +198,12 @@ CommandLineOutcome read_command_line(const std::vector<std::string>& arguments,
         return {CommandLineAction::kShowVersion,
                 identity.name + " (RIVAROZ) versión " + program_version() + "\n"};
     }
-    if (!read.positional.empty()) {
+    const std::size_t files = identity.file_argument.empty() ? 0 : 1;
+    if (read.positional.size() > files) {
         return {CommandLineAction::kRefuse,
-                refusal(identity, "argumento no esperado \"" + read.positional.front() + "\"")};
+                refusal(identity, "argumento no esperado \"" + read.positional[files] + "\"")};
     }
-    return {CommandLineAction::kRun, {}};
+    return {CommandLineAction::kRun, {}, read.positional.empty() ? "" : read.positional.front()};
 }
 
 }  // namespace rivaroz::startup

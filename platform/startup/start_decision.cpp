@@ -63,10 +63,10 @@ StartDecision decide_start(const std::vector<std::string>& arguments,
     const CommandLineOutcome command_line = read_command_line(arguments, identity);
     switch (command_line.action) {
     case CommandLineAction::kShowHelp:
-    case CommandLineAction::kShowVersion: return {print_answer(identity, command_line), {}, {}};
+    case CommandLineAction::kShowVersion: return {print_answer(identity, command_line), {}, {}, {}};
     case CommandLineAction::kRefuse:
         print(stderr, command_line.text + "\n");
-        return {kExitBadCommandLine, {}, {}};
+        return {kExitBadCommandLine, {}, {}, {}};
     case CommandLineAction::kRun: break;
     }
     if (const std::string repaired = toolkit.repair_environment(identity.name); !repaired.empty())
@@ -90,9 +90,9 @@ StartDecision decide_start(const std::vector<std::string>& arguments,
     }
     if (!display.opened()) {
         print(stderr, session::no_display_message(identity.name, plan) + "\n");
-        return {kExitNoDisplay, {}, {}};
+        return {kExitNoDisplay, {}, {}, {}};
     }
-    return {std::nullopt, platform, std::move(display)};
+    return {std::nullopt, platform, std::move(display), command_line.file};
 }
 
 }  // namespace rivaroz::startup

@@ -21,6 +21,7 @@ struct StartDecision {
     // Let go once the toolkit has its own connection, not before (see
     // DisplayConnection).
     session::DisplayConnection display;
+    std::string file = {};  // named on the command line, for a program that takes one
 };
 
 // What only the toolkit knows, asked before it starts.

@@ -109,6 +109,38 @@ TEST(CommandLine, TableOfArgumentsAndWhatTheyDo)
     }
 }
 
+// A program that opens a file takes one, and only one, after the options.
+TEST(CommandLine, AProgramThatTakesAFileIsNamedOneAtMost)
+{
+    const rivaroz::startup::ProgramIdentity identity{"doda6.exe", "Resumen.", "", "IMAGEN"};
+    const struct {
+        std::vector<std::string> arguments;
+        CommandLineAction action;
+        std::string file_or_refusal;
+    } cases[] = {
+        {{"doda6.exe"}, CommandLineAction::kRun, ""},
+        {{"doda6.exe", "Fractal Kortiva 2026-12-14 11.40.02.png"}, CommandLineAction::kRun,
+         "Fractal Kortiva 2026-12-14 11.40.02.png"},
+        {{"doda6.exe", "--", "-vista.png"}, CommandLineAction::kRun, "-vista.png"},
+        {{"doda6.exe", "a.png", "b.png"}, CommandLineAction::kRefuse,
+         "doda6.exe: argumento no esperado \"b.png\"; las opciones válidas se ven con doda6.exe "
+         "--help."},
+        {{"doda6.exe", "-x", "a.png"}, CommandLineAction::kRefuse,
+         "doda6.exe: opción desconocida \"-x\"; las opciones válidas se ven con doda6.exe --help."},
+    };
+    for (const auto& c : cases) {
+        const auto outcome = read_command_line(c.arguments, identity);
+        EXPECT_EQ(outcome.action, c.action) << joined(c.arguments);
+        EXPECT_EQ(c.action == CommandLineAction::kRun ? outcome.file : outcome.text,
+                  c.file_or_refusal)
+            << joined(c.arguments);
+    }
+    EXPECT_EQ(lines_of(read_command_line({"doda6.exe", "--help"}, identity).text).front(),
+              "Uso: doda6.exe [opción] [IMAGEN]");
+    EXPECT_EQ(lines_of(read_command_line({"rivaroz", "--help"}, kIdentity).text).front(),
+              "Uso: rivaroz [opción]");
+}
+
 TEST(CommandLine, ThousandsOfUnknownOptionsAreCountedNotListed)
 {
     std::vector<std::string> arguments{"rivaroz"};

@@ -92,6 +92,8 @@ run_checks() {
         77) skipped=1 ;;
         *) status=1 ;;
     esac
+    # A saved picture named on a fractal program's command line opens its view.
+    timeout 300 "$source_dir/fractals/tests/windows_view_end_to_end.sh" "$cross/bin" || status=1
     # The point cloud, drawn, paused, turned, switched and ended.
     timeout 300 "$source_dir/fractals/tests/windows_point_cloud_end_to_end.sh" "$cross/bin" || status=1
     # A fractal program driven with the mouse, from a folder of its own (the

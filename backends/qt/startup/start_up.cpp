@@ -24,7 +24,8 @@ StartDecision decide_start(int argc, char** argv, const ProgramIdentity& identit
     };
     return startup::decide_start(
         arguments,
-        {identity.name.toStdString(), identity.summary.toStdString(), identity.notes.toStdString()},
+        {identity.name.toStdString(), identity.summary.toStdString(), identity.notes.toStdString(),
+         identity.file_argument.toStdString()},
         policy == PlatformPolicy::kX11OnWayland ? startup::PlatformPolicy::kX11OnWayland
                                                 : startup::PlatformPolicy::kToolkitDefault,
         qt_checks);

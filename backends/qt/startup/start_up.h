@@ -13,6 +13,8 @@ struct ProgramIdentity {
     QString name;     // as the user types it: "rivaroz"
     QString summary;  // one sentence for --help
     QString notes;    // further paragraphs for --help, may be empty
+    // The one file the program may be named, as --help calls it; empty for none.
+    QString file_argument = {};
 };
 
 enum class PlatformPolicy {

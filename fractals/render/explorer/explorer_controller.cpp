@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "catalog.h"
+#include "saved_view.h"
+#include "window_picture.h"
 
 namespace fractals {
 
@@ -119,6 +121,10 @@ void ExplorerController::key_pressed(KeyPress key)
     }
     // A held key would race through the fractals; modifiers alone are not a choice.
     if (key.auto_repeat || key.modifier || !loop_) return;
+    if (key.control && key.letter == 'c') {
+        copy_picture();
+        return;
+    }
     show_scene(next_scene(loop_->scene()));
 }
 
@@ -132,6 +138,8 @@ std::vector<MenuItem> ExplorerController::menu() const
          window_.full_screen()},
         {false, MenuCommand::kResetView, "Restablecer vista"},
         {false, MenuCommand::kSavePicture, "Guardar imagen…", !saver_.busy()},
+        {false, MenuCommand::kOpenView, "Abrir vista…", loop_ != nullptr},
+        {false, MenuCommand::kCopyPicture, "Copiar imagen\tCtrl+C", loop_ != nullptr},
         {true, MenuCommand::kQuit, {}},
         {false, MenuCommand::kQuit, "Salir\tEsc"},
     };
@@ -149,6 +157,8 @@ void ExplorerController::choose(MenuCommand command)
         if (loop_) loop_->reset_view();
         break;
     case MenuCommand::kSavePicture: save_picture(); break;
+    case MenuCommand::kOpenView: open_view(); break;
+    case MenuCommand::kCopyPicture: copy_picture(); break;
     case MenuCommand::kQuit: window_.request_close(); break;
     }
 }
@@ -188,7 +198,8 @@ void ExplorerController::save_picture()
 {
     if (!loop_ || saver_.busy()) return;
     show_scene_title();
-    const FrameLoop::Moment moment = loop_->moment();
+    // Drawn at the moment the texts tell, so that opening it draws it again.
+    const FrameLoop::Moment moment = as_written(loop_->moment());
     const std::string title = title_of(loop_->scene());
     const std::vector<PictureSize> sizes = picture_size_choices();
     SaveOffer offer{picture_file_name(title, window_.local_time()), {}};
@@ -239,6 +250,36 @@ void ExplorerController::save_done()
 void ExplorerController::show_save_failure(const std::string& reason)
 {
     window_.show_warning(save_title_, "No se pudo guardar la imagen " + save_path_ + ": " + reason);
+}
+
+void ExplorerController::open_view()
+{
+    if (!loop_) return;
+    if (const std::optional<std::string> path = window_.ask_which_view_to_open()) open_view(*path);
+}
+
+void ExplorerController::open_view(const std::string& path)
+{
+    if (!loop_) return;
+    const SavedView view = read_saved_view_file(path);
+    if (const std::string* failure = std::get_if<std::string>(&view)) {
+        window_.show_warning(title_of(loop_->scene()), *failure);
+        return;
+    }
+    loop_->show_moment(std::get<FrameLoop::Moment>(view));
+    if (!saver_.busy()) show_scene_title();
+    window_.menu_changed();
+}
+
+void ExplorerController::copy_picture()
+{
+    if (!loop_) return;
+    WindowPicture picture;
+    loop_->with_front_frame([&](const Frame& frame) { picture = at_window_size(frame); });
+    if (picture.pixels.empty()) return;  // nothing drawn yet
+    if (const auto failure =
+            window_.put_picture_on_clipboard(picture.pixels, picture.width, picture.height))
+        window_.show_warning(title_of(loop_->scene()), "No se pudo copiar la imagen: " + *failure);
 }
 
 bool ExplorerController::may_close()

@@ -24,12 +24,15 @@ struct KeyPress {
     bool escape = false;
     bool modifier = false;  // Shift, Control and the like, alone
     bool auto_repeat = false;
+    bool control = false;  // held with the key
+    char letter = 0;       // the key's letter, lower case, if it is one
 };
 
 // What input means in a fractal program, whatever the toolkit: the window
 // turns its events into these calls (points in device pixels of the client
 // area) and does what the controller asks through ExplorerWindow.
-// Esc closes, any other key moves on to the next fractal. Dragging orbits
+// Esc closes, Ctrl+C copies the picture, any other key moves on to the next
+// fractal. Dragging orbits
 // (left button) or pans (right button, or Shift), the wheel zooms towards the
 // cursor, a double click switches full screen, a right click opens the menu.
 class ExplorerController {
@@ -74,6 +77,14 @@ public:
     void save_picture();
     void save_progress(int percent);
     void save_done();
+    // Asks which saved picture, then opens its view.
+    void open_view();
+    // Returns to the view a saved picture (a PNG dropped on the window or
+    // named on the command line, UTF-8 path) carries: its fractal, moment and
+    // camera, paused. A file without one is told, and nothing changes.
+    void open_view(const std::string& path);
+    // The picture on screen at the window's size, on the clipboard.
+    void copy_picture();
     // Asked to close: while a picture is being saved, whether to wait for
     // it, leave without it or stay. False while the window is to stay.
     bool may_close();

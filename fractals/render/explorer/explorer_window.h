@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,7 +15,16 @@
 
 namespace fractals {
 
-enum class MenuCommand { kNextFractal, kPause, kFullScreen, kResetView, kSavePicture, kQuit };
+enum class MenuCommand {
+    kNextFractal,
+    kPause,
+    kFullScreen,
+    kResetView,
+    kSavePicture,
+    kOpenView,
+    kCopyPicture,
+    kQuit
+};
 
 // One line of the explorer's menu; a separator has no command. The text is
 // UTF-8; what follows a tab is the item's key or gesture.
@@ -79,6 +89,17 @@ public:
     // save_done are to be called on the window's own thread.
     virtual void post_save_progress(int percent) = 0;
     virtual void post_save_done() = 0;
+    // The picture whose view to open (UTF-8 path): the system's open dialog,
+    // titled "Abrir vista", in the folder pictures are saved to, showing PNG
+    // files. Nothing when the user cancels.
+    virtual std::optional<std::string> ask_which_view_to_open() { return std::nullopt; }
+    // Puts `pixels` (0xAARRGGBB, rows of `width`, top first) on the system's
+    // clipboard as a picture; the reason in Spanish, UTF-8, when it could not.
+    virtual std::optional<std::string> put_picture_on_clipboard(
+        const std::vector<std::uint32_t>& /*pixels*/, int /*width*/, int /*height*/)
+    {
+        return "este sistema no tiene portapapeles.";
+    }
 };
 
 }  // namespace fractals

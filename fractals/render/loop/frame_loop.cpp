@@ -167,11 +167,12 @@ FrameLoop::UserCamera* FrameLoop::grab_locked()
     if (!user_camera_) {
         std::unique_ptr<SceneCamera> camera = scene_camera(scene_at(scene_), renderer_);
         camera->grab(camera->path_at(now));
-        user_camera_.emplace(UserCamera{std::move(camera), true, now});
+        user_camera_.emplace(UserCamera{std::move(camera), true, now, std::nullopt});
     } else if (!user_camera_->held) {
         user_camera_->camera->grab(view_at_locked(now));
         user_camera_->held = true;
         user_camera_->seconds = now;
+        user_camera_->placed.reset();
     }
     if (!held_) freeze_locked(paused_, true);
     let_go_at_ = timing_.clock() + timing_.let_go_after;
@@ -193,7 +194,9 @@ void FrameLoop::hold_locked()
 OrbitView FrameLoop::view_at_locked(double seconds) const
 {
     const UserCamera& user = *user_camera_;
-    return user.camera->carried_on(user.camera->view(), seconds - user.seconds);
+    if (user.placed && seconds == user.seconds) return *user.placed;
+    return user.camera->carried_on(user.placed ? *user.placed : user.camera->view(),
+                                   seconds - user.seconds);
 }
 
 void FrameLoop::camera_moved_locked()
@@ -254,6 +257,26 @@ FrameLoop::Moment FrameLoop::moment()
     Moment moment{scene_, seconds_locked(), std::nullopt};
     if (user_camera_) moment.view = view_at_locked(moment.seconds);
     return moment;
+}
+
+void FrameLoop::show_moment(const Moment& moment)
+{
+    {
+        std::lock_guard lock(mutex_);
+        scene_ = moment.scene;
+        restart_ = true;
+        abandon_ = true;
+        paused_ = true;
+        held_ = false;
+        paused_at_ = moment.seconds;
+        user_camera_.reset();
+        if (moment.view) {
+            std::unique_ptr<SceneCamera> camera = scene_camera(scene_at(scene_), renderer_);
+            camera->grab(*moment.view);
+            user_camera_.emplace(UserCamera{std::move(camera), false, moment.seconds, moment.view});
+        }
+    }
+    wake_.notify_all();
 }
 
 bool FrameLoop::camera_held()

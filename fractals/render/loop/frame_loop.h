@@ -92,6 +92,10 @@ public:
         std::optional<OrbitView> view;  // the user's camera, if any
     };
     Moment moment();
+    // Goes to `moment` (a saved picture's, say), switching fractal if need
+    // be, and pauses there: the still then sharpens to what was saved there.
+    // Until a gesture moves it, the camera is `moment.view` exactly.
+    void show_moment(const Moment& moment);
 
     // Calls `paint` with the newest complete frame (possibly empty). The frame
     // stays whole while `paint` runs, yet drawing goes on meanwhile: a window
@@ -105,6 +109,8 @@ private:
         std::unique_ptr<SceneCamera> camera;
         bool held = false;
         double seconds = 0.0;
+        // Where show_moment put the camera, kept as given until a gesture.
+        std::optional<OrbitView> placed;
     };
 
     void run();

@@ -1,6 +1,7 @@
 #include "picture_metadata.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "orbit_view.h"
@@ -14,6 +15,13 @@ std::string number(double value, std::chars_format format, int precision)
     char text[32];
     const auto end = std::to_chars(text, text + sizeof text, value, format, precision).ptr;
     return std::string(text, end);
+}
+
+// The shortest text that reads back as the same float.
+std::string exact(float value)
+{
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
 std::string coordinates(Vec3 point)
@@ -39,7 +47,19 @@ PictureTexts picture_texts(std::string_view title, const FrameLoop::Moment& mome
                                          coordinates(camera->target));
     else
         texts.emplace_back("Camera", "animation path");
+    if (const auto& view = moment.view)
+        texts.emplace_back("View", "target " + exact(view->target.x) + ' ' +
+                                       exact(view->target.y) + ' ' + exact(view->target.z) +
+                                       " distance " + exact(view->distance) + " azimuth " +
+                                       exact(view->azimuth) + " elevation " +
+                                       exact(view->elevation));
     return texts;
+}
+
+FrameLoop::Moment as_written(FrameLoop::Moment moment)
+{
+    moment.seconds = std::round(moment.seconds * 1000.0) / 1000.0;
+    return moment;
 }
 
 std::string picture_file_name(std::string_view title, const LocalTime& when)

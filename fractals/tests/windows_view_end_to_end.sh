@@ -1,0 +1,115 @@
+#!/bin/bash
+# A saved view named on the command line of a Windows fractal program under
+# Wine: a picture of the next fractal saved through the menu, paused; the
+# program started again with that file named (so on another fractal at
+# first), which must go to the saved fractal and pause there; the picture it
+# saves from there is the first one, pixel for pixel.
+#
+#   windows_view_end_to_end.sh <folder with doda6.exe>
+#
+# Uses $WINEPREFIX and $DISPLAY when both are set (as run_wine_tests.sh does),
+# otherwise makes its own prefix and virtual display. Exits 77 (skipped) when
+# Wine or the X tools are missing.
+set -u
+bin=$1
+here=$(cd "$(dirname "$0")" && pwd)
+
+for tool in wine winepath xdotool compare; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool not installed"; exit 77; }
+done
+. "$here/../../tests/windows/wine_env.sh"
+. "$here/../../tests/e2e/wait_for.sh"
+
+work=$(mktemp -d /tmp/fractal-view.XXXXXX)
+own_wine=0
+app=""
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null
+    if [ "$own_wine" = 1 ]; then wine_stop; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
+    command -v Xvfb >/dev/null || { echo "skipped: Xvfb not installed"; exit 77; }
+    own_wine=1
+    unset DISPLAY
+    wine_start_display || fail "no virtual display"
+    wine_make_prefix "$work/prefix" 96
+fi
+
+pictures="$WINEPREFIX/drive_c/users/$(id -un)/Pictures"
+[ -L "$pictures" ] && rm "$pictures"
+rm -rf "$pictures"
+mkdir -p "$pictures"
+mkdir -p "$work/program"
+cp "$bin/doda6.exe" "$work/program/"
+
+visible_windows() { xdotool search --onlyvisible --classname 'doda6.exe' 2>/dev/null | wc -l; }
+title() { xdotool getwindowname "$window" 2>/dev/null; }
+
+# start LOG [ARG]: the program, its window and the window's middle.
+start() {
+    wine "$work/program/doda6.exe" "${@:2}" >"$work/$1" 2>&1 &
+    app=$!
+    window=$(wait_for_window '^Fractal ' 30) || fail "no fractal window"
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    centre_x=$((X + WIDTH / 2))
+    centre_y=$((Y + HEIGHT / 2))
+}
+# menu KEYS...: a right click, then the keys in the menu it opens.
+menu() {
+    local before
+    before=$(visible_windows)
+    xdotool mousemove "$centre_x" "$centre_y" click 3
+    wait_for '[ "$(visible_windows)" -gt "$before" ]' 5 || fail "a right click opened no menu"
+    xdotool key "$@"
+}
+# save: Guardar imagen… at the window's size (the dialog's first file type),
+# and its end in the title.
+save() {
+    menu Up Up Up Up Return  # Salir, Copiar imagen, Abrir vista…, Guardar imagen…
+    local dialog seen=no
+    dialog=$(wait_for_window '^Guardar imagen$' 10) || fail "Guardar imagen… opened no dialog"
+    wait_for '[ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$dialog" ]' 10 ||
+        fail "the dialog does not take the keyboard"
+    xdotool key Return
+    for _ in $(seq 1200); do
+        case "$(title)" in
+            *"guardando imagen"*) seen=yes ;;
+            *) [ "$seen" = yes ] && break ;;
+        esac
+        sleep 0.1  # a poll bounded by the save's end
+    done
+    [ "$seen" = yes ] || fail "no progress in the title while saving"
+}
+# quit: Salir, and the program ends with status 0.
+quit() {
+    menu Up Return
+    wait_for '! kill -0 "$app" 2>/dev/null' 20 || fail "Salir did not end the program"
+    wait "$app" || fail "the program ended with status $?"
+    app=""
+}
+
+start first.log
+menu Down Return  # Siguiente fractal
+wait_for '[ "$(title)" = "Fractal Nubrel" ]' 10 || fail "Siguiente fractal did not switch"
+menu Down Down Return  # Pausa
+save
+saved=("$pictures"/*.png)
+[ -f "${saved[0]}" ] || fail "no picture saved in Pictures"
+mv "${saved[0]}" "$work/saved.png"
+quit
+echo "ok   a paused picture of Fractal Nubrel saved through the menu"
+
+start second.log "$(winepath -w "$work/saved.png")"
+wait_for '[ "$(title)" = "Fractal Nubrel" ]' 30 ||
+    fail "named on the command line, the view did not open: '$(title)'"
+save
+again=("$pictures"/*.png)
+[ -f "${again[0]}" ] || fail "no second picture saved in Pictures"
+differing=$(compare -metric AE "$work/saved.png" "${again[0]}" null: 2>&1 | cut -d' ' -f1)
+[ "$differing" = 0 ] || fail "the view opened again differs from the saved picture in $differing pixels"
+quit
+echo "ok   named on the command line, the view opens paused and saves the same picture"

@@ -1,0 +1,99 @@
+#include "open_dialog.h"
+
+#include <commdlg.h>
+#include <knownfolders.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include "com_ptr.h"
+#include "picture_file.h"
+
+namespace fractals {
+
+namespace {
+
+constexpr wchar_t kTitle[] = L"Abrir vista";
+constexpr wchar_t kPngType[] = L"Imágenes PNG";
+constexpr wchar_t kAllType[] = L"Todos los archivos";
+
+std::wstring pictures_folder()
+{
+    PWSTR path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_CREATE, nullptr, &path)))
+        folder = path;
+    CoTaskMemFree(path);
+    return folder;
+}
+
+// The dialog of Windows Vista and later.
+std::optional<std::string> ask_with_item_dialog(IFileOpenDialog& dialog, HWND owner)
+{
+    const COMDLG_FILTERSPEC specs[] = {{kPngType, L"*.png"}, {kAllType, L"*.*"}};
+    dialog.SetTitle(kTitle);
+    dialog.SetFileTypes(2, specs);
+    dialog.SetFileTypeIndex(1);
+    dialog.SetOptions(FOS_FORCEFILESYSTEM | FOS_FILEMUSTEXIST | FOS_PATHMUSTEXIST);
+    const std::wstring folder = pictures_folder();
+    ComPtr<IShellItem> folder_item;
+    if (!folder.empty() && SUCCEEDED(SHCreateItemFromParsingName(folder.c_str(), nullptr,
+                                                                 IID_PPV_ARGS(folder_item.put()))))
+        dialog.SetFolder(folder_item.get());
+    if (FAILED(dialog.Show(owner))) return std::nullopt;  // cancelled, mostly
+    ComPtr<IShellItem> result;
+    PWSTR path = nullptr;
+    if (FAILED(dialog.GetResult(result.put())) ||
+        FAILED(result->GetDisplayName(SIGDN_FILESYSPATH, &path)))
+        return std::nullopt;
+    std::string chosen = to_utf8(path);
+    CoTaskMemFree(path);
+    return chosen;
+}
+
+// The older common dialog, where the newer one is missing.
+std::optional<std::string> ask_with_common_dialog(HWND owner)
+{
+    std::wstring filter =
+        std::wstring(kPngType) + L'\0' + L"*.png" + L'\0' + kAllType + L'\0' + L"*.*" + L'\0';
+    std::wstring path(32768, L'\0');
+    const std::wstring folder = pictures_folder();
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = path.data();
+    dialog.nMaxFile = static_cast<DWORD>(path.size());
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    dialog.lpstrTitle = kTitle;
+    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    if (!GetOpenFileNameW(&dialog)) return std::nullopt;
+    return to_utf8(path.c_str());
+}
+
+}  // namespace
+
+std::optional<std::string> ask_which_view_to_open(HWND owner)
+{
+    ComPtr<IFileOpenDialog> dialog;
+    if (SUCCEEDED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_PPV_ARGS(dialog.put()))))
+        return ask_with_item_dialog(*dialog.get(), owner);
+    return ask_with_common_dialog(owner);
+}
+
+std::optional<std::string> dropped_file(HDROP drop)
+{
+    std::optional<std::string> file;
+    if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
+        const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+        std::wstring path(length + 1, L'\0');
+        if (DragQueryFileW(drop, 0, path.data(), length + 1) == length)
+            file = to_utf8(path.c_str());
+    }
+    DragFinish(drop);
+    return file;
+}
+
+}  // namespace fractals
