@@ -60,6 +60,7 @@ GlProgram::GlProgram(const GlFunctions& gl, std::initializer_list<std::string_vi
     id_ = gl.CreateProgram();
     gl.AttachShader(id_, vs);
     gl.AttachShader(id_, fs);
+    gl.ProgramParameteri(id_, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     gl.LinkProgram(id_);
     gl.DeleteShader(vs);
     gl.DeleteShader(fs);
@@ -74,6 +75,34 @@ GlProgram::GlProgram(const GlFunctions& gl, std::initializer_list<std::string_vi
     id_ = 0;
     throw GpuFailure("el controlador no enlaza el programa de " + std::string(what) + ": " +
                      first_line(log));
+}
+
+bool GlProgram::from_binary(const GlFunctions& gl, GLenum format, const std::string& bytes,
+                            GlProgram& program)
+{
+    GlProgram loaded;
+    loaded.gl_ = &gl;
+    loaded.id_ = gl.CreateProgram();
+    gl.ProgramBinary(loaded.id_, format, bytes.data(), static_cast<GLsizei>(bytes.size()));
+    GLint ok = GL_FALSE;
+    gl.GetProgramiv(loaded.id_, GL_LINK_STATUS, &ok);
+    while (gl.GetError() != GL_NO_ERROR)
+        ok = GL_FALSE;  // an unknown format is an error, not a status
+    if (ok != GL_TRUE) return false;
+    program = std::move(loaded);
+    return true;
+}
+
+bool GlProgram::binary(GLenum& format, std::string& bytes) const
+{
+    GLint length = 0;
+    gl_->GetProgramiv(id_, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return false;
+    bytes.assign(static_cast<std::size_t>(length), '\0');
+    GLsizei written = 0;
+    gl_->GetProgramBinary(id_, length, &written, &format, bytes.data());
+    bytes.resize(static_cast<std::size_t>(written));
+    return written > 0;
 }
 
 GlProgram::~GlProgram()

@@ -25,6 +25,12 @@ public:
     GlProgram(const GlFunctions& gl, std::initializer_list<std::string_view> vertex,
               std::initializer_list<std::string_view> fragment, const char* what);
     ~GlProgram();
+    // A program as glGetProgramBinary gave it; false if the driver no
+    // longer takes it.
+    static bool from_binary(const GlFunctions& gl, GLenum format, const std::string& bytes,
+                            GlProgram& program);
+    // The linked program's binary and its format; false if the driver has none.
+    bool binary(GLenum& format, std::string& bytes) const;
     GlProgram(GlProgram&& other) noexcept;
     GlProgram& operator=(GlProgram&& other) noexcept;
 

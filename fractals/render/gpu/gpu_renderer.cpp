@@ -93,6 +93,8 @@ struct GpuRenderer::State {
     GlProgram blur, halo;
     std::optional<GlTarget> starts, picture, blur_a, blur_b, composed;
     std::array<std::optional<RayScene>, kSceneCount> scenes;
+    bool from_cache = false;
+    std::string cache_note;
 
     void bind()
     {
@@ -106,6 +108,77 @@ struct GpuRenderer::State {
         if (gl.GetGraphicsResetStatus != nullptr && gl.GetGraphicsResetStatus() != GL_NO_ERROR)
             throw GpuFailure("se perdió el contexto OpenGL (reinicio de la tarjeta)");
         if (gl.GetError() == GL_CONTEXT_LOST) throw GpuFailure("se perdió el contexto OpenGL");
+    }
+
+    // Every program, from the cache or compiled (and then kept there).
+    void build_programs(const ShaderEdit& edit, const ProgramCache* cache)
+    {
+        struct Source {
+            std::string fragment;
+            const char* what;
+        };
+        const std::string cover = edited(glsl::cover_vert, edit);
+        const std::string prelude = edited(glsl::prelude_glsl, edit);
+        const std::string shade = edited(glsl::shade_glsl, edit);
+        const std::string cones = edited(glsl::cones_frag, edit);
+        const std::string march = edited(glsl::march_frag, edit);
+        std::vector<Source> sources;
+        for (int f = 0; f < kFormulaCount; ++f) {
+            const std::string estimator = edited(estimator_source(static_cast<Formula>(f)), edit);
+            sources.push_back({prelude + estimator + cones, "los conos"});
+            sources.push_back({prelude + estimator + shade + march, "la marcha"});
+        }
+        sources.push_back({edited(glsl::blur_frag, edit), "el desenfoque"});
+        sources.push_back({edited(glsl::halo_frag, edit), "el halo"});
+        std::string key = renderer_name + '\n' + gl_text(gl, GL_VERSION) + '\n' + cover;
+        for (const Source& source : sources) key += '\n' + source.fragment;
+
+        std::vector<GlProgram> programs;
+        GLint formats = 0;
+        gl.GetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+        if (formats <= 0) cache = nullptr;
+        if (cache != nullptr) {
+            if (const std::optional<std::string> bytes = cache->load(key)) {
+                const auto binaries = unpack_programs(*bytes);
+                bool loaded = binaries && binaries->size() == sources.size();
+                for (std::size_t i = 0; loaded && i < sources.size(); ++i) {
+                    GlProgram program;
+                    loaded = GlProgram::from_binary(gl, (*binaries)[i].format, (*binaries)[i].bytes,
+                                                    program);
+                    programs.push_back(std::move(program));
+                }
+                if (loaded) {
+                    from_cache = true;
+                } else {
+                    programs.clear();
+                    cache_note = "los programas guardados en " + cache->file_for(key).string() +
+                                 " ya no cargan; se compilan de nuevo";
+                    cache->forget(key);
+                }
+            }
+        }
+        if (!from_cache) {
+            std::vector<ProgramBinary> binaries;
+            for (const Source& source : sources) {
+                programs.emplace_back(gl, std::initializer_list<std::string_view>{cover},
+                                      std::initializer_list<std::string_view>{source.fragment},
+                                      source.what);
+                ProgramBinary binary;
+                GLenum format = 0;
+                if (cache != nullptr && programs.back().binary(format, binary.bytes)) {
+                    binary.format = format;
+                    binaries.push_back(std::move(binary));
+                }
+            }
+            if (cache != nullptr && binaries.size() == sources.size())
+                cache->save(key, pack_programs(binaries));
+        }
+        for (int f = 0; f < kFormulaCount; ++f) {
+            formulas.push_back({std::move(programs[static_cast<std::size_t>(2 * f)]),
+                                std::move(programs[static_cast<std::size_t>(2 * f + 1)])});
+        }
+        blur = std::move(programs[static_cast<std::size_t>(2 * kFormulaCount)]);
+        halo = std::move(programs[static_cast<std::size_t>(2 * kFormulaCount + 1)]);
     }
 
     void draw_cover() const { gl.DrawArrays(GL_TRIANGLES, 0, 3); }
@@ -160,7 +233,8 @@ struct GpuRenderer::State {
     }
 };
 
-GpuRenderer::GpuRenderer(std::unique_ptr<GlContext> context, ShaderEdit edit)
+GpuRenderer::GpuRenderer(std::unique_ptr<GlContext> context, ShaderEdit edit,
+                         const ProgramCache* cache)
     : state_(std::make_unique<State>(std::move(context)))
 {
     State& s = *state_;
@@ -177,20 +251,7 @@ GpuRenderer::GpuRenderer(std::unique_ptr<GlContext> context, ShaderEdit edit)
         throw GpuFailure("no hay contexto OpenGL 3.3 núcleo (hay " + std::to_string(major) + "." +
                          std::to_string(minor) + ", " + gl_text(s.gl, GL_VERSION) + ")");
     }
-    const std::string cover = edited(glsl::cover_vert, edit);
-    const std::string prelude = edited(glsl::prelude_glsl, edit);
-    const std::string shade = edited(glsl::shade_glsl, edit);
-    const std::string cones = edited(glsl::cones_frag, edit);
-    const std::string march = edited(glsl::march_frag, edit);
-    s.formulas.reserve(kFormulaCount);
-    for (int f = 0; f < kFormulaCount; ++f) {
-        const std::string estimator = edited(estimator_source(static_cast<Formula>(f)), edit);
-        s.formulas.push_back(
-            {GlProgram(s.gl, {cover}, {prelude, estimator, cones}, "los conos"),
-             GlProgram(s.gl, {cover}, {prelude, estimator, shade, march}, "la marcha")});
-    }
-    s.blur = GlProgram(s.gl, {cover}, {edited(glsl::blur_frag, edit)}, "el desenfoque");
-    s.halo = GlProgram(s.gl, {cover}, {edited(glsl::halo_frag, edit)}, "el halo");
+    s.build_programs(edit, cache);
     s.gl.GenVertexArrays(1, &s.vertex_array);
     s.starts.emplace(s.gl, GL_R32F);
     s.picture.emplace(s.gl, GL_RGBA8);
@@ -224,6 +285,16 @@ GpuRenderer::~GpuRenderer()
 const std::string& GpuRenderer::renderer_name() const
 {
     return state_->renderer_name;
+}
+
+bool GpuRenderer::programs_were_cached() const
+{
+    return state_->from_cache;
+}
+
+const std::string& GpuRenderer::cache_note() const
+{
+    return state_->cache_note;
 }
 
 bool GpuRenderer::draws(Scene scene)

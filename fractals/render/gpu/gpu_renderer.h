@@ -9,6 +9,7 @@
 #include "gl_context.h"
 #include "gl_program.h"
 #include "orbit_view.h"
+#include "program_cache.h"
 
 namespace fractals {
 
@@ -27,7 +28,10 @@ class GpuRenderer {
 public:
     // Binds the context to the calling thread, loads the GL and builds every
     // program; throws GpuFailure naming what is missing or refused.
-    explicit GpuRenderer(std::unique_ptr<GlContext> context, ShaderEdit edit = {});
+    // With a cache, the linked programs are taken from it when it has them
+    // for this driver and these shaders, and kept in it otherwise.
+    explicit GpuRenderer(std::unique_ptr<GlContext> context, ShaderEdit edit = {},
+                         const ProgramCache* cache = nullptr);
     ~GpuRenderer();
     GpuRenderer(const GpuRenderer&) = delete;
     GpuRenderer& operator=(const GpuRenderer&) = delete;
@@ -36,6 +40,11 @@ public:
     const std::string& renderer_name() const;
     // Whether the scene is drawn here; the others stay with the CPU.
     static bool draws(Scene scene);
+    // Whether the programs came from the cache.
+    bool programs_were_cached() const;
+    // Said once when a cached program no longer loaded and was compiled
+    // afresh; empty otherwise.
+    const std::string& cache_note() const;
 
     // Lets the context go on this thread, for another thread to draw with.
     void release_context();

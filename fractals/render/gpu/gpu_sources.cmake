@@ -13,6 +13,9 @@ target_sources(fractals_render PRIVATE
   ${gpu_dir}/gl_api.cpp
   ${gpu_dir}/gl_program.cpp
   ${gpu_dir}/gl_target.cpp
+  ${gpu_dir}/gpu_path.cpp
   ${gpu_dir}/gpu_renderer.cpp
+  ${gpu_dir}/program_cache.cpp
+  ${gpu_dir}/renderer_choice.cpp
   ${gpu_generated}/glsl_sources.h)
 target_include_directories(fractals_render PUBLIC ${gpu_dir} PRIVATE ${gpu_generated})
