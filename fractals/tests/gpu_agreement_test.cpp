@@ -16,14 +16,13 @@
 // more for a light 20 % too dim).
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <vector>
 
 #include "gpu_renderer.h"
-#include "qt_gl_context.h"
+#include "gpu_test_context.h"
 #include "renderer.h"
 #include "scene_test_name.h"
 
@@ -79,10 +78,9 @@ Difference difference(const Picture& a, const Picture& b)
 
 std::unique_ptr<GpuRenderer> make_gpu(fractals::ShaderEdit edit = {})
 {
-    fractals::GlContextOffer offer = fractals::make_qt_gl_context();
-    if (!offer.context) ADD_FAILURE() << "no OpenGL context: " << offer.failure;
-    if (!offer.context) return nullptr;
-    return std::make_unique<GpuRenderer>(std::move(offer.context), std::move(edit));
+    std::unique_ptr<fractals::GlContext> context = test_gl_context();
+    if (!context) return nullptr;
+    return std::make_unique<GpuRenderer>(std::move(context), std::move(edit));
 }
 
 fractals::Renderer& cpu()
@@ -110,6 +108,13 @@ std::unique_ptr<GpuRenderer>& shared_gpu()
     static std::unique_ptr<GpuRenderer> shared;
     return shared;
 }
+
+class LetGoOfTheSharedGpu : public testing::Environment {
+public:
+    void TearDown() override { shared_gpu().reset(); }
+};
+const testing::Environment* const let_go =
+    testing::AddGlobalTestEnvironment(new LetGoOfTheSharedGpu);
 
 class GpuAgreement : public testing::TestWithParam<Scene> {
 protected:
@@ -204,12 +209,3 @@ TEST(GpuBands, AreRowsOfTheWholePicture)
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    QGuiApplication app(argc, argv);
-    const int status = RUN_ALL_TESTS();
-    shared_gpu().reset();
-    return status;
-}

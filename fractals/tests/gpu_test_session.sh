@@ -19,4 +19,6 @@ for _ in $(seq 600); do
     sleep 0.05
 done
 [ -s "$work/display" ] || { echo "FAIL: Xvfb chose no display"; cat "$work/xvfb.log"; exit 1; }
-DISPLAY=":$(tr -d '[:space:]' <"$work/display")" QT_QPA_PLATFORM=xcb "$@"
+# A cache folder of its own: the programs the run keeps go with it.
+DISPLAY=":$(tr -d '[:space:]' <"$work/display")" QT_QPA_PLATFORM=xcb XDG_CACHE_HOME="$work/cache" \
+    XDG_RUNTIME_DIR="$work" "$@"
