@@ -17,3 +17,11 @@ set_tests_properties(fractals_gpu_agreement fractals_gpu_without_core_context PR
 if(NOT RIVAROZ_REQUIRE_ALL_TESTS)
   set_tests_properties(fractals_gpu_agreement fractals_gpu_without_core_context PROPERTIES SKIP_RETURN_CODE 77)
 endif()
+
+# The explorer's gestures, pause, save and full screen with the GPU forced.
+add_test(NAME fractals_explorer_end_to_end_gpu
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/gpu_explorer_end_to_end.sh $<TARGET_FILE:doda0>)
+set_tests_properties(fractals_explorer_end_to_end_gpu PROPERTIES TIMEOUT 420)
+if(NOT RIVAROZ_REQUIRE_ALL_TESTS)
+  set_tests_properties(fractals_explorer_end_to_end_gpu PROPERTIES SKIP_RETURN_CODE 77)
+endif()
