@@ -131,6 +131,7 @@ std::unique_ptr<HiddenGlWindow> HiddenGlWindow::open(std::string& failure)
 
 HiddenGlWindow::~HiddenGlWindow()
 {
+    if (!thread_.joinable()) return;
     // The window is destroyed by its own thread, which then ends.
     if (!PostMessageW(window_, WM_CLOSE, 0, 0)) PostThreadMessageW(thread_id_, WM_QUIT, 0, 0);
     thread_.join();

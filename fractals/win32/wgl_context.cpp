@@ -5,8 +5,10 @@
 #include <GL/gl.h>
 #include <GL/wglext.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 #include "hidden_gl_window.h"
@@ -72,6 +74,31 @@ std::string error_suffix(DWORD error)
     return text;
 }
 
+bool has_wgl_extension(HDC dc, std::string_view name)
+{
+    const auto extensions = function_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(
+        gl_entry_point("wglGetExtensionsStringARB"));
+    const char* list = extensions != nullptr ? extensions(dc) : nullptr;
+    if (list == nullptr) return false;
+    const std::string_view names(list);
+    for (std::size_t at = names.find(name); at != std::string_view::npos;
+         at = names.find(name, at + 1)) {
+        const std::size_t end = at + name.size();
+        if ((at == 0 || names[at - 1] == ' ') && (end == names.size() || names[end] == ' '))
+            return true;
+    }
+    return false;
+}
+
+std::array<int, 9> core_attributes(bool lost_on_reset)
+{
+    return {WGL_CONTEXT_MAJOR_VERSION_ARB, 3, WGL_CONTEXT_MINOR_VERSION_ARB, 3,
+            WGL_CONTEXT_PROFILE_MASK_ARB, WGL_CONTEXT_CORE_PROFILE_BIT_ARB,
+            // The list ends here when not asked.
+            lost_on_reset ? WGL_CONTEXT_RESET_NOTIFICATION_STRATEGY_ARB : 0,
+            WGL_LOSE_CONTEXT_ON_RESET_ARB, 0};
+}
+
 // Through a legacy context, which is what gives wglCreateContextAttribsARB.
 HGLRC create_core_context(HDC dc, std::string& failure)
 {
@@ -92,15 +119,12 @@ HGLRC create_core_context(HDC dc, std::string& failure)
             "el controlador OpenGL (" + driver +
             ") no ofrece wglCreateContextAttribsARB, sin el que no hay contexto OpenGL 3.3 core";
     } else {
-        const int attributes[] = {WGL_CONTEXT_MAJOR_VERSION_ARB,
-                                  3,
-                                  WGL_CONTEXT_MINOR_VERSION_ARB,
-                                  3,
-                                  WGL_CONTEXT_PROFILE_MASK_ARB,
-                                  WGL_CONTEXT_CORE_PROFILE_BIT_ARB,
-                                  0};
+        // Asked to tell when the driver resets it (glGetGraphicsResetStatus)
+        // where it can; a driver that refuses that is asked again without.
+        if (has_wgl_extension(dc, "WGL_ARB_create_context_robustness"))
+            core = create(dc, nullptr, core_attributes(true).data());
         SetLastError(0);
-        core = create(dc, nullptr, attributes);
+        if (core == nullptr) core = create(dc, nullptr, core_attributes(false).data());
         if (core == nullptr)
             failure = "el controlador OpenGL (" + driver + ") rechaza un contexto OpenGL 3.3 core" +
                       error_suffix(GetLastError());

@@ -9,6 +9,7 @@
 #include <windows.h>
 // After windows.h, for APIENTRY.
 #include <GL/glcorearb.h>
+#include <GL/wglext.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -156,6 +157,19 @@ GLuint draw(Checks& checks, fractals::GlContext& context, Gl& gl, const char* th
                   std::to_string(major) + "." + std::to_string(minor));
     checks.expect((profile & GL_CONTEXT_CORE_PROFILE_BIT) != 0, "the context has the core profile",
                   "profile mask " + std::to_string(profile));
+    const auto wgl_extensions = reinterpret_cast<PFNWGLGETEXTENSIONSSTRINGARBPROC>(
+        context.proc_address("wglGetExtensionsStringARB"));
+    const std::string extensions =
+        wgl_extensions != nullptr ? wgl_extensions(wglGetCurrentDC()) : "";
+    if (extensions.find("WGL_ARB_create_context_robustness") != std::string::npos) {
+        GLint strategy = 0;
+        gl.GetIntegerv(GL_RESET_NOTIFICATION_STRATEGY, &strategy);
+        checks.expect(strategy == GL_LOSE_CONTEXT_ON_RESET,
+                      "the context tells when the driver resets it",
+                      "reset notification strategy " + std::to_string(strategy));
+    } else {
+        std::printf("     the driver cannot tell when it resets a context\n");
+    }
     const GLuint framebuffer = clear_framebuffer(gl);
     if (!checks.expect(framebuffer != 0, "a framebuffer of its own is complete")) return 0;
     const Rgba got = gl.pixel(3, 5);
