@@ -1,5 +1,5 @@
 // The WGL context the fractal programs draw with on the GPU: made on one
-// thread, bound and drawn with on another, handed back, destroyed on a third;
+// thread, bound and drawn with on another, handed back, destroyed elsewhere;
 // its GL functions all come through proc_address, as the renderer's do.
 //
 //   wgl_context_check                   a 3.3 core context, drawn with
@@ -184,6 +184,16 @@ bool current_nowhere_here()
     return wglGetCurrentContext() == nullptr;
 }
 
+long long hidden_windows()
+{
+    long long count = 0;
+    for (HWND window = nullptr;
+         (window = FindWindowExW(nullptr, window, fractals::kHiddenGlWindowClass, nullptr)) !=
+         nullptr;)
+        ++count;
+    return count;
+}
+
 int check_context()
 {
     Checks checks;
@@ -214,6 +224,7 @@ int check_context()
     if (framebuffer == 0) return 1;
 
     checks.section("handed back to the first thread, with what was drawn");
+    fractals::GlContextOffer second;
     if (checks.expect(offer.context->make_current(),
                       "the context is made current on the first thread")) {
         gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -223,7 +234,7 @@ int check_context()
 
         checks.section("a second context, made while the first is bound");
         const HGLRC bound = wglGetCurrentContext();
-        fractals::GlContextOffer second = fractals::make_wgl_context();
+        second = fractals::make_wgl_context();
         checks.expect(second.context != nullptr, "make_wgl_context gives a second context",
                       second.failure);
         checks.expect(wglGetCurrentContext() == bound,
@@ -239,10 +250,18 @@ int check_context()
         checks.expect(current_nowhere_here(), "done_current lets the first thread go of it");
     }
 
-    checks.section("destroyed on another thread");
-    on_another_thread([&] { offer.context.reset(); });
-    checks.expect(FindWindowW(fractals::kHiddenGlWindowClass, nullptr) == nullptr,
-                  "no hidden window is left once every context is gone");
+    checks.section("each destroyed on a thread of its own, the first where it is bound");
+    checks.expect_equal(hidden_windows(), 2, "each context has a hidden window");
+    on_another_thread([&] { second.context.reset(); });
+    checks.expect_equal(hidden_windows(), 1, "the second context takes its window with it");
+    bool let_go_there = false;
+    on_another_thread([&] {
+        const bool bound = offer.context->make_current();
+        offer.context.reset();
+        let_go_there = bound && current_nowhere_here();
+    });
+    checks.expect(let_go_there, "the thread it was bound on is let go of it");
+    checks.expect_equal(hidden_windows(), 0, "no hidden window is left once every context is gone");
 
     std::printf("\n%d of %d checks passed\n", checks.total() - checks.failures(), checks.total());
     return checks.failures() == 0 ? 0 : 1;
@@ -259,8 +278,7 @@ int check_refusal()
     checks.expect(offer.failure.find("3.3 core") != std::string::npos &&
                       offer.failure.find('\n') == std::string::npos,
                   "its reason is one line that names the 3.3 core context", offer.failure);
-    checks.expect(FindWindowW(fractals::kHiddenGlWindowClass, nullptr) == nullptr,
-                  "no hidden window is left behind");
+    checks.expect_equal(hidden_windows(), 0, "no hidden window is left behind");
     std::printf("\n%d of %d checks passed\n", checks.total() - checks.failures(), checks.total());
     return checks.failures() == 0 ? 0 : 1;
 }
