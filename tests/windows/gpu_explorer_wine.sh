@@ -24,14 +24,16 @@ trap 'wine_stop; rm -rf "$work_dir"' EXIT
 wine_start_display
 # As the CPU run has it (run_wine_tests.sh): 120 DPI.
 wine_make_prefix "$work_dir/prefix" 120
-mkdir -p "$WINEPREFIX/drive_c/fractal-explorer" "$work_dir/pictures"
+# The pictures it compares stay in the build for a person to look at.
+pictures="$bin/../fractal_explorer_gpu_pictures"
+rm -rf "$pictures" && mkdir -p "$WINEPREFIX/drive_c/fractal-explorer" "$pictures"
 cp "$bin/doda0.exe" "$WINEPREFIX/drive_c/fractal-explorer/"
 
 status=0
 # Wine's own complaints go to this stderr too: the program's lines are told
 # apart by their "RIVAROZ: ".
 RIVAROZ_RENDERER=gpu,verbose timeout 300 wine "$bin/fractal_explorer_check.exe" \
-    'C:\fractal-explorer\doda0.exe' "$(winepath -w "$work_dir/pictures" 2>/dev/null)" \
+    'C:\fractal-explorer\doda0.exe' "$(winepath -w "$pictures" 2>/dev/null)" \
     2>"$work_dir/stderr.txt" || status=1
 cat "$work_dir/stderr.txt" >&2
 if ! grep -q "^RIVAROZ: dibuja la GPU: " "$work_dir/stderr.txt"; then

@@ -4,8 +4,9 @@
 # ended with Esc:
 #   - left to choose, it sees a software rasteriser and draws on the CPU,
 #     saying so on stderr when asked (RIVAROZ_RENDERER=verbose);
-#   - forced (gpu) and closed as soon as its window shows, while the GPU is
-#     most likely still being prepared, it ends with status 0;
+#   - forced (gpu) and closed as soon as its window shows, often while the
+#     GPU is still being prepared, it ends with status 0 (gpu_release_check.exe
+#     lets the path go while it is held in preparation, without the race);
 #   - forced and left to draw, the GPU draws, the picture is not black and
 #     the linked programs are kept in %LOCALAPPDATA%\RIVAROZ;
 #   - without an OpenGL 3.3 core context (MESA_GL_VERSION_OVERRIDE=3.0) one
@@ -25,6 +26,7 @@ if [ $# -ne 1 ]; then
 fi
 here=$(cd "$(dirname "$0")" && pwd)
 bin=$(cd "$1" && pwd)
+[ -f "$bin/gpu_release_check.exe" ] || { echo "FAIL no gpu_release_check.exe in $bin"; exit 1; }
 for tool in wine xdotool import convert; do
     command -v "$tool" >/dev/null || { echo "FAIL $tool not installed"; exit 1; }
 done
@@ -79,6 +81,7 @@ not_black() {
     local mean
     mean=$(brightness) || { fail "no screenshot of the window"; return; }
     awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }' || fail "the window is black (mean brightness $mean)"
+    echo "     mean brightness of the window: $mean"
 }
 # Esc, then the program must end by itself with status 0.
 end_with_escape() {
@@ -147,6 +150,10 @@ start without_core MESA_GL_VERSION_OVERRIDE=3.0 RIVAROZ_RENDERER=gpu &&
         end_with_escape
         [ "$status" = "$before" ] && echo "ok   no 3.3 core context: $(err | grep -m1 "^RIVAROZ: ")"
     }
+
+# The same let-go without the race: held while being prepared, and after
+# drawing on a render thread.
+timeout 300 wine "$bin/gpu_release_check.exe" || status=1
 
 [ "$status" = 0 ] && echo "passed"
 exit "$status"
