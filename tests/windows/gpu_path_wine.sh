@@ -21,7 +21,7 @@
 set -u
 
 if [ $# -ne 1 ]; then
-    sed -n '2,19p' "$0" >&2
+    sed -n '2,20p' "$0" >&2
     exit 2
 fi
 here=$(cd "$(dirname "$0")" && pwd)
@@ -66,7 +66,12 @@ start() {
     env "$@" RIVAROZ_FRAME_LOG="$(winepath -w "$work/$run.frames" 2>/dev/null)" \
         wine "$work/program/doda0.exe" >"$work/$run.out" 2>"$work/$run.err" &
     app=$!
-    window=$(wait_for_window '^Fractal Ulbo$' 60) || { fail "no window titled 'Fractal Ulbo'"; return 1; }
+    window=$(wait_for_window '^Fractal Ulbo$' 60) && return 0
+    fail "no window titled 'Fractal Ulbo'"
+    kill "$app" 2>/dev/null
+    wait "$app" 2>/dev/null
+    app=""
+    return 1
 }
 logged() { wc -l <"$work/$run.frames"; }
 # Its stderr, written in text mode on Windows: lines end in CR LF.
