@@ -15,6 +15,9 @@
 
 #include <time.h>
 
+#if defined(FRACTALS_BENCH_GPU)
+#include "bench_gpu.h"
+#endif
 #include "catalog.h"
 #include "frame_loop.h"
 #include "march.h"
@@ -305,8 +308,11 @@ int main(int argc, char** argv)
     bool kernels_only = false;
     bool raw = false;
     std::string only_kernel, only_program;
+    bool gpu = false;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--threads") && i + 1 < argc)
+        if (!std::strcmp(argv[i], "--gpu"))
+            gpu = true;
+        else if (!std::strcmp(argv[i], "--threads") && i + 1 < argc)
             threads = static_cast<unsigned>(std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
             frames = std::atoi(argv[++i]);
@@ -334,10 +340,18 @@ int main(int argc, char** argv)
             std::fprintf(stderr,
                          "usage: %s [--threads N] [--frames N] [--scalar] [--shared] [--resize] "
                          "[--automatic] [--kernels [--kernel NAME] [--program doda0] [--raw]] "
-                         "[--write DIR [--time S]]\n",
+                         "[--write DIR [--time S]] [--gpu]\n",
                          argv[0]);
             return 2;
         }
+    }
+    if (gpu) {
+#if defined(FRACTALS_BENCH_GPU)
+        return run_gpu_bench(argc, argv, threads, std::min(frames, 3));
+#else
+        std::fprintf(stderr, "--gpu: built without Qt, so without an OpenGL context\n");
+        return 2;
+#endif
     }
 
     if (!write_dir.empty()) {

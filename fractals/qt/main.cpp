@@ -3,6 +3,8 @@
 #include "backends/qt/startup/start_up.h"
 #include "catalog.h"
 #include "fractal_window.h"
+#include "gpu_path.h"
+#include "qt_gl_context.h"
 
 namespace {
 
@@ -33,6 +35,7 @@ int main(int argc, char** argv)
     start.display = {};
     rivaroz::qt::name_application();
     rivaroz::qt::use_spanish_for_qt_texts();
+    const fractals::GpuPathInstallation gpu(fractals::make_qt_gl_context);
     fractals::FractalWindow window(FRACTALS_START_SCENE);
     window.show();
     // A saved picture named on the command line: its view, as if dropped.

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "catalog.h"
+#include "gpu_path.h"
 #include "landscape.h"
 #include "point_cloud.h"
 #include "ray_renderer.h"
@@ -50,6 +51,7 @@ struct Renderer::State {
 
     ThreadPool pool;
     bool simd_allowed = true;
+    bool gpu_allowed = true;
     std::array<std::optional<RayScene>, kSceneCount> ray_scenes;
     std::shared_future<PointCloud> attractor;
     SplatBuffers splat_buffers;
@@ -84,6 +86,10 @@ bool Renderer::render(Scene scene, double seconds, FrameView frame,
         return true;
     case SceneRenderer::kMarched: break;
     }
+    if (s.gpu_allowed) {
+        const std::shared_ptr<GpuPath> gpu = installed_gpu_path();
+        if (gpu && gpu->render(scene, seconds, frame, view)) return true;
+    }
     auto& cached = s.ray_scenes[static_cast<std::size_t>(scene_number(scene))];
     if (!cached) cached = ray_scene(scene);
     const RayScene& seen =
@@ -100,6 +106,11 @@ const Landscape& Renderer::landscape() const
 void Renderer::set_simd_allowed(bool allowed)
 {
     state_->simd_allowed = allowed;
+}
+
+void Renderer::set_gpu_allowed(bool allowed)
+{
+    state_->gpu_allowed = allowed;
 }
 
 unsigned Renderer::threads() const

@@ -34,6 +34,9 @@ public:
 
     // Forces the portable kernels even on a processor with AVX2.
     void set_simd_allowed(bool allowed);
+    // Keeps the marched fractals on the CPU even when the program's GPU
+    // path (installed_gpu_path) is ready to draw them.
+    void set_gpu_allowed(bool allowed);
     unsigned threads() const;
 
 private:

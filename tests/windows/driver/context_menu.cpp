@@ -13,7 +13,12 @@ bool context_menu_shown(HWND window)
     const DWORD thread = GetWindowThreadProcessId(window, nullptr);
     HWND menu = nullptr;
     while ((menu = FindWindowExW(nullptr, menu, L"#32768", nullptr)) != nullptr) {
-        if (GetWindowThreadProcessId(menu, nullptr) == thread && IsWindowVisible(menu)) return true;
+        if (GetWindowThreadProcessId(menu, nullptr) != thread || !IsWindowVisible(menu)) continue;
+        // Shown is not yet taking keys: until the thread is in the menu's
+        // loop, a key goes to the window (any key there is the next fractal).
+        GUITHREADINFO gui{};
+        gui.cbSize = sizeof gui;
+        return GetGUIThreadInfo(thread, &gui) && (gui.flags & GUI_INMENUMODE) != 0;
     }
     return false;
 }

@@ -1,0 +1,151 @@
+#include "gpu_path.h"
+
+#include "gpu_renderer.h"
+#include "program_cache.h"
+
+namespace fractals {
+
+namespace {
+
+std::mutex installed_mutex;
+std::shared_ptr<GpuPath> installed;
+
+}  // namespace
+
+GpuPath::GpuPath(std::unique_ptr<GlContext> context, RendererChoice choice,
+                 std::optional<ProgramCache> cache)
+    : choice_(std::move(choice)),
+      preparing_([this, context = std::move(context), cache = std::move(cache)]() mutable {
+          prepare(std::move(context), std::move(cache));
+      })
+{}
+
+GpuPath::~GpuPath()
+{
+    if (preparing_.joinable()) preparing_.join();
+    std::lock_guard lock(mutex_);
+    renderer_.reset();
+}
+
+void GpuPath::prepare(std::unique_ptr<GlContext> context, std::optional<ProgramCache> cache)
+{
+    try {
+        if (!context->make_current()) throw GpuFailure("el contexto OpenGL no se puede usar");
+        GlFunctions probe;
+        probe.load(*context);
+        const char* name = probe.GetString != nullptr
+                               ? reinterpret_cast<const char*>(probe.GetString(GL_RENDERER))
+                               : nullptr;
+        const std::string renderer = name != nullptr ? name : "";
+        if (choice_.wanted == RendererChoice::Wanted::kAutomatic &&
+            is_software_rasteriser(renderer)) {
+            context->done_current();
+            if (choice_.verbose)
+                say_about_renderer(
+                    "dibuja la CPU: " + renderer +
+                    " es un rasterizador por software (RIVAROZ_RENDERER=gpu lo usa)");
+            std::lock_guard lock(mutex_);
+            renderer_name_ = renderer;
+            settle_locked(State::kUnused);
+            return;
+        }
+        auto made = std::make_unique<GpuRenderer>(std::move(context), ShaderEdit{},
+                                                  cache ? &*cache : nullptr);
+        if (!made->cache_note().empty()) say_about_renderer(made->cache_note());
+        made->release_context();
+        if (choice_.verbose) say_about_renderer("dibuja la GPU: " + made->renderer_name());
+        std::lock_guard lock(mutex_);
+        renderer_name_ = made->renderer_name();
+        cached_ = made->programs_were_cached();
+        renderer_ = std::move(made);
+        settle_locked(State::kReady);
+    } catch (const GpuFailure& failure) {
+        say_about_renderer(std::string(failure.what()) + "; dibuja la CPU");
+        std::lock_guard lock(mutex_);
+        settle_locked(State::kUnused);
+    }
+}
+
+void GpuPath::settle_locked(State state)
+{
+    state_ = state;
+    settled_.notify_all();
+}
+
+bool GpuPath::render(Scene scene, double seconds, FrameView frame, const OrbitView* view)
+{
+    if (!GpuRenderer::draws(scene)) return false;
+    std::lock_guard lock(mutex_);
+    if (state_ != State::kReady) return false;
+    try {
+        renderer_->render(scene, seconds, frame, view);
+        // Another thread (a picture being saved) may draw next.
+        renderer_->release_context();
+        return true;
+    } catch (const GpuFailure& failure) {
+        say_about_renderer(std::string(failure.what()) + "; dibuja la CPU");
+        renderer_.reset();
+        settle_locked(State::kUnused);
+        return false;
+    }
+}
+
+GpuPath::State GpuPath::state() const
+{
+    std::lock_guard lock(mutex_);
+    return state_;
+}
+
+GpuPath::State GpuPath::wait_until_settled()
+{
+    std::unique_lock lock(mutex_);
+    settled_.wait(lock, [&] { return state_ != State::kPreparing; });
+    return state_;
+}
+
+std::string GpuPath::renderer_name() const
+{
+    std::lock_guard lock(mutex_);
+    return renderer_name_;
+}
+
+bool GpuPath::programs_were_cached() const
+{
+    std::lock_guard lock(mutex_);
+    return cached_;
+}
+
+std::shared_ptr<GpuPath> installed_gpu_path()
+{
+    std::lock_guard lock(installed_mutex);
+    return installed;
+}
+
+GpuPathInstallation::GpuPathInstallation(const std::function<GlContextOffer()>& make_context)
+{
+    const RendererChoice choice = renderer_choice_from_environment();
+    if (choice.wanted == RendererChoice::Wanted::kCpu) {
+        if (choice.verbose) say_about_renderer("dibuja la CPU: RIVAROZ_RENDERER=cpu");
+        return;
+    }
+    GlContextOffer offer = make_context();
+    if (!offer.context) {
+        say_about_renderer(offer.failure + "; dibuja la CPU");
+        return;
+    }
+    auto path =
+        std::make_shared<GpuPath>(std::move(offer.context), choice, ProgramCache::in_user_folder());
+    std::lock_guard lock(installed_mutex);
+    installed = std::move(path);
+}
+
+GpuPathInstallation::~GpuPathInstallation()
+{
+    std::shared_ptr<GpuPath> path;
+    {
+        std::lock_guard lock(installed_mutex);
+        path = std::move(installed);
+    }
+}
+
+}  // namespace fractals

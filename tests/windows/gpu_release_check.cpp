@@ -1,0 +1,135 @@
+// The GPU path let go as a Windows fractal program lets it go when its window
+// closes: by the window's thread, once the render thread has ended. Through
+// the real WGL context and the host's Mesa, twice: while the path is still
+// being prepared on its own thread, and after it drew on a render thread.
+// Each time the let-go must end within a bound, leave the context current
+// nowhere here and take the context's hidden window with it (the context was
+// destroyed, on a thread where it was bound or on none).
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "driver/checks.h"
+#include "gpu_path.h"
+#include "hidden_gl_window.h"
+#include "program_cache.h"
+#include "wgl_context.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using rivaroz::wine_test::Checks;
+
+// Its first bind, on the preparing thread, waits until the path is being let
+// go: the let-go then always meets a path still being prepared.
+class HeldContext final : public fractals::GlContext {
+public:
+    HeldContext(std::unique_ptr<fractals::GlContext> context, const std::atomic<bool>& go)
+        : context_(std::move(context)), go_(go)
+    {}
+
+    bool make_current() override
+    {
+        for (int tries = 0; !held_ && !go_ && tries < 6000; ++tries)
+            std::this_thread::sleep_for(10ms);
+        held_ = true;
+        return context_->make_current();
+    }
+    void done_current() override { context_->done_current(); }
+    void* proc_address(const char* name) override { return context_->proc_address(name); }
+
+private:
+    std::unique_ptr<fractals::GlContext> context_;
+    const std::atomic<bool>& go_;
+    bool held_ = false;
+};
+
+long long hidden_windows()
+{
+    long long count = 0;
+    for (HWND window = nullptr;
+         (window = FindWindowExW(nullptr, window, fractals::kHiddenGlWindowClass, nullptr)) !=
+         nullptr;)
+        ++count;
+    return count;
+}
+
+// Lets the path go on this thread, as the window's thread does; false if it
+// takes longer than a driver could need.
+bool let_go_in_time(std::shared_ptr<fractals::GpuPath>& path)
+{
+    auto letting_go = std::async(std::launch::async, [&] { path.reset(); });
+    if (letting_go.wait_for(120s) == std::future_status::ready) return true;
+    std::printf("FAIL the GPU path was not let go within 120 s: a hang\n");
+    std::fflush(stdout);
+    std::_Exit(1);
+}
+
+std::shared_ptr<fractals::GpuPath> forced_path(std::unique_ptr<fractals::GlContext> context)
+{
+    return std::make_shared<fractals::GpuPath>(std::move(context),
+                                               fractals::renderer_choice_from("gpu"), std::nullopt);
+}
+
+void let_go_while_preparing(Checks& checks)
+{
+    checks.section("let go while it is being prepared");
+    fractals::GlContextOffer offer = fractals::make_wgl_context();
+    if (!checks.expect(offer.context != nullptr, "make_wgl_context gives a context", offer.failure))
+        return;
+    std::atomic<bool> go{false};
+    auto path = forced_path(std::make_unique<HeldContext>(std::move(offer.context), go));
+    checks.expect(path->state() == fractals::GpuPath::State::kPreparing,
+                  "the path is being prepared");
+    checks.expect_equal(hidden_windows(), 1, "its context has a hidden window");
+    go = true;
+    let_go_in_time(path);
+    checks.expect_equal(hidden_windows(), 0, "the let-go takes the context and its window");
+    checks.expect(wglGetCurrentContext() == nullptr, "the context is current nowhere here");
+}
+
+void let_go_after_drawing(Checks& checks)
+{
+    checks.section("let go after it drew on a render thread that has ended");
+    fractals::GlContextOffer offer = fractals::make_wgl_context();
+    if (!checks.expect(offer.context != nullptr, "make_wgl_context gives a context", offer.failure))
+        return;
+    auto path = forced_path(std::move(offer.context));
+    if (!checks.expect(path->wait_until_settled() == fractals::GpuPath::State::kReady,
+                       "the GPU gets ready"))
+        return;
+    constexpr int kWidth = 64, kHeight = 48;
+    std::vector<std::uint32_t> pixels(kWidth * kHeight, 0);
+    bool drawn = false;
+    std::thread render([&] {
+        drawn = path->render(fractals::Scene::kBulb, 1.0, {pixels.data(), kWidth, kHeight, kWidth},
+                             nullptr);
+    });
+    render.join();
+    const bool painted =
+        std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p != 0; });
+    checks.expect(drawn && painted, "the render thread draws on the GPU");
+    let_go_in_time(path);
+    checks.expect_equal(hidden_windows(), 0, "the let-go takes the context and its window");
+    checks.expect(wglGetCurrentContext() == nullptr, "the context is current nowhere here");
+}
+
+}  // namespace
+
+int wmain()
+{
+    Checks checks;
+    let_go_while_preparing(checks);
+    let_go_after_drawing(checks);
+    std::printf("%d of %d checks failed\n", checks.failures(), checks.total());
+    return checks.failures() == 0 ? 0 : 1;
+}
