@@ -139,8 +139,12 @@ void print_resize_latency(unsigned threads)
 // frames a second once settled, the size the frames settled on, what a frame
 // of that size costs against the 33.3 ms of a frame at thirty a second, and
 // the cores in use meanwhile (CPU time of the process over the time on the
-// clock). Beside them, the fixed-size figure of the same fractal from the same
-// run: a frame at 640x480.
+// clock). Where the rest of the cores' time goes: the share of the clock the
+// render thread spent drawing and waiting to start the next frame, and the
+// share of its threads' time lost while drawing (a thread out of tiles before
+// the others, or waiting while the render thread works alone). Beside them,
+// the fixed-size figure of the same fractal from the same run: a frame at
+// 640x480.
 void print_automatic_resolution(unsigned threads)
 {
     constexpr double kFrameBudgetMs = 1000.0 / 30.0;
@@ -150,8 +154,9 @@ void print_automatic_resolution(unsigned threads)
         load_average().c_str());
     std::printf(
         "| fractal | ms/frame 640x480 | fps | drawn at | size changes in the last 2 s | settled "
-        "frame / 33.3 ms | cores in use | paused: ms to full size | ms to 4 samples |\n"
-        "|---|---|---|---|---|---|---|---|---|\n");
+        "frame / 33.3 ms | cores in use | ms drawing a frame | clock drawing, waiting | threads "
+        "idle while drawing | paused: ms to full size | ms to 4 samples |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     fractals::Renderer fixed(threads);
     for (const fractals::Scene scene : fractals::all_scenes()) {
         const double fixed_ms = frame_ms(fixed, scene, 640, 480, 5).median;
@@ -164,6 +169,7 @@ void print_automatic_resolution(unsigned threads)
         int changes = 0, width = 0;
         const auto start = Clock::now();
         const double cpu_start = process_cpu_ms();
+        const fractals::FrameLoop::Usage usage_start = loop.usage();
         while (milliseconds_since(start) < 2000.0) {
             loop.with_front_frame([&](const fractals::Frame& frame) {
                 if (width != 0 && frame.width != width) ++changes;
@@ -172,7 +178,18 @@ void print_automatic_resolution(unsigned threads)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         const double cores = (process_cpu_ms() - cpu_start) / milliseconds_since(start);
-        const double fps = (frames.load() - counted_from) / (milliseconds_since(start) / 1000.0);
+        const double wall_ms = milliseconds_since(start);
+        const double fps = (frames.load() - counted_from) / (wall_ms / 1000.0);
+        const fractals::FrameLoop::Usage usage = loop.usage();
+        const auto ms = [](std::chrono::nanoseconds t) {
+            return std::chrono::duration<double, std::milli>(t).count();
+        };
+        const double drawing_ms = ms(usage.drawing - usage_start.drawing);
+        const double waiting_ms = ms(usage.waiting - usage_start.waiting);
+        const double busy_ms = ms(usage.threads_busy - usage_start.threads_busy);
+        const int drawn = std::max(1, usage.frames - usage_start.frames);
+        const double threads_idle =
+            drawing_ms > 0.0 ? 1.0 - busy_ms / (usage.threads * drawing_ms) : 0.0;
         int drawn_width = 0, drawn_height = 0;
         loop.with_front_frame([&](const fractals::Frame& frame) {
             drawn_width = frame.width;
@@ -188,11 +205,14 @@ void print_automatic_resolution(unsigned threads)
             return frame.width == 1920 && frame.samples == 4;
         });
         const double settled_ms = frame_ms(fixed, scene, drawn_width, drawn_height, 5).median;
-        std::printf("| %s | %.1f | %.1f | %dx%d | %d | %.2f%s | %.2f | %.0f | %.0f |\n",
-                    std::string(fractals::scene_info(scene).name).c_str(), fixed_ms, fps,
-                    drawn_width, drawn_height, changes, settled_ms / kFrameBudgetMs,
-                    drawn_width == 1920 && drawn_height == 1080 ? " (full size)" : "", cores,
-                    full_ms, sharp_ms);
+        std::printf(
+            "| %s | %.1f | %.1f | %dx%d | %d | %.2f%s | %.2f | %.1f | %.0f %%, %.0f %% | %.0f %% | "
+            "%.0f | %.0f |\n",
+            std::string(fractals::scene_info(scene).name).c_str(), fixed_ms, fps, drawn_width,
+            drawn_height, changes, settled_ms / kFrameBudgetMs,
+            drawn_width == 1920 && drawn_height == 1080 ? " (full size)" : "", cores,
+            drawing_ms / drawn, 100.0 * drawing_ms / wall_ms, 100.0 * waiting_ms / wall_ms,
+            100.0 * threads_idle, full_ms, sharp_ms);
         std::fflush(stdout);
     }
 }

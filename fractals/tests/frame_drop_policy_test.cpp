@@ -11,7 +11,8 @@ namespace {
 using fractals::FrameDropPolicy;
 using Clock = FrameDropPolicy::Clock;
 
-constexpr double kStaleMs = 112.0;  // as the frame loop has it
+constexpr double kStaleMs =
+    std::chrono::duration<double, std::milli>(FrameDropPolicy::kLate).count();
 
 Clock::time_point at(double ms)
 {
@@ -48,6 +49,14 @@ TEST(FrameDropPolicy, DropsOnlySharpeningOrFarBehindAndNeverTwiceInARow)
     drops.frame_started(at(1001), false);
     drops.frame_ended(true);
     EXPECT_FALSE(drops.camera_moved(at(1100))) << "finished: nothing in progress";
+
+    // A worthless sharpening frame given up does not shield a late one after it.
+    drops.frame_started(at(2000), true);
+    EXPECT_TRUE(drops.camera_moved(at(2001)));
+    drops.frame_ended(false);
+    drops.frame_started(at(2001), false);
+    EXPECT_TRUE(drops.camera_moved(at(2001 + kStaleMs)));
+    drops.frame_ended(false);
 }
 
 struct Drag {
@@ -59,15 +68,17 @@ struct Drag {
 // two seconds, drawn as FrameLoop draws a held picture: a frame answering a
 // new camera costs `cost_ms`; after it, the unchanged picture is sharpened by
 // five frames of two, then four times that cost. The drag starts while the
-// still picture before it is being sharpened at its largest.
-Drag drag(double rate, double cost_ms)
+// still picture before it is being sharpened at its largest. With
+// `hiccup_every`, every so many frames answering the camera one is held up by
+// the machine and takes five times as long.
+Drag drag(double rate, double cost_ms, int hiccup_every = 0)
 {
     const double interval = 1000.0 / rate, length = 2000.0;
     FrameDropPolicy drops = policy();
     Drag result;
     double t = 0.0, last_picture = 0.0;
     double next_move = 0.0;
-    int camera = 0, drawn_camera = 0, sharpened = 2;
+    int camera = 0, drawn_camera = 0, sharpened = 2, answered = 0;
     bool first_frame = true;
     const auto moves_until = [&](double time) {
         while (next_move <= time && next_move < length) {
@@ -91,7 +102,10 @@ Drag drag(double rate, double cost_ms)
             t = next_move;  // a finished still picture: nothing to draw
             continue;
         }
-        const double cost = answers ? cost_ms : cost_ms * (sharpened == 0 ? 2.0 : 4.0);
+        const bool hiccup = answers && hiccup_every > 0 && ++answered % hiccup_every == 0;
+        const double cost = hiccup    ? cost_ms * 5.0
+                            : answers ? cost_ms
+                                      : cost_ms * (sharpened == 0 ? 2.0 : 4.0);
         drops.frame_started(at(started), !answers);
         const double ends = started + cost;
         bool dropped = false;
@@ -127,6 +141,21 @@ TEST(FrameDropPolicy, ADragAtAnyRateShowsAStreamOfPictures)
             const Drag seen = drag(rate, cost);
             SCOPED_TRACE(testing::Message() << rate << " moves/s, frames of " << cost << " ms");
             EXPECT_GE(seen.pictures, 2 * 20) << "at least 20 new pictures a second";
+            EXPECT_LE(seen.longest_gap_ms, 100.0);
+        }
+    }
+}
+
+// Frames of the size the resolution controller picks (under the budget of
+// 33.3 ms) and now and then one held up: dropping that one soon enough lets
+// its successor keep the gap under 100 ms even at sixty moves a second.
+TEST(FrameDropPolicy, AFrameHeldUpIsDroppedInTimeForTheNextToKeepTheGapUnder100Ms)
+{
+    for (const double rate : {60.0, 125.0, 500.0, 1000.0}) {
+        for (const double cost : {10.0, 20.0, 30.0}) {
+            const Drag seen = drag(rate, cost, 7);
+            SCOPED_TRACE(testing::Message() << rate << " moves/s, frames of " << cost << " ms");
+            EXPECT_GE(seen.pictures, 2 * 20);
             EXPECT_LE(seen.longest_gap_ms, 100.0);
         }
     }

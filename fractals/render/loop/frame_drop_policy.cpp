@@ -18,7 +18,7 @@ bool FrameDropPolicy::camera_moved(Clock::time_point now) const
 void FrameDropPolicy::frame_ended(bool finished)
 {
     drawing_ = false;
-    dropped_last_ = !finished;
+    dropped_last_ = !finished && !sharpening_;
 }
 
 }  // namespace fractals

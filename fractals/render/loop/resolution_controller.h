@@ -42,6 +42,8 @@ public:
     void frame_done(double ms);
 
     int level() const { return (fine_level_ + 1) / 2; }
+    // Moving frames are drawn at the window's (capped) size.
+    bool full_size() const { return fine_level_ == 0; }
 
 private:
     double& cost_of_scene();

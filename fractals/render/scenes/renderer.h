@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 
 #include "catalog.h"
@@ -35,6 +36,8 @@ public:
     // Forces the portable kernels even on a processor with AVX2.
     void set_simd_allowed(bool allowed);
     unsigned threads() const;
+    // The time its threads have spent drawing so far, all added up.
+    std::chrono::nanoseconds busy_time() const;
 
 private:
     struct State;
