@@ -144,8 +144,11 @@ void print_resize_latency(unsigned threads)
 // share of its threads' time lost while drawing (a thread out of tiles before
 // the others, or waiting while the render thread works alone). Beside them,
 // the fixed-size figure of the same fractal from the same run: a frame at
-// 640x480.
-void print_automatic_resolution(unsigned threads)
+// 640x480. The last column names the goals a fractal misses: 30 frames a
+// second and, unless the window is drawn in full (then frames are paced to
+// thirty a second and the cores may rest), a settled frame of at least 0.75 of
+// the budget and 1.8 cores in use.
+void print_automatic_resolution(unsigned threads, const std::string& only_program)
 {
     constexpr double kFrameBudgetMs = 1000.0 / 30.0;
     std::printf(
@@ -155,10 +158,11 @@ void print_automatic_resolution(unsigned threads)
     std::printf(
         "| fractal | ms/frame 640x480 | fps | drawn at | size changes in the last 2 s | settled "
         "frame / 33.3 ms | cores in use | ms drawing a frame | clock drawing, waiting | threads "
-        "idle while drawing | paused: ms to full size | ms to 4 samples |\n"
-        "|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+        "idle while drawing | paused: ms to full size | ms to 4 samples | goals missed |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     fractals::Renderer fixed(threads);
     for (const fractals::Scene scene : fractals::all_scenes()) {
+        if (!only_program.empty() && only_program != fractals::scene_info(scene).program) continue;
         const double fixed_ms = frame_ms(fixed, scene, 640, 480, 5).median;
         std::atomic<int> frames{0};
         fractals::FrameLoop loop(
@@ -205,14 +209,18 @@ void print_automatic_resolution(unsigned threads)
             return frame.width == 1920 && frame.samples == 4;
         });
         const double settled_ms = frame_ms(fixed, scene, drawn_width, drawn_height, 5).median;
+        const bool full_size = drawn_width == 1920 && drawn_height == 1080;
+        std::string missed;
+        if (!full_size && settled_ms < 0.75 * kFrameBudgetMs) missed += " budget";
+        if (!full_size && cores < 1.8) missed += " cores";
+        if (fps < 30.0) missed += " fps";
         std::printf(
             "| %s | %.1f | %.1f | %dx%d | %d | %.2f%s | %.2f | %.1f | %.0f %%, %.0f %% | %.0f %% | "
-            "%.0f | %.0f |\n",
+            "%.0f | %.0f | %s |\n",
             std::string(fractals::scene_info(scene).name).c_str(), fixed_ms, fps, drawn_width,
-            drawn_height, changes, settled_ms / kFrameBudgetMs,
-            drawn_width == 1920 && drawn_height == 1080 ? " (full size)" : "", cores,
-            drawing_ms / drawn, 100.0 * drawing_ms / wall_ms, 100.0 * waiting_ms / wall_ms,
-            100.0 * threads_idle, full_ms, sharp_ms);
+            drawn_height, changes, settled_ms / kFrameBudgetMs, full_size ? " (full size)" : "",
+            cores, drawing_ms / drawn, 100.0 * drawing_ms / wall_ms, 100.0 * waiting_ms / wall_ms,
+            100.0 * threads_idle, full_ms, sharp_ms, missed.empty() ? "none" : missed.c_str() + 1);
         std::fflush(stdout);
     }
 }
@@ -351,11 +359,13 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--raw"))
             raw = true;
         else {
-            std::fprintf(stderr,
-                         "usage: %s [--threads N] [--frames N] [--scalar] [--shared] [--resize] "
-                         "[--automatic] [--kernels [--kernel NAME] [--program doda0] [--raw]] "
-                         "[--write DIR [--time S]]\n",
-                         argv[0]);
+            std::fprintf(
+                stderr,
+                "usage: %s [--threads N] [--frames N] [--scalar] [--shared] [--resize] "
+                "[--automatic [--program doda0]] [--kernels [--kernel NAME] [--program doda0] "
+                "[--raw]] "
+                "[--write DIR [--time S]]\n",
+                argv[0]);
             return 2;
         }
     }
@@ -389,7 +399,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (automatic_only) {
-        print_automatic_resolution(threads);
+        print_automatic_resolution(threads, only_program);
         return 0;
     }
     if (kernels_only) {
@@ -461,6 +471,6 @@ int main(int argc, char** argv)
     }
     print_kernel_table(threads, frames, "", "", false);
     print_resize_latency(threads);
-    print_automatic_resolution(threads);
+    print_automatic_resolution(threads, "");
     return 0;
 }
