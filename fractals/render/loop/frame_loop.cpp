@@ -366,6 +366,7 @@ void FrameLoop::run()
         {
             std::unique_lock lock(mutex_);
             const auto waits_from = Clock::now();
+            if (!idle && next_frame > waits_from) ++usage_.paced;
             wake_.wait(lock, [&] { return stopping_ || visible_; });
             wake_.wait_until(lock, std::min(next_frame, let_go_wake_locked()),
                              [&] { return stopping_ || restart_; });

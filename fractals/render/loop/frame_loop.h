@@ -99,10 +99,12 @@ public:
     void with_front_frame(const std::function<void(const Frame&)>& paint);
 
     // What the render thread has done so far, for benchmarks: frames shown,
-    // the time on the clock it spent drawing (dropped frames too) and waiting
-    // with something to draw, and the time its threads spent in jobs.
+    // those whose start waited for the frame rate, the time on the clock it
+    // spent drawing (dropped frames too) and waiting with something to draw,
+    // and the time its threads spent in jobs.
     struct Usage {
         int frames = 0;
+        int paced = 0;
         std::chrono::nanoseconds drawing{0};
         std::chrono::nanoseconds waiting{0};
         std::chrono::nanoseconds threads_busy{0};
