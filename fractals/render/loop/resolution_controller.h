@@ -59,7 +59,7 @@ private:
     int width_ = 0, height_ = 0, scene_ = 0;
     int fine_level_ = 0;
     int frames_since_target_ = 0;
-    int frames_since_change_ = 0;
+    double drawn_ms_since_judged_ = 0.0;
     int quick_frames_ = 0;
     int very_slow_frames_ = 0;
     int unsettled_moves_ = 0;          // jumps left before the hysteresis holds the size
