@@ -34,29 +34,40 @@ TEST(FrameDropPolicy, DropsOnlySharpeningOrFarBehindAndNeverTwiceInARow)
     EXPECT_FALSE(drops.camera_moved(at(1)));
     EXPECT_FALSE(drops.camera_moved(at(kStaleMs - 1)));
     EXPECT_TRUE(drops.camera_moved(at(kStaleMs))) << "far behind the camera";
-    drops.frame_ended(false);
+    drops.frame_ended(false, at(kStaleMs));
 
     // However slow, the frame after a dropped one is finished.
     drops.frame_started(at(kStaleMs), true);
     EXPECT_FALSE(drops.camera_moved(at(kStaleMs + 1)));
     EXPECT_FALSE(drops.camera_moved(at(1000)));
-    drops.frame_ended(true);
+    drops.frame_ended(true, at(1000));
 
     // Sharpening a picture the camera has left is worthless at once.
     drops.frame_started(at(1000), true);
     EXPECT_TRUE(drops.camera_moved(at(1000)));
-    drops.frame_ended(false);
+    drops.frame_ended(false, at(1000));
     drops.frame_started(at(1001), false);
-    drops.frame_ended(true);
+    drops.frame_ended(true, at(1011));
     EXPECT_FALSE(drops.camera_moved(at(1100))) << "finished: nothing in progress";
 
     // A worthless sharpening frame given up does not shield a late one after it.
     drops.frame_started(at(2000), true);
     EXPECT_TRUE(drops.camera_moved(at(2001)));
-    drops.frame_ended(false);
+    drops.frame_ended(false, at(2001));
     drops.frame_started(at(2001), false);
     EXPECT_TRUE(drops.camera_moved(at(2001 + kStaleMs)));
-    drops.frame_ended(false);
+    drops.frame_ended(false, at(2001 + kStaleMs));
+
+    // On a machine where frames lately took 80 ms, one is late only past
+    // 1.6 times that.
+    double t = 3000.0;
+    for (int frame = 0; frame < 5; ++frame, t += 80.0) {
+        drops.frame_started(at(t), false);
+        drops.frame_ended(true, at(t + 80.0));
+    }
+    drops.frame_started(at(t), false);
+    EXPECT_FALSE(drops.camera_moved(at(t + 120.0)));
+    EXPECT_TRUE(drops.camera_moved(at(t + 128.0)));
 }
 
 struct Drag {
@@ -118,7 +129,7 @@ Drag drag(double rate, double cost_ms, int hiccup_every = 0)
                 break;
             }
         }
-        drops.frame_ended(!dropped);
+        drops.frame_ended(!dropped, at(dropped ? t : ends));
         if (dropped) continue;
         t = ends;
         if (!answers) {
@@ -157,6 +168,20 @@ TEST(FrameDropPolicy, AFrameHeldUpIsDroppedInTimeForTheNextToKeepTheGapUnder100M
             SCOPED_TRACE(testing::Message() << rate << " moves/s, frames of " << cost << " ms");
             EXPECT_GE(seen.pictures, 2 * 20);
             EXPECT_LE(seen.longest_gap_ms, 100.0);
+        }
+    }
+}
+
+// A machine too busy to draw any frame within the 50 ms: its frames are
+// finished, not dropped every other one, which would halve the pictures.
+TEST(FrameDropPolicy, AMachineSlowForEveryFrameHasThemAllFinished)
+{
+    for (const double rate : {60.0, 125.0, 500.0, 1000.0}) {
+        for (const double cost : {60.0, 80.0}) {
+            const Drag seen = drag(rate, cost);
+            SCOPED_TRACE(testing::Message() << rate << " moves/s, frames of " << cost << " ms");
+            EXPECT_GE(seen.pictures, static_cast<int>(2000.0 / cost) - 2);
+            EXPECT_LE(seen.longest_gap_ms, 2.0 * cost);
         }
     }
 }

@@ -443,7 +443,7 @@ void FrameLoop::run()
             {
                 std::lock_guard lock(mutex_);
                 usage_.drawing += drawing;
-                drop_policy_.frame_ended(false);
+                drop_policy_.frame_ended(false, Clock::now());
                 same_target =
                     scene_ == picture.scene && width_ == picture.width && height_ == picture.height;
             }
@@ -462,7 +462,7 @@ void FrameLoop::run()
             std::lock_guard lock(mutex_);
             usage_.drawing += drawing;
             ++usage_.frames;
-            drop_policy_.frame_ended(true);
+            drop_policy_.frame_ended(true, Clock::now());
             std::shared_ptr<const Frame> shown = std::move(back);
             std::swap(front_, shown);
             back = std::const_pointer_cast<Frame>(std::move(shown));
