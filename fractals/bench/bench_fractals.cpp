@@ -142,9 +142,16 @@ void print_resize_latency(unsigned threads)
 // frames a second once settled, the size the frames settled on, what a frame
 // of that size costs against the 33.3 ms of a frame at thirty a second, and
 // the cores in use meanwhile (CPU time of the process over the time on the
-// clock). Beside them, the fixed-size figure of the same fractal from the same
-// run: a frame at 640x480.
-void print_automatic_resolution(unsigned threads)
+// clock). Where the rest of the cores' time goes: the share of the clock the
+// render thread spent drawing and waiting to start the next frame, and the
+// share of its threads' time lost while drawing (a thread out of tiles before
+// the others, or waiting while the render thread works alone). Beside them,
+// the fixed-size figure of the same fractal from the same run: a frame at
+// 640x480. The last column names the goals a fractal misses: 30 frames a
+// second and, unless the window is drawn in full (then frames are paced to
+// thirty a second and the cores may rest), a settled frame of at least 0.75 of
+// the budget and 1.8 cores in use.
+void print_automatic_resolution(unsigned threads, const std::string& only_program)
 {
     constexpr double kFrameBudgetMs = 1000.0 / 30.0;
     std::printf(
@@ -153,10 +160,12 @@ void print_automatic_resolution(unsigned threads)
         load_average().c_str());
     std::printf(
         "| fractal | ms/frame 640x480 | fps | drawn at | size changes in the last 2 s | settled "
-        "frame / 33.3 ms | cores in use | paused: ms to full size | ms to 4 samples |\n"
-        "|---|---|---|---|---|---|---|---|---|\n");
+        "frame / 33.3 ms | cores in use | ms drawing a frame | clock drawing, waiting | threads "
+        "idle while drawing | paused: ms to full size | ms to 4 samples | goals missed |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     fractals::Renderer fixed(threads);
     for (const fractals::Scene scene : fractals::all_scenes()) {
+        if (!only_program.empty() && only_program != fractals::scene_info(scene).program) continue;
         const double fixed_ms = frame_ms(fixed, scene, 640, 480, 5).median;
         std::atomic<int> frames{0};
         fractals::FrameLoop loop(
@@ -167,6 +176,7 @@ void print_automatic_resolution(unsigned threads)
         int changes = 0, width = 0;
         const auto start = Clock::now();
         const double cpu_start = process_cpu_ms();
+        const fractals::FrameLoop::Usage usage_start = loop.usage();
         while (milliseconds_since(start) < 2000.0) {
             loop.with_front_frame([&](const fractals::Frame& frame) {
                 if (width != 0 && frame.width != width) ++changes;
@@ -175,7 +185,18 @@ void print_automatic_resolution(unsigned threads)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         const double cores = (process_cpu_ms() - cpu_start) / milliseconds_since(start);
-        const double fps = (frames.load() - counted_from) / (milliseconds_since(start) / 1000.0);
+        const double wall_ms = milliseconds_since(start);
+        const double fps = (frames.load() - counted_from) / (wall_ms / 1000.0);
+        const fractals::FrameLoop::Usage usage = loop.usage();
+        const auto ms = [](std::chrono::nanoseconds t) {
+            return std::chrono::duration<double, std::milli>(t).count();
+        };
+        const double drawing_ms = ms(usage.drawing - usage_start.drawing);
+        const double waiting_ms = ms(usage.waiting - usage_start.waiting);
+        const double busy_ms = ms(usage.threads_busy - usage_start.threads_busy);
+        const int drawn = std::max(1, usage.frames - usage_start.frames);
+        const double threads_idle =
+            drawing_ms > 0.0 ? 1.0 - busy_ms / (usage.threads * drawing_ms) : 0.0;
         int drawn_width = 0, drawn_height = 0;
         loop.with_front_frame([&](const fractals::Frame& frame) {
             drawn_width = frame.width;
@@ -191,11 +212,18 @@ void print_automatic_resolution(unsigned threads)
             return frame.width == 1920 && frame.samples == 4;
         });
         const double settled_ms = frame_ms(fixed, scene, drawn_width, drawn_height, 5).median;
-        std::printf("| %s | %.1f | %.1f | %dx%d | %d | %.2f%s | %.2f | %.0f | %.0f |\n",
-                    std::string(fractals::scene_info(scene).name).c_str(), fixed_ms, fps,
-                    drawn_width, drawn_height, changes, settled_ms / kFrameBudgetMs,
-                    drawn_width == 1920 && drawn_height == 1080 ? " (full size)" : "", cores,
-                    full_ms, sharp_ms);
+        const bool full_size = drawn_width == 1920 && drawn_height == 1080;
+        std::string missed;
+        if (!full_size && settled_ms < 0.75 * kFrameBudgetMs) missed += " budget";
+        if (!full_size && cores < 1.8) missed += " cores";
+        if (fps < 30.0) missed += " fps";
+        std::printf(
+            "| %s | %.1f | %.1f | %dx%d | %d | %.2f%s | %.2f | %.1f | %.0f %%, %.0f %% | %.0f %% | "
+            "%.0f | %.0f | %s |\n",
+            std::string(fractals::scene_info(scene).name).c_str(), fixed_ms, fps, drawn_width,
+            drawn_height, changes, settled_ms / kFrameBudgetMs, full_size ? " (full size)" : "",
+            cores, drawing_ms / drawn, 100.0 * drawing_ms / wall_ms, 100.0 * waiting_ms / wall_ms,
+            100.0 * threads_idle, full_ms, sharp_ms, missed.empty() ? "none" : missed.c_str() + 1);
         std::fflush(stdout);
     }
 }
@@ -339,8 +367,8 @@ int main(int argc, char** argv)
         else {
             std::fprintf(stderr,
                          "usage: %s [--threads N] [--frames N] [--scalar] [--shared] [--resize] "
-                         "[--automatic] [--kernels [--kernel NAME] [--program doda0] [--raw]] "
-                         "[--write DIR [--time S]] [--gpu]\n",
+                         "[--automatic [--program doda0]] [--kernels [--kernel NAME] "
+                         "[--program doda0] [--raw]] [--write DIR [--time S]] [--gpu]\n",
                          argv[0]);
             return 2;
         }
@@ -383,7 +411,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (automatic_only) {
-        print_automatic_resolution(threads);
+        print_automatic_resolution(threads, only_program);
         return 0;
     }
     if (kernels_only) {
@@ -455,6 +483,6 @@ int main(int argc, char** argv)
     }
     print_kernel_table(threads, frames, "", "", false);
     print_resize_latency(threads);
-    print_automatic_resolution(threads);
+    print_automatic_resolution(threads, "");
     return 0;
 }

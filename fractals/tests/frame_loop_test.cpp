@@ -348,6 +348,38 @@ TEST(FrameLoop, KeepsAnimating)
 
 }  // namespace
 
+// Frames drawn smaller than the window fill the frame's time: the next starts
+// as soon as one is shown. A window drawn in full waits for its turn, at
+// thirty frames a second, not drawing the same size over and over for nothing.
+TEST(FrameLoop, OnlyFullSizeFramesWaitForTheFrameRate)
+{
+    std::atomic<int> ready{0};
+    const auto frames_after = [&](int count) {
+        const int until = ready.load() + count;
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (ready.load() < until && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return ready.load() >= until;
+    };
+    // One thread: no processor draws this window in full thirty times a second.
+    fractals::FrameLoop loop(
+        0, [&] { ++ready; }, 1);
+    loop.resize(8000, 6000);
+    ASSERT_TRUE(frames_after(8));
+    bool smaller = false;
+    loop.with_front_frame([&](const fractals::Frame& f) {
+        smaller = f.width < fractals::capped_size(8000, 6000).width;
+    });
+    if (!smaller) GTEST_SKIP() << "drawn in full on this processor";
+    EXPECT_EQ(loop.usage().paced, 0);
+
+    loop.resize(64, 48);
+    ASSERT_TRUE(wait_for_frame(loop, [](const fractals::Frame& f) { return f.width == 64; }));
+    const int paced = loop.usage().paced;
+    ASSERT_TRUE(frames_after(5));
+    EXPECT_GE(loop.usage().paced - paced, 3);
+}
+
 // A window slow to scale and paint its frame: the frame it holds stays whole,
 // and new frames are drawn and handed over meanwhile.
 TEST(FrameLoop, DrawingGoesOnWhileAWindowPaintsAFrame)

@@ -173,9 +173,10 @@ TEST(ResolutionController, ASceneSettlesWithinAFewFramesWhateverItsFirstFrameCos
     }
 }
 
-// The frame loop's view of the controller on a fake clock: frames start no
-// sooner than 30 ms apart and take the scene's cost a pixel, with jitter and
-// a slow drift as other programs come and go.
+// The frame loop's view of the controller on a fake clock: a frame drawn
+// smaller than the window starts as soon as the one before is done, one of the
+// full size no sooner than 30 ms after the one before; frames take the scene's
+// cost a pixel, with jitter and a slow drift as other programs come and go.
 TEST(ResolutionController, FillsTheBudgetFromAboveAndBelowWithoutPumping)
 {
     constexpr double kFrameBudget = 1000.0 / 30.0;
@@ -215,7 +216,7 @@ TEST(ResolutionController, FillsTheBudgetFromAboveAndBelowWithoutPumping)
             renderer.ms_per_pixel = ms_per_pixel * swing;
             const double ms = renderer.frame_ms(controller.frame_size());
             controller.frame_done(ms);
-            clock_ms += std::max(ms, 30.0);
+            clock_ms += controller.full_size() ? std::max(ms, 30.0) : ms;
             if (controller.frame_size() != size) {
                 const FrameSize before = size;
                 size = controller.frame_size();

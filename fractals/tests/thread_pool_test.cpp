@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <set>
+#include <thread>
 #include <vector>
 
 TEST(ThreadPool, EveryItemExactlyOnceAcrossAllThreads)
@@ -30,4 +33,28 @@ TEST(ThreadPool, RunOnAllGivesEachThreadItsIndexOnce)
         pool.run_on_all([&](unsigned thread) { calls[thread].fetch_add(1); });
         for (auto& c : calls) ASSERT_EQ(c.load(), 1);
     }
+}
+
+// The time in jobs covers every thread's share, the calling thread's too:
+// here each thread waits inside the job for all the others to arrive, and the
+// pool's figure holds at least what the threads saw of it.
+TEST(ThreadPool, BusyTimeAddsUpEveryThreadsTimeInJobs)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr unsigned kThreads = 3;
+    fractals::ThreadPool pool(kThreads);
+    const auto before = pool.busy_time();
+    std::atomic<unsigned> arrived{0};
+    std::atomic<std::int64_t> seen_ns{0};
+    pool.run_on_all([&](unsigned) {
+        const auto start = Clock::now();
+        arrived.fetch_add(1);
+        while (arrived.load() < kThreads) std::this_thread::yield();
+        // Long enough that the threads' shares cannot hide in rounding.
+        while (Clock::now() - start < std::chrono::milliseconds(2)) std::this_thread::yield();
+        seen_ns.fetch_add(std::chrono::nanoseconds(Clock::now() - start).count());
+    });
+    const auto busy = pool.busy_time() - before;
+    EXPECT_GE(busy.count(), seen_ns.load());
+    EXPECT_GE(busy, std::chrono::milliseconds(2) * kThreads);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 
 namespace fractals {
@@ -10,12 +11,27 @@ namespace fractals {
 // frame of the camera before is finished, unless it only sharpens a still
 // picture (worthless once the camera has moved, and larger than a frame
 // answering a move) or it has been drawing far longer than a frame should;
-// and never are two frames dropped in a row.
+// and never are two frames dropped in a row for being late.
 class FrameDropPolicy {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit FrameDropPolicy(Clock::duration stale_after) : stale_after_(stale_after) {}
+    // A drag must show a new picture at least every 100 ms. The frame loop
+    // starts a frame as soon as the one before is shown, and the resolution
+    // controller keeps a frame under the 33.3 ms of a frame at thirty a
+    // second; moves come at least every 16.7 ms (sixty a second). A frame held
+    // up this long is dropped at the next move, and the one after it, never
+    // dropped, is shown by 50 + 16.7 + 33.3 ms. Dropping frames only a little
+    // late would throw away work the controller is about to fit anyway.
+    // Late is also measured against what frames answering the camera lately
+    // took: over 1.6 times their median (48 ms for frames of 30 ms, under the
+    // 50). A machine too busy to draw any frame in 50 ms has its frames
+    // finished; dropping every other one would halve the pictures it shows.
+    static constexpr std::chrono::milliseconds kLate{50};
+
+    explicit FrameDropPolicy(Clock::duration stale_after = kLate)
+        : stale_after_(stale_after), late_after_(stale_after)
+    {}
 
     // A frame starts drawing. `sharpening`: it refines a still picture that
     // has already been drawn once since it last changed.
@@ -24,10 +40,15 @@ public:
     // dropped.
     bool camera_moved(Clock::time_point now) const;
     // The frame in progress was finished, or given up (for whatever reason).
-    void frame_ended(bool finished);
+    // A sharpening frame given up leaves the next one free to be dropped:
+    // it was not late, only worthless.
+    void frame_ended(bool finished, Clock::time_point now);
 
 private:
     Clock::duration stale_after_;
+    Clock::duration late_after_;
+    std::array<Clock::duration, 5> recent_{};  // frames answering the camera, newest last
+    int recent_count_ = 0;
     Clock::time_point started_{};
     bool drawing_ = false;
     bool sharpening_ = false;

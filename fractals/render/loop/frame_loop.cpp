@@ -17,16 +17,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Frames start no sooner than this apart: a little over thirty a second.
+// Frames of the window's full size start no sooner than this apart: a little
+// over thirty a second. A frame drawn smaller starts as soon as the one before
+// is shown: the resolution controller sizes it to most of the budget, and time
+// spent waiting for the next thirtieth of a second is time the cores could have
+// spent on a sharper picture.
 constexpr auto kFrameInterval = std::chrono::milliseconds(30);
 // The time of a frame at thirty a second. The resolution controller fills
 // most of it with drawing; showing a frame overlaps drawing the next.
 constexpr double kFrameBudgetMs = 1000.0 / 30.0;
-// A frame still drawing this long after it started is far behind the camera:
-// drawn at a size the resolution controller had not yet stepped down from.
-// Dropping one only a little late would cost more than finishing it.
-constexpr auto kStaleFrame = std::chrono::duration_cast<Clock::duration>(
-    std::chrono::duration<double, std::milli>(4 * kFrameBudgetMs));
+// A frame still drawing this long after it started is far behind the camera
+// (see FrameDropPolicy).
+constexpr auto kStaleFrame = std::chrono::duration_cast<Clock::duration>(FrameDropPolicy::kLate);
 
 // What a frame shows; a still picture is sharpened as long as it stays the same.
 struct Picture {
@@ -345,6 +347,18 @@ void FrameLoop::with_front_frame(const std::function<void(const Frame&)>& paint)
     front.reset();
 }
 
+FrameLoop::Usage FrameLoop::usage() const
+{
+    Usage usage;
+    {
+        std::lock_guard lock(mutex_);
+        usage = usage_;
+    }
+    usage.threads_busy = renderer_.busy_time();
+    usage.threads = renderer_.threads();
+    return usage;
+}
+
 void FrameLoop::set_visible(bool visible)
 {
     {
@@ -367,16 +381,20 @@ void FrameLoop::run()
     bool sharpening_picture = false;
     bool trim_after_frame = false;
     auto next_frame = Clock::now();
+    bool idle = false;  // the last time round had nothing to draw
     for (;;) {
         Picture picture;
-        bool still = false, first_of_still = false, sharpening = false, idle = false;
+        bool still = false, first_of_still = false, sharpening = false;
         Clock::time_point started;
         {
             std::unique_lock lock(mutex_);
+            const auto waits_from = Clock::now();
+            if (!idle && next_frame > waits_from) ++usage_.paced;
             wake_.wait(lock, [&] { return stopping_ || visible_; });
             wake_.wait_until(lock, std::min(next_frame, let_go_wake_locked()),
                              [&] { return stopping_ || restart_; });
             if (stopping_) return;
+            if (!idle) usage_.waiting += Clock::now() - waits_from;
             let_go_if_due_locked();
             restart_ = false;
             abandon_ = false;
@@ -441,13 +459,14 @@ void FrameLoop::run()
         }
         const bool finished = renderer_.render(scene_at(picture.scene), picture.seconds, frame_view,
                                                &abandon_, picture.view ? &*picture.view : nullptr);
-        const double took =
-            std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+        const auto drawing = Clock::now() - started;
+        const double took = std::chrono::duration<double, std::milli>(drawing).count();
         if (!finished) {
             bool same_target = false;
             {
                 std::lock_guard lock(mutex_);
-                drop_policy_.frame_ended(false);
+                usage_.drawing += drawing;
+                drop_policy_.frame_ended(false, Clock::now());
                 same_target =
                     scene_ == picture.scene && width_ == picture.width && height_ == picture.height;
             }
@@ -464,7 +483,9 @@ void FrameLoop::run()
         const int samples = back->samples;
         {
             std::lock_guard lock(mutex_);
-            drop_policy_.frame_ended(true);
+            usage_.drawing += drawing;
+            ++usage_.frames;
+            drop_policy_.frame_ended(true, Clock::now());
             std::shared_ptr<const Frame> shown = std::move(back);
             std::swap(front_, shown);
             back = std::const_pointer_cast<Frame>(std::move(shown));
@@ -494,7 +515,7 @@ void FrameLoop::run()
             trim_after_frame = false;
         }
         // A still picture is sharpened as fast as it can be.
-        next_frame = still ? Clock::now() : started + kFrameInterval;
+        next_frame = still || !resolution.full_size() ? Clock::now() : started + kFrameInterval;
     }
 }
 

@@ -102,6 +102,20 @@ public:
     // that takes its time to scale a frame never holds up the next one.
     void with_front_frame(const std::function<void(const Frame&)>& paint);
 
+    // What the render thread has done so far, for benchmarks: frames shown,
+    // those whose start waited for the frame rate, the time on the clock it
+    // spent drawing (dropped frames too) and waiting with something to draw,
+    // and the time its threads spent in jobs.
+    struct Usage {
+        int frames = 0;
+        int paced = 0;
+        std::chrono::nanoseconds drawing{0};
+        std::chrono::nanoseconds waiting{0};
+        std::chrono::nanoseconds threads_busy{0};
+        unsigned threads = 1;
+    };
+    Usage usage() const;
+
 private:
     // The camera as the user left it, and when: from there the animation
     // carries it on.
@@ -148,6 +162,7 @@ private:
     std::optional<UserCamera> user_camera_;
     Clock::time_point let_go_at_{};  // by timing_.clock, while held
     FrameDropPolicy drop_policy_;
+    Usage usage_;
     Clock::time_point scene_start_;  // by timing_.clock
     std::unique_ptr<FrameLog> log_ = FrameLog::from_environment();
     std::chrono::steady_clock::time_point created_ = std::chrono::steady_clock::now();

@@ -19,9 +19,10 @@ namespace {
 //   below the mark for a step down; a step down lands above B / r = 0.84 B,
 //   above the mark for a step up (0.73 B): jitter of several per cent either
 //   way does not pump.
-// - Once settled, the size is judged once every kFramesBetweenChanges frames
-//   (a second and more: frames come at most once every 30 ms), so it changes
-//   at most that often and chance runs of quick or slow frames count once, unless the cost
+// - Once settled, the size is judged each time the frames since it was last
+//   judged took kJudgeEveryMs to draw (more than a second on the clock, as
+//   frames are drawn one after the other), so it changes at most that often
+//   and chance runs of quick or slow frames count once, unless the cost
 //   plainly changed: two frames in a row over twice the budget (one may
 //   be the thread waiting for a core) or eight over 1.3 B
 //   moves down at once, and kQuickFrames frames in a row under half of it move
@@ -39,7 +40,7 @@ constexpr int kVerySlowFrames = 2;  // one may be a hiccup of the machine
 constexpr double kCostRose = 1.3;
 constexpr double kCostFell = 0.5;
 constexpr int kQuickFrames = 15;
-constexpr int kFramesBetweenChanges = 40;
+constexpr double kJudgeEveryMs = 1100.0;
 constexpr int kUnsettledMoves = 3;
 constexpr int kFewFrames = 8;       // enough to judge a jump by
 constexpr double kUpMargin = 0.97;  // a step up needs clearly quick frames
@@ -114,7 +115,7 @@ void ResolutionController::set_target(int width, int height, int scene)
     const double cost = cost_of_scene();
     fine_level_ = fine_level_for(cost > 0.0 ? cost : kAssumedCostPerPixel, budget_ms_ * kAim);
     frames_since_target_ = 0;
-    frames_since_change_ = 0;
+    drawn_ms_since_judged_ = 0.0;
     quick_frames_ = 0;
     very_slow_frames_ = 0;
     recent_count_ = 0;
@@ -129,7 +130,7 @@ void ResolutionController::change_to(int fine_level, bool settled)
     very_slow_frames_ = 0;
     if (fine_level == fine_level_) return;
     fine_level_ = fine_level;
-    frames_since_change_ = 0;
+    drawn_ms_since_judged_ = 0.0;
     recent_count_ = 0;
 }
 
@@ -149,7 +150,7 @@ double ResolutionController::recent_typical(int frames) const
 void ResolutionController::frame_done(double ms)
 {
     if (++frames_since_target_ == 1) return;
-    ++frames_since_change_;
+    drawn_ms_since_judged_ += ms;
     const std::int64_t pixels = frame_size().pixels();
     const bool measurable = pixels >= kLeastPixelsToMeasure;
     const auto cost_of = [&](double frame_ms) { return frame_ms / static_cast<double>(pixels); };
@@ -201,8 +202,9 @@ void ResolutionController::frame_done(double ms)
             change_to(std::min(fine_level_ - 1, predicted(lately)), false);
         else
             unsettled_moves_ = 0;
-    } else if (frames_since_change_ % kFramesBetweenChanges == 0 &&
+    } else if (drawn_ms_since_judged_ >= kJudgeEveryMs &&
                recent_count_ == static_cast<int>(recent_.size())) {
+        drawn_ms_since_judged_ = 0.0;
         const double typical = recent_typical(recent_count_);
         if (too_slow(typical))
             change_to(fine_level_ + 1, true);

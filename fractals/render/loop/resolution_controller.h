@@ -42,6 +42,8 @@ public:
     void frame_done(double ms);
 
     int level() const { return (fine_level_ + 1) / 2; }
+    // Moving frames are drawn at the window's (capped) size.
+    bool full_size() const { return fine_level_ == 0; }
 
 private:
     double& cost_of_scene();
@@ -57,7 +59,7 @@ private:
     int width_ = 0, height_ = 0, scene_ = 0;
     int fine_level_ = 0;
     int frames_since_target_ = 0;
-    int frames_since_change_ = 0;
+    double drawn_ms_since_judged_ = 0.0;
     int quick_frames_ = 0;
     int very_slow_frames_ = 0;
     int unsettled_moves_ = 0;          // jumps left before the hysteresis holds the size

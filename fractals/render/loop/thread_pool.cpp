@@ -48,9 +48,12 @@ void ThreadPool::worker_loop(unsigned index, int priority)
             set_this_thread_priority(job_priority);
             priority = job_priority;
         }
+        const auto started = std::chrono::steady_clock::now();
         (*job)(index);
+        const auto took = std::chrono::steady_clock::now() - started;
         {
             std::lock_guard lock(mutex_);
+            busy_ += took;
             --running_;
         }
         done_.notify_one();
@@ -67,9 +70,18 @@ void ThreadPool::run_on_all(const std::function<void(unsigned)>& job)
         ++generation_;
     }
     start_.notify_all();
+    const auto started = std::chrono::steady_clock::now();
     job(0);
+    const auto took = std::chrono::steady_clock::now() - started;
     std::unique_lock lock(mutex_);
+    busy_ += took;
     done_.wait(lock, [&] { return running_ == 0; });
+}
+
+std::chrono::nanoseconds ThreadPool::busy_time() const
+{
+    std::lock_guard lock(mutex_);
+    return busy_;
 }
 
 void ThreadPool::parallel_for(int count, const std::function<void(int, unsigned)>& body)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -29,11 +30,15 @@ public:
     // out one at a time so that uneven items balance across threads.
     void parallel_for(int count, const std::function<void(int, unsigned)>& body);
 
+    // Time the threads have spent in jobs so far, all added up: beside the
+    // time on the clock it tells how much of it the threads sat idle.
+    std::chrono::nanoseconds busy_time() const;
+
 private:
     void worker_loop(unsigned index, int priority);
 
     std::vector<std::thread> workers_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable start_;
     std::condition_variable done_;
     const std::function<void(unsigned)>* job_ = nullptr;
@@ -41,6 +46,7 @@ private:
     std::uint64_t generation_ = 0;
     unsigned running_ = 0;
     bool stopping_ = false;
+    std::chrono::nanoseconds busy_{0};
 };
 
 }  // namespace fractals

@@ -118,15 +118,18 @@ void add_halo(FrameView frame, int coverage_top, int coverage_rows, RayFrameBuff
     std::vector<float>& coverage = buffers.coverage;
     std::vector<float>& scratch = buffers.scratch;
     fit_scratch(scratch, coverage.size());
-    const int bands = static_cast<int>(pool.size()) * 2;
+    // Narrow bands of columns, many more than threads: a thread held up by
+    // another program leaves little for the others to wait on.
+    constexpr int kBandColumns = 64;
+    const int bands = (w + kBandColumns - 1) / kBandColumns;
     for (int pass = 0; pass < 2; ++pass) {
         pool.parallel_for(h, [&](int y, unsigned) {
             const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * w;
             blur_row(coverage.data() + row, scratch.data() + row, w, radius);
         });
         pool.parallel_for(bands, [&](int band, unsigned) {
-            blur_columns(scratch.data(), coverage.data(), w, h, w * band / bands,
-                         w * (band + 1) / bands, radius);
+            blur_columns(scratch.data(), coverage.data(), w, h, band * kBandColumns,
+                         std::min(w, (band + 1) * kBandColumns), radius);
         });
     }
     pool.parallel_for(frame.height, [&](int y, unsigned) {

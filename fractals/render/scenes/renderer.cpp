@@ -118,4 +118,9 @@ unsigned Renderer::threads() const
     return state_->pool.size();
 }
 
+std::chrono::nanoseconds Renderer::busy_time() const
+{
+    return state_->pool.busy_time();
+}
+
 }  // namespace fractals

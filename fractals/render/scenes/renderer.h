@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 
 #include "catalog.h"
@@ -38,6 +39,8 @@ public:
     // path (installed_gpu_path) is ready to draw them.
     void set_gpu_allowed(bool allowed);
     unsigned threads() const;
+    // The time its threads have spent drawing so far, all added up.
+    std::chrono::nanoseconds busy_time() const;
 
 private:
     struct State;
