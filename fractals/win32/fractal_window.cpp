@@ -8,8 +8,10 @@
 
 #include "frame_painting.h"
 #include "picture_file.h"
+#include "popup_menu.h"
 #include "save_dialog.h"
 #include "window_class.h"
+#include "window_state.h"
 
 namespace fractals {
 
@@ -22,20 +24,6 @@ constexpr UINT kCoverCheckMs = 500;
 // From the saver thread: the share done in percent (wparam), and the end.
 constexpr UINT kSaveProgress = WM_APP + 1;
 constexpr UINT kSaveDone = WM_APP + 2;
-
-bool is_modifier(WPARAM key)
-{
-    switch (key) {
-    case VK_SHIFT:
-    case VK_CONTROL:
-    case VK_MENU:
-    case VK_LWIN:
-    case VK_RWIN:
-    case VK_CAPITAL:
-    case VK_NUMLOCK: return true;
-    default: return false;
-    }
-}
 
 }  // namespace
 
@@ -114,11 +102,7 @@ LRESULT FractalWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_CLOSE:
         if (controller_->may_close()) DestroyWindow(window_);
         return 0;
-    case WM_KEYDOWN:
-        // Bit 30 of the flags: the key was down already.
-        controller_->key_pressed(
-            {wparam == VK_ESCAPE, is_modifier(wparam), (lparam & (1 << 30)) != 0});
-        return 0;
+    case WM_KEYDOWN: controller_->key_pressed(key_press(wparam, lparam)); return 0;
     case WM_TIMER:
         if (wparam == kTitleTimer) controller_->title_timer_elapsed();
         if (wparam == kCoverCheckTimer) update_visibility(IsWindowVisible(window_) != FALSE);
@@ -195,25 +179,9 @@ void FractalWindow::set_title(const std::string& title)
 
 void FractalWindow::show_menu(const std::vector<MenuItem>& items, double x, double y)
 {
-    HMENU menu = CreatePopupMenu();
-    if (menu == nullptr) return;
-    // Each item's command is its place in the list, from 1.
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const MenuItem& item = items[i];
-        if (item.separator) {
-            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-            continue;
-        }
-        AppendMenuW(menu,
-                    MF_STRING | (item.checked ? MF_CHECKED : 0) | (item.enabled ? 0 : MF_GRAYED),
-                    i + 1, from_utf8(item.text).c_str());
-    }
-    POINT at{static_cast<LONG>(x), static_cast<LONG>(y)};
-    ClientToScreen(window_, &at);
-    const auto command = static_cast<std::size_t>(
-        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
-    DestroyMenu(menu);
-    if (command >= 1 && command <= items.size()) controller_->choose(items[command - 1].command);
+    const std::optional<MenuCommand> chosen =
+        track_popup_menu(window_, items, {static_cast<LONG>(x), static_cast<LONG>(y)});
+    if (chosen) controller_->choose(*chosen);
 }
 
 void FractalWindow::toggle_full_screen()
@@ -229,13 +197,6 @@ void FractalWindow::start_title_timer(int ms)
 void FractalWindow::stop_title_timer()
 {
     KillTimer(window_, kTitleTimer);
-}
-
-LocalTime FractalWindow::local_time() const
-{
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
 }
 
 std::optional<ChosenPicture> FractalWindow::ask_where_to_save(const SaveOffer& offer)
@@ -271,16 +232,7 @@ void FractalWindow::post_save_done()
 
 void FractalWindow::update_visibility(bool shown)
 {
-    if (window_ == nullptr) return;
-    // Windows tells of a minimised or hidden window, and where it is; that
-    // other windows cover it only as an empty clip box, on a desktop that
-    // does not composite (a compositing one keeps every window whole).
-    HDC dc = GetDC(window_);
-    RECT box{};
-    const bool covered = dc != nullptr && GetClipBox(dc, &box) == NULLREGION;
-    if (dc != nullptr) ReleaseDC(window_, dc);
-    controller_->set_visible(shown && !IsIconic(window_) && !covered &&
-                             MonitorFromWindow(window_, MONITOR_DEFAULTTONULL) != nullptr);
+    if (window_ != nullptr) controller_->set_visible(window_seen(window_, shown));
 }
 
 }  // namespace fractals

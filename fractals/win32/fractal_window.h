@@ -7,6 +7,7 @@
 
 #include "explorer_controller.h"
 #include "full_screen.h"
+#include "window_state.h"
 
 namespace fractals {
 
@@ -37,7 +38,7 @@ private:
     void close_now() override { DestroyWindow(window_); }
     void start_title_timer(int ms) override;
     void stop_title_timer() override;
-    LocalTime local_time() const override;
+    LocalTime local_time() const override { return local_time_now(); }
     std::optional<ChosenPicture> ask_where_to_save(const SaveOffer& offer) override;
     std::variant<std::unique_ptr<PictureTarget>, std::string> open_picture_file(
         const std::string& path, PictureFormat format, const PictureTexts& texts) override;
