@@ -21,9 +21,8 @@ constexpr UINT_PTR kTitleTimer = 2;
 // Windows tells no window that others cover it: it is asked now and then.
 constexpr UINT_PTR kCoverCheckTimer = 3;
 constexpr UINT kCoverCheckMs = 500;
-// From the saver thread: the share done in percent (wparam), and the end.
-constexpr UINT kSaveProgress = WM_APP + 1;
-constexpr UINT kSaveDone = WM_APP + 2;
+// From another thread: a task to run here (lparam, a std::function made with new).
+constexpr UINT kRunTask = WM_APP + 1;
 
 }  // namespace
 
@@ -107,8 +106,12 @@ LRESULT FractalWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
         if (wparam == kTitleTimer) controller_->title_timer_elapsed();
         if (wparam == kCoverCheckTimer) update_visibility(IsWindowVisible(window_) != FALSE);
         return 0;
-    case kSaveProgress: controller_->save_progress(static_cast<int>(wparam)); return 0;
-    case kSaveDone: controller_->save_done(); return 0;
+    case kRunTask: {
+        const std::unique_ptr<std::function<void()>> task(
+            reinterpret_cast<std::function<void()>*>(lparam));
+        (*task)();
+        return 0;
+    }
     case WM_DESTROY:
         controller_->stop();
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
@@ -220,14 +223,10 @@ LeaveAnswer FractalWindow::ask_leave_while_saving(const std::string& title)
     return fractals::ask_leave_while_saving(window_, title);
 }
 
-void FractalWindow::post_save_progress(int percent)
+void FractalWindow::post(std::function<void()> task)
 {
-    PostMessageW(window_, kSaveProgress, static_cast<WPARAM>(percent), 0);
-}
-
-void FractalWindow::post_save_done()
-{
-    PostMessageW(window_, kSaveDone, 0, 0);
+    auto* posted = new std::function<void()>(std::move(task));
+    if (!PostMessageW(window_, kRunTask, 0, reinterpret_cast<LPARAM>(posted))) delete posted;
 }
 
 void FractalWindow::update_visibility(bool shown)

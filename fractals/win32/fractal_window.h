@@ -44,8 +44,7 @@ private:
         const std::string& path, PictureFormat format, const PictureTexts& texts) override;
     void show_warning(const std::string& title, const std::string& text) override;
     LeaveAnswer ask_leave_while_saving(const std::string& title) override;
-    void post_save_progress(int percent) override;
-    void post_save_done() override;
+    void post(std::function<void()> task) override;
 
     HWND window_ = nullptr;
     std::unique_ptr<ExplorerController> controller_;
