@@ -17,16 +17,6 @@ using namespace std::chrono_literals;
 using fractals::testing::ExplorerGesture;
 using fractals::testing::kExplorerStartScene;
 
-INPUT key_input(WORD key, bool up)
-{
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    return input;
-}
-
 // Keys sent in one go: Wine takes back the state of a key only sent as input
 // whenever the X server tells of other input, which could come in between.
 void send_keys(std::initializer_list<INPUT> keys)
