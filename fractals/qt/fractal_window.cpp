@@ -202,16 +202,10 @@ LeaveAnswer FractalWindow::ask_leave_while_saving(const std::string&)
     return fractals::ask_leave_while_saving(this);
 }
 
-void FractalWindow::post_save_progress(int percent)
+void FractalWindow::post(std::function<void()> task)
 {
-    QMetaObject::invokeMethod(
-        this, [this, percent] { controller_->save_progress(percent); }, Qt::QueuedConnection);
-}
-
-void FractalWindow::post_save_done()
-{
-    QMetaObject::invokeMethod(
-        this, [this] { controller_->save_done(); }, Qt::QueuedConnection);
+    // A call still queued when the window goes is dropped with it.
+    QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
 }
 
 std::optional<std::string> FractalWindow::ask_which_view_to_open()

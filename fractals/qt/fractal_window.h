@@ -69,8 +69,7 @@ private:
         const std::string& path, PictureFormat format, const PictureTexts& texts) override;
     void show_warning(const std::string& title, const std::string& text) override;
     LeaveAnswer ask_leave_while_saving(const std::string& title) override;
-    void post_save_progress(int percent) override;
-    void post_save_done() override;
+    void post(std::function<void()> task) override;
     std::optional<std::string> ask_which_view_to_open() override;
     std::optional<std::string> put_picture_on_clipboard(const std::vector<std::uint32_t>& pixels,
                                                         int width, int height) override;

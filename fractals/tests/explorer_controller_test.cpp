@@ -61,8 +61,7 @@ public:
     {
         return fractals::LeaveAnswer::kStay;
     }
-    void post_save_progress(int) override {}
-    void post_save_done() override {}
+    void post(std::function<void()>) override {}
 
     ExplorerController* controller = nullptr;
     std::string title;

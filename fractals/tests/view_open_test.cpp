@@ -53,8 +53,7 @@ public:
     {
         return fractals::LeaveAnswer::kStay;
     }
-    void post_save_progress(int) override {}
-    void post_save_done() override {}
+    void post(std::function<void()>) override {}
     std::optional<std::string> ask_which_view_to_open() override
     {
         ++open_dialogs;

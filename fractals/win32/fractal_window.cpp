@@ -10,8 +10,10 @@
 #include "frame_painting.h"
 #include "open_dialog.h"
 #include "picture_file.h"
+#include "popup_menu.h"
 #include "save_dialog.h"
 #include "window_class.h"
+#include "window_state.h"
 
 namespace fractals {
 
@@ -21,23 +23,8 @@ constexpr UINT_PTR kTitleTimer = 2;
 // Windows tells no window that others cover it: it is asked now and then.
 constexpr UINT_PTR kCoverCheckTimer = 3;
 constexpr UINT kCoverCheckMs = 500;
-// From the saver thread: the share done in percent (wparam), and the end.
-constexpr UINT kSaveProgress = WM_APP + 1;
-constexpr UINT kSaveDone = WM_APP + 2;
-
-bool is_modifier(WPARAM key)
-{
-    switch (key) {
-    case VK_SHIFT:
-    case VK_CONTROL:
-    case VK_MENU:
-    case VK_LWIN:
-    case VK_RWIN:
-    case VK_CAPITAL:
-    case VK_NUMLOCK: return true;
-    default: return false;
-    }
-}
+// From another thread: a task to run here (lparam, a std::function made with new).
+constexpr UINT kRunTask = WM_APP + 1;
 
 }  // namespace
 
@@ -118,14 +105,7 @@ LRESULT FractalWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_CLOSE:
         if (controller_->may_close()) DestroyWindow(window_);
         return 0;
-    case WM_KEYDOWN:
-        // Bit 30 of the flags: the key was down already.
-        controller_->key_pressed({wparam == VK_ESCAPE, is_modifier(wparam),
-                                  (lparam & (1 << 30)) != 0, GetKeyState(VK_CONTROL) < 0,
-                                  wparam >= 'A' && wparam <= 'Z'
-                                      ? static_cast<char>('a' + (wparam - 'A'))
-                                      : '\0'});
-        return 0;
+    case WM_KEYDOWN: controller_->key_pressed(key_press(wparam, lparam)); return 0;
     case WM_DROPFILES:
         if (const auto path = dropped_file(reinterpret_cast<HDROP>(wparam)))
             controller_->open_view(*path);
@@ -134,8 +114,12 @@ LRESULT FractalWindow::handle(UINT message, WPARAM wparam, LPARAM lparam)
         if (wparam == kTitleTimer) controller_->title_timer_elapsed();
         if (wparam == kCoverCheckTimer) update_visibility(IsWindowVisible(window_) != FALSE);
         return 0;
-    case kSaveProgress: controller_->save_progress(static_cast<int>(wparam)); return 0;
-    case kSaveDone: controller_->save_done(); return 0;
+    case kRunTask: {
+        const std::unique_ptr<std::function<void()>> task(
+            reinterpret_cast<std::function<void()>*>(lparam));
+        (*task)();
+        return 0;
+    }
     case WM_DESTROY:
         controller_->stop();
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
@@ -206,25 +190,9 @@ void FractalWindow::set_title(const std::string& title)
 
 void FractalWindow::show_menu(const std::vector<MenuItem>& items, double x, double y)
 {
-    HMENU menu = CreatePopupMenu();
-    if (menu == nullptr) return;
-    // Each item's command is its place in the list, from 1.
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const MenuItem& item = items[i];
-        if (item.separator) {
-            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-            continue;
-        }
-        AppendMenuW(menu,
-                    MF_STRING | (item.checked ? MF_CHECKED : 0) | (item.enabled ? 0 : MF_GRAYED),
-                    i + 1, from_utf8(item.text).c_str());
-    }
-    POINT at{static_cast<LONG>(x), static_cast<LONG>(y)};
-    ClientToScreen(window_, &at);
-    const auto command = static_cast<std::size_t>(
-        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
-    DestroyMenu(menu);
-    if (command >= 1 && command <= items.size()) controller_->choose(items[command - 1].command);
+    const std::optional<MenuCommand> chosen =
+        track_popup_menu(window_, items, {static_cast<LONG>(x), static_cast<LONG>(y)});
+    if (chosen) controller_->choose(*chosen);
 }
 
 void FractalWindow::toggle_full_screen()
@@ -240,13 +208,6 @@ void FractalWindow::start_title_timer(int ms)
 void FractalWindow::stop_title_timer()
 {
     KillTimer(window_, kTitleTimer);
-}
-
-LocalTime FractalWindow::local_time() const
-{
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
 }
 
 std::optional<ChosenPicture> FractalWindow::ask_where_to_save(const SaveOffer& offer)
@@ -270,14 +231,10 @@ LeaveAnswer FractalWindow::ask_leave_while_saving(const std::string& title)
     return fractals::ask_leave_while_saving(window_, title);
 }
 
-void FractalWindow::post_save_progress(int percent)
+void FractalWindow::post(std::function<void()> task)
 {
-    PostMessageW(window_, kSaveProgress, static_cast<WPARAM>(percent), 0);
-}
-
-void FractalWindow::post_save_done()
-{
-    PostMessageW(window_, kSaveDone, 0, 0);
+    auto* posted = new std::function<void()>(std::move(task));
+    if (!PostMessageW(window_, kRunTask, 0, reinterpret_cast<LPARAM>(posted))) delete posted;
 }
 
 std::optional<std::string> FractalWindow::ask_which_view_to_open()
@@ -293,16 +250,7 @@ std::optional<std::string> FractalWindow::put_picture_on_clipboard(
 
 void FractalWindow::update_visibility(bool shown)
 {
-    if (window_ == nullptr) return;
-    // Windows tells of a minimised or hidden window, and where it is; that
-    // other windows cover it only as an empty clip box, on a desktop that
-    // does not composite (a compositing one keeps every window whole).
-    HDC dc = GetDC(window_);
-    RECT box{};
-    const bool covered = dc != nullptr && GetClipBox(dc, &box) == NULLREGION;
-    if (dc != nullptr) ReleaseDC(window_, dc);
-    controller_->set_visible(shown && !IsIconic(window_) && !covered &&
-                             MonitorFromWindow(window_, MONITOR_DEFAULTTONULL) != nullptr);
+    if (window_ != nullptr) controller_->set_visible(window_seen(window_, shown));
 }
 
 }  // namespace fractals

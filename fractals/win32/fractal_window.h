@@ -7,6 +7,7 @@
 
 #include "explorer_controller.h"
 #include "full_screen.h"
+#include "window_state.h"
 
 namespace fractals {
 
@@ -40,14 +41,13 @@ private:
     void close_now() override { DestroyWindow(window_); }
     void start_title_timer(int ms) override;
     void stop_title_timer() override;
-    LocalTime local_time() const override;
+    LocalTime local_time() const override { return local_time_now(); }
     std::optional<ChosenPicture> ask_where_to_save(const SaveOffer& offer) override;
     std::variant<std::unique_ptr<PictureTarget>, std::string> open_picture_file(
         const std::string& path, PictureFormat format, const PictureTexts& texts) override;
     void show_warning(const std::string& title, const std::string& text) override;
     LeaveAnswer ask_leave_while_saving(const std::string& title) override;
-    void post_save_progress(int percent) override;
-    void post_save_done() override;
+    void post(std::function<void()> task) override;
     std::optional<std::string> ask_which_view_to_open() override;
     std::optional<std::string> put_picture_on_clipboard(const std::vector<std::uint32_t>& pixels,
                                                         int width, int height) override;

@@ -2,10 +2,12 @@
 // pauses the picture, a left drag turns it, the wheel zooms, and the picture
 // stays paused when the camera is let go; a double click fills the monitor
 // and another puts the window back; "Continuar" sets it moving, Esc ends it.
+// Then the explorer's table of gestures (explorer_cases.h), each made on a
+// fresh Fractal Kortiva and judged by the table's own rules.
 // The program logs its frames (RIVAROZ_FRAME_LOG): the checks wait for the
 // still picture it logs as finished, not for two equal looks.
 //
-//   fractal_explorer_check <doda0.exe> [folder]
+//   fractal_explorer_check <doda0.exe> <doda6.exe> [folder]
 // The pictures compared are written to the folder as BMPs when one is given.
 #include <windows.h>
 
@@ -16,17 +18,31 @@
 #include "driver/checks.h"
 #include "driver/context_menu.h"
 #include "driver/desktop.h"
+#include "driver/explorer_gestures.h"
 #include "driver/frame_log.h"
 #include "driver/launcher_process.h"
 #include "driver/mouse_input.h"
 #include "driver/screen_picture.h"
 #include "driver/text.h"
 #include "driver/user_input.h"
+#include "catalog.h"
+#include "explorer_judge.h"
 
 namespace {
 
 using namespace rivaroz::wine_test;
 using namespace std::chrono_literals;
+using fractals::next_scene;
+using fractals::scene_info;
+using fractals::testing::effect_failures;
+using fractals::testing::effect_name;
+using fractals::testing::ExplorerCase;
+using fractals::testing::ExplorerEffect;
+using fractals::testing::ExplorerObserved;
+using fractals::testing::kExplorerCases;
+using fractals::testing::LoggedFrame;
+using fractals::testing::observe_frame;
+using fractals::testing::read_frame_line;
 
 // A change of the picture is a change of this many pixels at least; the
 // wheel and a drag move most of the picture.
@@ -45,7 +61,7 @@ constexpr auto kLetGo = 1000ms;
 
 class Explorer {
 public:
-    Explorer(HWND window, std::wstring folder, const FrameLog& frames)
+    Explorer(HWND window, std::wstring folder, FrameLog& frames)
         : window_(window), folder_(std::move(folder)), frames_(frames)
     {}
 
@@ -113,13 +129,21 @@ public:
 private:
     HWND window_;
     std::wstring folder_;
-    const FrameLog& frames_;
+    FrameLog& frames_;
     std::size_t mark_ = 0;
 };
 
 bool same_rect(const RECT& a, const RECT& b)
 {
     return EqualRect(&a, &b) != FALSE;
+}
+
+RECT monitor_of(HWND window)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor.rcMonitor;
 }
 
 std::string describe(const RECT& rect)
@@ -217,10 +241,7 @@ void check_full_screen(Checks& checks, Explorer& explorer, const ScreenPicture& 
     const HWND window = explorer.window();
     const RECT former = window_rect(window);
     const RECT former_client = client_on_screen(window);
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& screen = monitor.rcMonitor;
+    const RECT screen = monitor_of(window);
     explorer.mark_frames();
     double_click_at(explorer.centre());
     const bool filled = wait_until([&] { return same_rect(window_rect(window), screen); }, 5s);
@@ -270,11 +291,97 @@ std::string shown_instead(const LauncherProcess& program)
     return windows;
 }
 
-int run(const std::wstring& program, const std::wstring& folder)
+// Whether what `effect`, made on scene `from`, shows is there yet; a
+// gesture with no effect has had a frame of that scene drawn after it.
+bool settled(ExplorerEffect effect, int from, const LauncherProcess& fractal, HWND window,
+             FrameLog& frames, std::size_t mark)
+{
+    const auto showing = [&](int scene) {
+        return utf8(text_of(window)) == scene_info(scene).title &&
+               frames.last_frame().find(" scene " + std::to_string(scene) + " ") !=
+                   std::string::npos;
+    };
+    switch (effect) {
+    case ExplorerEffect::kNextFractal: return showing(next_scene(from));
+    case ExplorerEffect::kCloses: return !fractal.running();
+    case ExplorerEffect::kFullScreen: return same_rect(window_rect(window), monitor_of(window));
+    case ExplorerEffect::kMenuOpens: return context_menu_shown(window);
+    case ExplorerEffect::kOrbits:
+    case ExplorerEffect::kPans:
+    case ExplorerEffect::kZooms:
+    case ExplorerEffect::kPauses:
+        return frames.logged_since(mark, "still") || frames.logged_since(mark, "finished");
+    default: return frames.mark() > mark && showing(from);
+    }
+}
+
+// One case of the table on a fresh program: empty when the gesture had its
+// effect and nothing else, otherwise what differed.
+std::string try_case(const ExplorerCase& c, const std::wstring& program)
+{
+    FrameLog frames(L"fractal_explorer_cases.log");
+    LauncherProcess fractal(program);
+    HWND window = nullptr;
+    const bool shown = wait_until(
+        [&] {
+            window = fractal.window(L"Fractal Kortiva");
+            return window != nullptr && IsWindowVisible(window) && GetForegroundWindow() == window;
+        },
+        20s);
+    if (!shown || !wait_until([&] { return frames.count_since(0, "moving") >= 2; }, kSettleTimeout))
+        return "no moving picture of Fractal Kortiva in front";
+    const std::size_t mark = frames.mark();
+    const int from = make_gesture(c.gesture, window, frames);
+    if (from < 0) return "the gesture could not be made";
+    wait_until([&] { return settled(c.effect, from, fractal, window, frames, mark); }, 30s);
+
+    ExplorerObserved seen;
+    const std::optional<LoggedFrame> last = read_frame_line(frames.last_frame());
+    if (!last) return "no frame logged";
+    observe_frame(*last, seen);
+    seen.closed = !fractal.running();
+    if (!seen.closed) {
+        seen.title = utf8(text_of(window));
+        seen.full_screen = same_rect(window_rect(window), monitor_of(window));
+        seen.menu_shown = context_menu_shown(window);
+        if (seen.menu_shown) press_key(VK_ESCAPE);
+    }
+    std::string failures;
+    for (const std::string& failure : effect_failures(c.effect, seen, from))
+        failures += failure + "; ";
+    return failures.empty() ? failures : failures + frames.last_frame();
+}
+
+void check_explorer_table(Checks& checks, const std::wstring& program)
+{
+    checks.section("the explorer's table of gestures, each on a fresh Fractal Kortiva");
+    // A camera taken by a gesture stays held until the case is judged.
+    SetEnvironmentVariableW(L"RIVAROZ_LET_GO_MS", L"600000");
+    // Wine takes back a key sent as input when the X server tells of other
+    // input, and now and then a key of a menu goes astray: a case is made
+    // again on a fresh program before it counts as failed. A rule broken
+    // fails every time.
+    constexpr int kAttempts = 3;
+    for (const ExplorerCase& c : kExplorerCases) {
+        std::string failures;
+        int attempt = 1;
+        for (; attempt <= kAttempts; ++attempt) {
+            const std::string failed = try_case(c, program);
+            if (failed.empty()) break;
+            failures += "attempt " + std::to_string(attempt) + ": " + failed + "\n     ";
+        }
+        if (attempt > 1 && attempt <= kAttempts)
+            std::printf("     made again after %s", failures.c_str());
+        checks.expect(attempt <= kAttempts,
+                      std::string(c.what) + ": " + std::string(effect_name(c.effect)), failures);
+    }
+}
+
+int run(const std::wstring& program, const std::wstring& kortiva, const std::wstring& folder)
 {
     Checks checks;
     checks.section("a fractal program driven with the mouse");
-    const FrameLog frames(L"fractal_explorer_frames.log");
+    FrameLog frames(L"fractal_explorer_frames.log");
     SetEnvironmentVariableW(L"RIVAROZ_LET_GO_MS",
                             std::to_wstring(std::chrono::milliseconds(kLetGo).count()).c_str());
     LauncherProcess fractal(program);
@@ -304,6 +411,8 @@ int run(const std::wstring& program, const std::wstring& folder)
     checks.expect(fractal.wait_for_exit(5s) && fractal.exit_code() == 0,
                   "Esc ends it with status 0");
 
+    check_explorer_table(checks, kortiva);
+
     std::printf("\n%d of %d checks failed\n", checks.failures(), checks.total());
     return checks.failures() == 0 ? 0 : 1;
 }
@@ -314,9 +423,10 @@ int wmain(int argc, wchar_t** argv)
 {
     // Screen pixels, as the fractal program, which is DPI aware, sees them.
     SetProcessDPIAware();
-    if (argc != 2 && argc != 3) {
-        std::printf("usage: fractal_explorer_check <doda0.exe> [folder for the pictures]\n");
+    if (argc != 3 && argc != 4) {
+        std::printf(
+            "usage: fractal_explorer_check <doda0.exe> <doda6.exe> [folder for the pictures]\n");
         return 2;
     }
-    return run(argv[1], argc == 3 ? argv[2] : L"");
+    return run(argv[1], argv[2], argc == 4 ? argv[3] : L"");
 }

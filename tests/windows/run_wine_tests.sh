@@ -101,9 +101,9 @@ run_checks() {
     # stay in the build for a person to look at.
     local pictures="$cross/fractal_explorer_pictures"
     rm -rf "$pictures" && mkdir -p "$pictures" "$drive_c/fractal-explorer"
-    cp "$cross/bin/doda0.exe" "$drive_c/fractal-explorer/"
+    cp "$cross/bin/doda0.exe" "$cross/bin/doda6.exe" "$drive_c/fractal-explorer/"
     timeout 300 wine "$cross/bin/fractal_explorer_check.exe" 'C:\fractal-explorer\doda0.exe' \
-        "$(winepath -w "$pictures" 2>/dev/null)" || status=1
+        'C:\fractal-explorer\doda6.exe' "$(winepath -w "$pictures" 2>/dev/null)" || status=1
     # A drag at 250 mouse moves a second keeps bringing new pictures.
     mkdir -p "$drive_c/fractal-drag"
     cp "$cross/bin/doda6.exe" "$drive_c/fractal-drag/"

@@ -222,8 +222,8 @@ void ExplorerController::save_picture()
     saver_.start(
         moment, sizes[std::min(choice->file_type, sizes.size() - 1)],
         std::move(std::get<std::unique_ptr<PictureTarget>>(opened)),
-        [this](int percent) { window_.post_save_progress(percent); },
-        [this] { window_.post_save_done(); });
+        [this](int percent) { window_.post([this, percent] { save_progress(percent); }); },
+        [this] { window_.post([this] { save_done(); }); });
     save_progress(0);
     window_.menu_changed();
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,10 +86,9 @@ public:
         const std::string& path, PictureFormat format, const PictureTexts& texts) = 0;
     virtual void show_warning(const std::string& title, const std::string& text) = 0;
     virtual LeaveAnswer ask_leave_while_saving(const std::string& title) = 0;
-    // From the saver's thread: ExplorerController::save_progress and
-    // save_done are to be called on the window's own thread.
-    virtual void post_save_progress(int percent) = 0;
-    virtual void post_save_done() = 0;
+    // From another thread: runs `task` on the window's own thread soon, or
+    // never if the window goes first.
+    virtual void post(std::function<void()> task) = 0;
     // The picture whose view to open (UTF-8 path): the system's open dialog,
     // titled "Abrir vista", in the folder pictures are saved to, showing PNG
     // files. Nothing when the user cancels.

@@ -54,6 +54,16 @@ float estimate_distance(const FormulaParams& params, Vec3 point, float* trap)
     });
 }
 
+RayScene estimator_scene(Formula formula)
+{
+    FormulaParams params;
+    params.formula = formula;
+    RayScene scene = kernel_scalar::with_estimator(
+        params, [](const auto& estimator) { return std::decay_t<decltype(estimator)>::scene(); });
+    scene.march.formula.formula = formula;
+    return scene;
+}
+
 DetailGrowth detail_growth(Formula formula)
 {
     FormulaParams params;

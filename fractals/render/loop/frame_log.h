@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+
+#include "orbit_view.h"
 
 namespace fractals {
 
@@ -9,12 +12,17 @@ namespace fractals {
 // named by RIVAROZ_FRAME_LOG, so that tests and benchmarks can wait for a
 // picture, or count pictures, instead of comparing screenshots:
 //
-//   frame <ms since the loop started> scene <n> <w>x<h> of <W>x<H> samples <s> <state>
+//   frame <ms since the loop started> scene <n> <w>x<h> of <W>x<H> samples <s>
+//         at <seconds into the animation> [view <azimuth> <elevation> <distance>
+//         <target x> <target y> <target z>] <state>
 //
 // where <state> is "moving" (the animation or a gesture goes on), "still"
 // (paused or held, still being sharpened) or "finished" (the still picture
-// is complete: nothing more is drawn until something changes). Without the
-// variable nothing is written.
+// is complete: nothing more is drawn until something changes). The view is
+// the user's camera, where there is one; the animation's clock stands still
+// while the camera is held, so the animation's camera at those seconds is
+// where the held one was taken from. Numbers are written in the C locale.
+// Without the variable nothing is written.
 class FrameLog {
 public:
     enum class State { kMoving, kStill, kFinished };
@@ -27,7 +35,7 @@ public:
     FrameLog& operator=(const FrameLog&) = delete;
 
     void frame(double ms, int scene, int width, int height, int target_width, int target_height,
-               int samples, State state);
+               int samples, double seconds, const std::optional<OrbitView>& view, State state);
 
 private:
     std::FILE* file_;

@@ -497,7 +497,7 @@ void FrameLoop::run()
                                                    : FrameLog::State::kStill;
             log_->frame(std::chrono::duration<double, std::milli>(Clock::now() - created_).count(),
                         picture.scene, size.width, size.height, picture.width, picture.height,
-                        samples, state);
+                        samples, picture.seconds, picture.view, state);
         }
         // The picture is done: whatever a larger one needed goes back too.
         if (still && refinement.done()) trim_after_frame = true;

@@ -1,7 +1,11 @@
 // Distance estimators, one per formula, over the kernel's Pack type. Each
 // returns a lower bound (or close to one) of the distance to the set and an
 // orbit trap value in roughly [0, 1] for colouring, is made from a formula's
-// parameters by from(), and says how its detail grows in a close-up.
+// parameters by from(), says how its detail grows in a close-up, and
+// describes its fractal as shown (scene()): a new ray-marched fractal is its
+// catalog row, its estimator here and its reference test.
+
+#include "ray_scenes.h"
 
 namespace fractals::FRACTALS_KERNEL_NS {
 
@@ -34,6 +38,29 @@ struct Power8 {
 
     static constexpr DetailGrowth kDetailGrowth{0.5f, 20};
     static Power8 from(const FormulaParams& f) { return {f.iterations}; }
+
+    // How the fractal is shown: its formula's parameters, where the marcher
+    // looks for it, its light, colours and camera path.
+    static RayScene scene()
+    {
+        RayScene s;
+        s.march.formula.iterations = 7;
+        s.march.bound_radius = 1.2f;
+        s.march.step_factor = 0.9f;
+        s.march.light_direction = normalize(Vec3{0.5f, 0.8f, -0.3f});
+        s.march.shadow_steps = 16;
+        s.march.ao_distance = 0.08f;
+        s.look.palette = {{rgb(0x2b1055), rgb(0xd4472c), rgb(0xf5b041), rgb(0xfff3d6)}};
+        s.look.trap_scale = 1.6f;
+        s.look.trap_offset = -0.55f;
+        s.look.sky_top = rgb(0x05060f);
+        s.look.sky_horizon = rgb(0x1c2340);
+        s.look.glow = rgb(0x6a4a9a);
+        s.look.fog = 0.05f;
+        s.distance = 3.3f;
+        s.elevation = 0.45f;
+        return s;
+    }
 
     Pack operator()(V3 p, Pack& trap) const
     {
@@ -70,6 +97,33 @@ struct BoxFold {
         return {f.iterations, f.scale, f.min_radius2, f.fixed_radius2};
     }
 
+    // How the fractal is shown: its formula's parameters, where the marcher
+    // looks for it, its light, colours and camera path.
+    static RayScene scene()
+    {
+        RayScene s;
+        s.march.formula.iterations = 8;
+        s.march.formula.scale = 3.0f;
+        s.march.formula.min_radius2 = 0.25f;
+        s.march.formula.fixed_radius2 = 1.0f;
+        s.march.bound_radius = 7.0f;
+        s.march.hit_pixels = 2.0f;
+        s.march.step_factor = 0.9f;
+        s.march.light_direction = normalize(Vec3{-0.4f, 0.85f, 0.35f});
+        s.march.shadow_steps = 16;
+        s.march.ao_distance = 0.3f;
+        s.look.palette = {{rgb(0x0b3d4f), rgb(0x2a9d8f), rgb(0xe9c46a), rgb(0xf4f1de)}};
+        s.look.trap_scale = 0.5f;
+        s.look.sky_top = rgb(0x0a0f14);
+        s.look.sky_horizon = rgb(0x263238);
+        s.look.glow = rgb(0x2a9d8f);
+        s.look.fog = 0.02f;
+        s.distance = 17.0f;
+        s.elevation = 0.5f;
+        s.azimuth = 0.6f;
+        return s;
+    }
+
     Pack operator()(V3 p, Pack& trap) const
     {
         V3 w = p;
@@ -102,6 +156,33 @@ struct QuaternionJulia {
     static QuaternionJulia from(const FormulaParams& f)
     {
         return {f.iterations, false, {f.c[0], f.c[1], f.c[2], f.c[3]}};
+    }
+
+    // How the fractal is shown: its formula's parameters, where the marcher
+    // looks for it, its light, colours and camera path.
+    static RayScene scene()
+    {
+        RayScene s;
+        s.march.formula.iterations = 10;
+        s.march.formula.c[0] = -0.2f;
+        s.march.formula.c[1] = 0.4f;
+        s.march.formula.c[2] = -0.4f;
+        s.march.formula.c[3] = -0.4f;
+        s.march.bound_radius = 1.6f;
+        s.march.step_factor = 0.9f;
+        s.march.light_direction = normalize(Vec3{0.3f, 0.9f, 0.4f});
+        s.march.shadow_steps = 20;
+        s.march.ao_distance = 0.1f;
+        s.look.palette = {{rgb(0x1b1464), rgb(0x3f51b5), rgb(0x29b6f6), rgb(0xe0f7fa)}};
+        s.look.trap_scale = 1.1f;
+        s.look.trap_offset = -0.35f;
+        s.look.sky_top = rgb(0x020308);
+        s.look.sky_horizon = rgb(0x162447);
+        s.look.glow = rgb(0x3f88c5);
+        s.look.fog = 0.05f;
+        s.distance = 3.2f;
+        s.elevation = 0.3f;
+        return s;
     }
 
     Pack operator()(V3 p, Pack& trap) const
@@ -145,6 +226,33 @@ struct CubicJulia : QuaternionJulia {
     {
         return {{f.iterations, true, {f.c[0], f.c[1], f.c[2], f.c[3]}}};
     }
+
+    // How the fractal is shown: its formula's parameters, where the marcher
+    // looks for it, its light, colours and camera path.
+    static RayScene scene()
+    {
+        RayScene s;
+        s.march.formula.iterations = 9;
+        s.march.formula.c[0] = -0.3f;
+        s.march.formula.c[1] = -0.5f;
+        s.march.formula.c[2] = 0.4f;
+        s.march.formula.c[3] = 0.1f;
+        s.march.bound_radius = 1.4f;
+        s.march.step_factor = 0.8f;
+        s.march.light_direction = normalize(Vec3{-0.5f, 0.7f, 0.5f});
+        s.march.shadow_steps = 20;
+        s.march.ao_distance = 0.08f;
+        s.look.palette = {{rgb(0x3d0f1f), rgb(0xc44569), rgb(0xf8a5c2), rgb(0xfff0e6)}};
+        s.look.trap_scale = 1.2f;
+        s.look.trap_offset = -0.3f;
+        s.look.sky_top = rgb(0x0b0710);
+        s.look.sky_horizon = rgb(0x3a2440);
+        s.look.glow = rgb(0xc44569);
+        s.look.fog = 0.05f;
+        s.distance = 2.8f;
+        s.elevation = 0.35f;
+        return s;
+    }
 };
 
 // Solid cube with ever finer crosses removed.
@@ -153,6 +261,33 @@ struct Sponge {
 
     static constexpr DetailGrowth kDetailGrowth{0.65f, 13};
     static Sponge from(const FormulaParams& f) { return {f.iterations}; }
+
+    // How the fractal is shown: its formula's parameters, where the marcher
+    // looks for it, its light, colours and camera path.
+    static RayScene scene()
+    {
+        RayScene s;
+        s.march.formula.iterations = 5;
+        s.march.bound_radius = 1.75f;
+        s.march.has_floor = true;
+        s.march.floor_y = -1.0f;
+        s.march.floor_extent = 60.0f;
+        s.march.light_direction = normalize(Vec3{0.55f, 0.75f, 0.35f});
+        s.march.shadow_steps = 32;
+        s.march.shadow_sharpness = 16.0f;
+        s.march.ao_distance = 0.12f;
+        s.look.palette = {{rgb(0x8d6e63), rgb(0xd7ccc8), rgb(0xc0392b), rgb(0xf39c12)}};
+        s.look.trap_scale = 1.0f;
+        s.look.sky_top = rgb(0x4a6fa5);
+        s.look.sky_horizon = rgb(0xc9d6e3);
+        s.look.glow = rgb(0x000000);
+        s.look.floor_color = rgb(0xb0a89e);
+        s.look.fog = 0.03f;
+        s.distance = 4.2f;
+        s.elevation = 0.38f;
+        s.target = {0, -0.15f, 0};
+        return s;
+    }
 
     Pack operator()(V3 p, Pack& trap) const
     {
@@ -187,6 +322,34 @@ struct Tetrahedron {
 
     static constexpr DetailGrowth kDetailGrowth{1.0f, 22};
     static Tetrahedron from(const FormulaParams& f) { return {f.iterations}; }
+
+    // How the fractal is shown: its formula's parameters, where the marcher
+    // looks for it, its light, colours and camera path.
+    static RayScene scene()
+    {
+        RayScene s;
+        s.march.formula.iterations = 9;
+        s.march.bound_radius = 2.05f;
+        s.march.bound_center = {0, 0.58f, 0};
+        s.march.has_floor = true;
+        s.march.floor_y = -0.578f;
+        s.march.floor_extent = 60.0f;
+        s.march.light_direction = normalize(Vec3{-0.5f, 0.8f, 0.3f});
+        s.march.shadow_steps = 32;
+        s.march.shadow_sharpness = 12.0f;
+        s.march.ao_distance = 0.08f;
+        s.look.palette = {{rgb(0xffd166), rgb(0xef476f), rgb(0x7b2cbf), rgb(0x3a0ca3)}};
+        s.look.trap_scale = 1.0f;
+        s.look.sky_top = rgb(0x14213d);
+        s.look.sky_horizon = rgb(0x8d99ae);
+        s.look.glow = rgb(0x000000);
+        s.look.floor_color = rgb(0x6c7a89);
+        s.look.fog = 0.03f;
+        s.distance = 3.7f;
+        s.elevation = 0.3f;
+        s.target = {0, 0.4f, 0};
+        return s;
+    }
 
     Pack operator()(V3 p, Pack& trap) const
     {
@@ -227,6 +390,33 @@ struct Octahedron {
     static constexpr DetailGrowth kDetailGrowth{1.0f, 22};
     static Octahedron from(const FormulaParams& f) { return {f.iterations}; }
 
+    // How the fractal is shown: its formula's parameters, where the marcher
+    // looks for it, its light, colours and camera path.
+    static RayScene scene()
+    {
+        RayScene s;
+        s.march.formula.iterations = 8;
+        s.march.bound_radius = 1.05f;
+        s.march.has_floor = true;
+        s.march.floor_y = -1.0f;
+        s.march.floor_extent = 60.0f;
+        s.march.light_direction = normalize(Vec3{0.4f, 0.85f, -0.4f});
+        s.march.shadow_steps = 32;
+        s.march.shadow_sharpness = 12.0f;
+        s.march.ao_distance = 0.06f;
+        s.look.palette = {{rgb(0x0d1b2a), rgb(0x1b998b), rgb(0x9ef01a), rgb(0xe0ffe0)}};
+        s.look.trap_scale = 1.0f;
+        s.look.sky_top = rgb(0x0b132b);
+        s.look.sky_horizon = rgb(0x5bc0be);
+        s.look.glow = rgb(0x000000);
+        s.look.floor_color = rgb(0x3a506b);
+        s.look.fog = 0.04f;
+        s.distance = 3.2f;
+        s.elevation = 0.35f;
+        s.target = {0, -0.1f, 0};
+        return s;
+    }
+
     Pack operator()(V3 p, Pack& trap) const
     {
         V3 w = abs(p);
@@ -259,6 +449,30 @@ struct Inversion {
 
     static constexpr DetailGrowth kDetailGrowth{1.0f, 20};
     static Inversion from(const FormulaParams& f) { return {f.iterations, f.scale, f.clip_radius}; }
+
+    // How the fractal is shown: its formula's parameters, where the marcher
+    // looks for it, its light, colours and camera path.
+    static RayScene scene()
+    {
+        RayScene s;
+        s.march.formula.iterations = 8;
+        s.march.formula.scale = 1.2f;
+        s.march.formula.clip_radius = 1.6f;
+        s.march.bound_radius = 1.62f;  // just outside the clipping ball
+        s.march.step_factor = 0.9f;
+        s.march.light_direction = normalize(Vec3{0.4f, 0.8f, 0.45f});
+        s.march.shadow_steps = 24;
+        s.march.ao_distance = 0.06f;
+        s.look.palette = {{rgb(0x3d0c02), rgb(0xb5651d), rgb(0xf2d0a4), rgb(0xffffff)}};
+        s.look.trap_scale = 1.0f;
+        s.look.sky_top = rgb(0x0c0a09);
+        s.look.sky_horizon = rgb(0x3e2c23);
+        s.look.glow = rgb(0xb5651d);
+        s.look.fog = 0.05f;
+        s.distance = 3.7f;
+        s.elevation = 0.35f;
+        return s;
+    }
 
     Pack operator()(V3 p, Pack& trap) const
     {
@@ -304,6 +518,42 @@ struct Tree {
     static Tree from(const FormulaParams& f)
     {
         return {f.iterations, f.scale, f.c[0], f.c[1], f.c[2], f.c[3]};
+    }
+
+    // How the fractal is shown: its formula's parameters, where the marcher
+    // looks for it, its light, colours and camera path.
+    static RayScene scene()
+    {
+        RayScene s;
+        // levels, length ratio; c: branch angle, twist per level, trunk radius, taper
+        s.march.formula.iterations = 10;
+        s.march.formula.scale = 0.72f;
+        s.march.formula.c[0] = 0.55f;
+        s.march.formula.c[1] = 1.75f;
+        s.march.formula.c[2] = 0.12f;
+        s.march.formula.c[3] = 0.92f;
+        s.march.bound_center = {0, 2.2f, 0};
+        s.march.bound_radius = 3.0f;
+        s.march.has_floor = true;
+        s.march.floor_y = 0.0f;
+        s.march.floor_extent = 80.0f;
+        s.march.step_factor = 0.8f;
+        s.march.light_direction = normalize(Vec3{0.5f, 0.7f, 0.4f});
+        s.march.shadow_steps = 32;
+        s.march.shadow_sharpness = 10.0f;
+        s.march.ao_distance = 0.15f;
+        s.finest_detail = 0.4f;  // nearer, a branch fills the picture with bare wood
+        s.look.palette = {{rgb(0x4e342e), rgb(0x6d4c41), rgb(0x8d6e63), rgb(0xf8bbd0)}};
+        s.look.trap_scale = 1.0f;
+        s.look.sky_top = rgb(0x5b86c5);
+        s.look.sky_horizon = rgb(0xf5e6d3);
+        s.look.glow = rgb(0x000000);
+        s.look.floor_color = rgb(0x7cb342);
+        s.look.fog = 0.025f;
+        s.distance = 6.2f;
+        s.elevation = 0.18f;
+        s.target = {0, 2.1f, 0};
+        return s;
     }
 
     Pack operator()(V3 p, Pack& trap) const

@@ -28,6 +28,16 @@ struct Look {
     float specular = 0.4f;
 };
 
+// A colour written as 0xRRGGBB, authored in display space, lit in linear space.
+inline Vec3 rgb(int hex)
+{
+    const auto channel = [&](int shift) {
+        const float v = static_cast<float>((hex >> shift) & 0xff) / 255.0f;
+        return v * v;
+    };
+    return {channel(16), channel(8), channel(0)};
+}
+
 // Linear colour to a pixel, with a gamma of two.
 std::uint32_t to_pixel(Vec3 linear);
 

@@ -27,6 +27,10 @@ struct RayScene {
 // Throws std::out_of_range for a scene that is not ray-marched.
 RayScene ray_scene(Scene scene);
 
+// The scene the formula's distance estimator describes (its scene()), with
+// the formula set; throws std::out_of_range for a formula with none.
+RayScene estimator_scene(Formula formula);
+
 // The formula with as many iterations as any close-up takes: its estimate is
 // the truest near the surface, where fewer iterations take the outside for
 // the inside.

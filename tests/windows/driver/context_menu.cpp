@@ -23,12 +23,11 @@ bool context_menu_shown(HWND window)
     return false;
 }
 
-bool choose_second_menu_item(HWND window, POINT at)
+bool choose_menu_item(HWND window, POINT at, int place)
 {
     right_click_at(at);
     if (!wait_until([&] { return context_menu_shown(window); }, 5s)) return false;
-    press_key(VK_DOWN);
-    press_key(VK_DOWN);
+    for (int i = 0; i < place; ++i) press_key(VK_DOWN);
     press_key(VK_RETURN);
     return wait_until([&] { return !context_menu_shown(window); }, 5s);
 }

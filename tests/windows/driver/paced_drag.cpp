@@ -9,7 +9,7 @@
 namespace rivaroz::wine_test {
 namespace {
 
-using Clock = FrameLogWatch::Clock;
+using Clock = FrameLog::Clock;
 
 double ms_between(Clock::time_point a, Clock::time_point b)
 {
@@ -18,7 +18,7 @@ double ms_between(Clock::time_point a, Clock::time_point b)
 
 // Reads the log until `deadline`, sleeping while more than a couple of
 // milliseconds are left; returns the new frames seen.
-int watch_until(Clock::time_point deadline, FrameLogWatch& log)
+int watch_until(Clock::time_point deadline, FrameLog& log)
 {
     int found = 0;
     for (;;) {
@@ -35,7 +35,7 @@ int watch_until(Clock::time_point deadline, FrameLogWatch& log)
 }  // namespace
 
 PacedDrag drag_at_rate(POINT from, POINT by, double rate, std::chrono::milliseconds length,
-                       FrameLogWatch& log)
+                       FrameLog& log)
 {
     PacedDrag drag;
     drag.moves = std::max(

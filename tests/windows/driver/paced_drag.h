@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "frame_log_watch.h"
+#include "frame_log.h"
 
 namespace rivaroz::wine_test {
 
@@ -26,6 +26,6 @@ struct PacedDrag {
 // (a one-pixel zigzag across the path where the path alone would not move
 // it), or no mouse message would come of it.
 PacedDrag drag_at_rate(POINT from, POINT by, double rate, std::chrono::milliseconds length,
-                       FrameLogWatch& log);
+                       FrameLog& log);
 
 }  // namespace rivaroz::wine_test

@@ -17,16 +17,6 @@ constexpr auto kSettle = 120ms;
 // not opening at all.
 constexpr auto kMenuTimeout = 5s;
 
-INPUT key_input(WORD key, bool up)
-{
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    return input;
-}
-
 void send(std::vector<INPUT>& inputs)
 {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
@@ -64,6 +54,16 @@ bool in_menu_mode(DWORD thread)
 }
 
 }  // namespace
+
+INPUT key_input(WORD key, bool up)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+}
 
 void press_keys(std::initializer_list<WORD> chord)
 {

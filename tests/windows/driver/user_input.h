@@ -12,6 +12,8 @@ namespace rivaroz::wine_test {
 
 // Presses the keys in order and releases them in reverse: {VK_MENU, 'C'}.
 void press_keys(std::initializer_list<WORD> chord);
+// One key going down or up, for SendInput.
+INPUT key_input(WORD key, bool up);
 void press_key(WORD key);
 void type_text(std::wstring_view text);
 void click_at(POINT screen);

@@ -10,20 +10,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::wstring temporary_file(const wchar_t* name)
-{
-    wchar_t folder[MAX_PATH + 1] = {};
-    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
-    return std::wstring(folder, length) + name;
-}
-
 }  // namespace
 
 WatchedFractal::WatchedFractal(const std::wstring& program, const std::wstring& let_go_ms)
-    : log_(std::make_unique<FrameLogWatch>(temporary_file(L"rivaroz-frames.log")))
+    : log_(std::make_unique<FrameLog>(L"rivaroz-frames.log"))
 {
-    // The program inherits both.
-    SetEnvironmentVariableW(L"RIVAROZ_FRAME_LOG", log_->path().c_str());
+    // The program inherits it, as it does the log's name.
     SetEnvironmentVariableW(L"RIVAROZ_LET_GO_MS", let_go_ms.empty() ? nullptr : let_go_ms.c_str());
     process_ = std::make_unique<LauncherProcess>(program);
 }

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "frame_log_watch.h"
+#include "frame_log.h"
 #include "launcher_process.h"
 
 namespace rivaroz::wine_test {
@@ -21,7 +21,7 @@ public:
 
     bool started() const { return process_->started(); }
     LauncherProcess& process() { return *process_; }
-    FrameLogWatch& log() { return *log_; }
+    FrameLog& log() { return *log_; }
 
     // Its window, captioned "Fractal ...", once shown; nullptr after `timeout`.
     HWND wait_for_window(std::chrono::milliseconds timeout);
@@ -41,7 +41,7 @@ public:
     void resize_client(int width, int height);
 
 private:
-    std::unique_ptr<FrameLogWatch> log_;
+    std::unique_ptr<FrameLog> log_;
     std::unique_ptr<LauncherProcess> process_;
     HWND window_ = nullptr;
 };
