@@ -76,21 +76,31 @@ open_save_dialog() {
     # Its keys go where the input focus is: on the dialog once it is ready.
     wait_for '[ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$dialog" ]' 10 ||
         fail "the dialog does not take the keyboard"
+    watch_title
 }
 
-# wait_saved: the title shows progress, then the window's own title again.
+# watch_title: every change of the window's title, as X reports it, from now
+# on; a save that ends between two polls still leaves its progress here.
+titles=$work/titles
+title_watch=""
+watch_title() {
+    : >"$titles"
+    xprop -spy -id "$window" _NET_WM_NAME >"$titles" 2>/dev/null &
+    title_watch=$!
+    wait_for '[ -s "$titles" ]' 10 || fail "the window's title cannot be watched"
+}
+
+# wait_saved: the title showed progress, then the window's own title again.
 wait_saved() {
-    local seen=no title
-    for _ in $(seq 1200); do
-        title=$(xdotool getwindowname "$window" 2>/dev/null)
-        case "$title" in
-            *"guardando imagen"*) seen=yes ;;
-            *) [ "$seen" = yes ] && break ;;
-        esac
-        sleep 0.1  # a poll bounded by the save's end
-    done
-    [ "$seen" = yes ] || fail "no progress in the title while saving"
-    [ "$title" = "Fractal Kortiva" ] || fail "the title stays '$title' after saving"
+    local done_saving='awk "/guardando imagen/ { seen = 1; next } seen && /= \"Fractal Kortiva\"\$/ { found = 1 } END { exit !found }" "$titles"'
+    wait_for "$done_saving" 120 || {
+        grep -q "guardando imagen" "$titles" || fail "no progress in the title while saving"
+        fail "the title stays '$(xdotool getwindowname "$window" 2>/dev/null)' after saving"
+    }
+    kill "$title_watch" 2>/dev/null
+    wait "$title_watch" 2>/dev/null || true
+    [ "$(xdotool getwindowname "$window" 2>/dev/null)" = "Fractal Kortiva" ] ||
+        fail "the title is '$(xdotool getwindowname "$window" 2>/dev/null)' after saving"
 }
 
 # The file types are the sizes: from the name, Tab to them, Down once for

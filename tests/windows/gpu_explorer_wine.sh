@@ -29,13 +29,13 @@ wine_make_prefix "$work_dir/prefix" 96
 # The pictures it compares stay in the build for a person to look at.
 pictures="$bin/../fractal_explorer_gpu_pictures"
 rm -rf "$pictures" && mkdir -p "$WINEPREFIX/drive_c/fractal-explorer" "$pictures"
-cp "$bin/doda0.exe" "$WINEPREFIX/drive_c/fractal-explorer/"
+cp "$bin/doda0.exe" "$bin/doda6.exe" "$WINEPREFIX/drive_c/fractal-explorer/"
 
 status=0
 # Wine's own complaints go to this stderr too: the program's lines are told
 # apart by their "RIVAROZ: ".
 RIVAROZ_RENDERER=gpu,verbose timeout 600 wine "$bin/fractal_explorer_check.exe" \
-    'C:\fractal-explorer\doda0.exe' "$(winepath -w "$pictures" 2>/dev/null)" \
+    'C:\fractal-explorer\doda0.exe' 'C:\fractal-explorer\doda6.exe' "$(winepath -w "$pictures" 2>/dev/null)" \
     2>"$work_dir/stderr.txt" || status=1
 cat "$work_dir/stderr.txt" >&2
 if ! grep -q "^RIVAROZ: dibuja la GPU: " "$work_dir/stderr.txt"; then
