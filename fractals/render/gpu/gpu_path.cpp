@@ -72,13 +72,15 @@ void GpuPath::settle_locked(State state)
     settled_.notify_all();
 }
 
-bool GpuPath::render(Scene scene, double seconds, FrameView frame, const OrbitView* view)
+bool GpuPath::render(Scene scene, double seconds, FrameView frame, const OrbitView* view,
+                     const Landscape* land)
 {
     if (!GpuRenderer::draws(scene)) return false;
+    if (renderer_of(scene) == SceneRenderer::kLandscape && land == nullptr) return false;
     std::lock_guard lock(mutex_);
     if (state_ != State::kReady) return false;
     try {
-        renderer_->render(scene, seconds, frame, view);
+        renderer_->render(scene, seconds, frame, view, land);
         // Another thread (a picture being saved) may draw next.
         renderer_->release_context();
         return true;

@@ -16,6 +16,7 @@
 namespace fractals {
 
 class GpuRenderer;
+struct Landscape;
 class ProgramCache;
 
 // The program's way to the GPU: made from a window layer's context, it gets
@@ -36,7 +37,8 @@ public:
 
     // Draws the frame on the GPU if it is ready and draws this scene: true
     // then; false leaves the frame to the CPU.
-    bool render(Scene scene, double seconds, FrameView frame, const OrbitView* view);
+    bool render(Scene scene, double seconds, FrameView frame, const OrbitView* view,
+                const Landscape* land = nullptr);
 
     State state() const;
     // Waits until the GPU is ready or out of use.

@@ -9,8 +9,10 @@
 
 #include "gl_api.h"
 #include "gl_target.h"
+#include "landscape.h"
 #include "glsl_sources.h"
 #include "ray_scenes.h"
+#include "fly_view.h"
 
 namespace fractals {
 
@@ -90,7 +92,9 @@ struct GpuRenderer::State {
     std::string renderer_name;
     GLuint vertex_array = 0;
     std::vector<FormulaPrograms> formulas;
-    GlProgram blur, halo;
+    GlProgram blur, halo, island;
+    GLuint ground[2] = {0, 0};  // the island's heights and colours
+    const Landscape* uploaded = nullptr;
     std::optional<GlTarget> starts, picture, blur_a, blur_b, composed;
     std::array<std::optional<RayScene>, kSceneCount> scenes;
     bool from_cache = false;
@@ -130,6 +134,7 @@ struct GpuRenderer::State {
         }
         sources.push_back({edited(glsl::blur_frag, edit), "el desenfoque"});
         sources.push_back({edited(glsl::halo_frag, edit), "el halo"});
+        sources.push_back({edited(glsl::island_frag, edit), "la isla"});
         std::string key = renderer_name + '\n' + gl_text(gl, GL_VERSION) + '\n' + cover;
         for (const Source& source : sources) key += '\n' + source.fragment;
 
@@ -179,9 +184,72 @@ struct GpuRenderer::State {
         }
         blur = std::move(programs[static_cast<std::size_t>(2 * kFormulaCount)]);
         halo = std::move(programs[static_cast<std::size_t>(2 * kFormulaCount + 1)]);
+        island = std::move(programs[static_cast<std::size_t>(2 * kFormulaCount + 2)]);
+    }
+
+    // The island's heights and lit colours as textures, once per ground.
+    void upload(const Landscape& land)
+    {
+        if (uploaded == &land) return;
+        if (ground[0] == 0) gl.GenTextures(2, ground);
+        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        gl.BindTexture(GL_TEXTURE_2D, ground[0]);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R32F, land.size, land.size, 0, GL_RED, GL_FLOAT,
+                      land.height.data());
+        gl.BindTexture(GL_TEXTURE_2D, ground[1]);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, land.size, land.size, 0, GL_BGRA,
+                      GL_UNSIGNED_BYTE, land.color.data());
+        for (const GLuint texture : ground) {
+            gl.BindTexture(GL_TEXTURE_2D, texture);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        }
+        uploaded = &land;
+    }
+
+    void draw_island(const Landscape& land, double seconds, const FrameView& frame,
+                     const OrbitView* view)
+    {
+        upload(land);
+        const FlyView flight = view != nullptr ? as_fly_view(*view) : island_path(land, seconds);
+        const FlyProjection camera = fly_projection(flight, frame.width, frame.full_height());
+        picture->draw_into(frame.width, frame.height);
+        island.use();
+        island.set("u_heights", 0);
+        island.set("u_colours", 1);
+        island.set("u_size", land.size);
+        island.set("u_sea_level", land.sea_level);
+        island.set("u_eye", camera.eye);
+        island.set("u_ahead", camera.ahead.x, camera.ahead.z);
+        island.set("u_focal", camera.focal);
+        island.set("u_centre_x", camera.centre_x);
+        island.set("u_horizon", camera.horizon);
+        island.set("u_region_top", frame.first_row);
+        const Look look = landscape_look();
+        island.set("u_sky_top", look.sky_top);
+        island.set("u_sky_horizon", look.sky_horizon);
+        island.set("u_light", look.light);
+        island.set("u_sun", normalize(kLandscapeSun));
+        gl.ActiveTexture(GL_TEXTURE0);
+        gl.BindTexture(GL_TEXTURE_2D, ground[0]);
+        gl.ActiveTexture(GL_TEXTURE1);
+        gl.BindTexture(GL_TEXTURE_2D, ground[1]);
+        gl.ActiveTexture(GL_TEXTURE0);
+        draw_cover();
     }
 
     void draw_cover() const { gl.DrawArrays(GL_TRIANGLES, 0, 3); }
+
+    // The frame's rows from the target, `first` rows down it.
+    void read_back(const GlTarget& target, const FrameView& frame, int first) const
+    {
+        gl.BindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
+        gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+        gl.PixelStorei(GL_PACK_ROW_LENGTH, frame.stride);
+        gl.ReadPixels(0, first, frame.width, frame.height, GL_BGRA, GL_UNSIGNED_BYTE, frame.pixels);
+        gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+        check_lost();
+    }
 
     void set_frame(const GlProgram& program, const MarchSettings& s, const Look& look, int top,
                    int rows) const
@@ -278,6 +346,8 @@ GpuRenderer::~GpuRenderer()
     s.formulas.clear();
     s.blur = {};
     s.halo = {};
+    s.island = {};
+    if (s.ground[0] != 0) s.gl.DeleteTextures(2, s.ground);
     if (s.vertex_array != 0) s.gl.DeleteVertexArrays(1, &s.vertex_array);
     s.context->done_current();
 }
@@ -299,7 +369,8 @@ const std::string& GpuRenderer::cache_note() const
 
 bool GpuRenderer::draws(Scene scene)
 {
-    return renderer_of(scene) == SceneRenderer::kMarched;
+    return renderer_of(scene) == SceneRenderer::kMarched ||
+           renderer_of(scene) == SceneRenderer::kLandscape;
 }
 
 void GpuRenderer::release_context()
@@ -311,12 +382,20 @@ void GpuRenderer::release_context()
     s.bound = {};
 }
 
-void GpuRenderer::render(Scene scene, double seconds, FrameView frame, const OrbitView* view)
+void GpuRenderer::render(Scene scene, double seconds, FrameView frame, const OrbitView* view,
+                         const Landscape* land)
 {
     if (!draws(scene)) throw GpuFailure("la tarjeta no dibuja esta escena");
     if (frame.width <= 0 || frame.height <= 0) return;
     State& s = *state_;
     s.bind();
+    if (renderer_of(scene) == SceneRenderer::kLandscape) {
+        if (land == nullptr) throw GpuFailure("la isla no tiene suelo que dibujar");
+        s.gl.BindVertexArray(s.vertex_array);
+        s.draw_island(*land, seconds, frame, view);
+        s.read_back(*s.picture, frame, 0);
+        return;
+    }
     auto& cached = s.scenes[static_cast<std::size_t>(scene_number(scene))];
     if (!cached) cached = ray_scene(scene);
     const RayScene seen = view != nullptr ? with_view(*cached, *view, seconds) : *cached;
@@ -378,13 +457,7 @@ void GpuRenderer::render(Scene scene, double seconds, FrameView frame, const Orb
         result = &*s.composed;
     }
 
-    gl.BindFramebuffer(GL_FRAMEBUFFER, result->framebuffer());
-    gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
-    gl.PixelStorei(GL_PACK_ROW_LENGTH, frame.stride);
-    gl.ReadPixels(0, frame.first_row - top, width, frame.height, GL_BGRA, GL_UNSIGNED_BYTE,
-                  frame.pixels);
-    gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
-    s.check_lost();
+    s.read_back(*result, frame, frame.first_row - top);
 }
 
 }  // namespace fractals

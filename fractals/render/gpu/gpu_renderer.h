@@ -13,13 +13,15 @@
 
 namespace fractals {
 
+struct Landscape;
+
 // A change to the GLSL before it is compiled: every `from` becomes `to`.
 // Tests use it to show that the agreement with the CPU catches a slip.
 struct ShaderEdit {
     std::string from, to;
 };
 
-// Draws the ray-marched fractals with OpenGL 3.3 core fragment shaders into
+// Draws the ray-marched fractals and the island with OpenGL 3.3 core fragment shaders into
 // framebuffers of its own and reads the pixels back into the FrameView the
 // CPU renderer would fill: the same frame by another road. Toolkit-neutral:
 // the window layer hands it a context. Not thread-safe: one thread draws at
@@ -49,8 +51,10 @@ public:
     // Lets the context go on this thread, for another thread to draw with.
     void release_context();
     // Draws as Renderer::render does, binding the context to this thread
-    // first if need be; throws GpuFailure when the context is lost.
-    void render(Scene scene, double seconds, FrameView frame, const OrbitView* view = nullptr);
+    // first if need be; throws GpuFailure when the context is lost. The
+    // island needs its ground, the one the CPU renderer built.
+    void render(Scene scene, double seconds, FrameView frame, const OrbitView* view = nullptr,
+                const Landscape* land = nullptr);
 
 private:
     struct State;

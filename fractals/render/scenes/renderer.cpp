@@ -77,6 +77,10 @@ bool Renderer::render(Scene scene, double seconds, FrameView frame,
                            s.simd_allowed, view);
         return true;
     case SceneRenderer::kLandscape:
+        if (s.gpu_allowed) {
+            const std::shared_ptr<GpuPath> gpu = installed_gpu_path();
+            if (gpu && gpu->render(scene, seconds, frame, view, &s.landscape.get())) return true;
+        }
         if (view != nullptr) {
             const FlyView flight = as_fly_view(*view);
             render_landscape(s.landscape.get(), seconds, frame, s.pool, &flight);
