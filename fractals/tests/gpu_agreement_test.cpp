@@ -24,6 +24,7 @@
 #include "gpu_renderer.h"
 #include "gpu_test_context.h"
 #include "landscape.h"
+#include "point_cloud.h"
 #include "fly_view.h"
 #include "renderer.h"
 #include "scene_test_name.h"
@@ -91,10 +92,23 @@ fractals::Renderer& cpu()
     return shared;
 }
 
+// The island's ground and the cloud's points, the CPU renderer's own.
+fractals::SceneData scene_data()
+{
+    return {&cpu().landscape(), &cpu().attractor()};
+}
+
 // A user camera: for a marched fractal nearer than the path, turned and
 // raised; over the island turned and looking down a little more.
 fractals::OrbitView user_camera(Scene scene)
 {
+    if (fractals::renderer_of(scene) == fractals::SceneRenderer::kPointCloud) {
+        fractals::OrbitView view = fractals::cloud_orbit().at(3.0);
+        view.distance *= 0.8f;
+        view.azimuth += 0.8f;
+        view.elevation += 0.2f;
+        return view;
+    }
     if (fractals::renderer_of(scene) == fractals::SceneRenderer::kLandscape) {
         fractals::FlyView flight = fractals::island_path(cpu().landscape(), 3.0);
         flight.heading += 0.6f;
@@ -140,7 +154,7 @@ protected:
             const fractals::OrbitView* seen = m.user_camera ? &view : nullptr;
             Picture on_cpu, on_gpu;
             cpu().render(scene, m.seconds, on_cpu.view(), nullptr, seen);
-            renderer.render(scene, m.seconds, on_gpu.view(), seen, &cpu().landscape());
+            renderer.render(scene, m.seconds, on_gpu.view(), seen, scene_data());
             const Difference d = difference(on_cpu, on_gpu);
             EXPECT_TRUE(d.agrees()) << d << " at " << m.seconds << " s"
                                     << (m.user_camera ? " from the user's camera" : "");
@@ -158,10 +172,11 @@ INSTANTIATE_TEST_SUITE_P(
     Marched, GpuAgreement,
     testing::ValuesIn(fractals::scenes_drawn_by(fractals::SceneRenderer::kMarched)),
     scene_test_name);
-INSTANTIATE_TEST_SUITE_P(Island, GpuAgreement, testing::Values(Scene::kLandscape), scene_test_name);
+INSTANTIATE_TEST_SUITE_P(IslandAndCloud, GpuAgreement,
+                         testing::Values(Scene::kLandscape, Scene::kAttractor), scene_test_name);
 
 // A slip in one language: a constant of the lighting, of an estimator, of
-// the halo, of the island. Each must break the agreement on a fractal that uses it.
+// the halo, of the island, of the cloud. Each must break the agreement on a fractal that uses it.
 struct Slip {
     const char* what;
     Scene scene;
@@ -178,6 +193,7 @@ TEST(GpuAgreementCatches, AChangedConstant)
         {"fold limit", Scene::kBoxFold, {"clamp(w, -1.0, 1.0) * 2.0", "clamp(w, -0.8, 0.8) * 2.0"}},
         {"halo strength", Scene::kBulb, {"glow * 255.0", "glow * 128.0"}},
         {"island fog", Scene::kLandscape, {"0.9 / far_away", "1.8 / far_away"}},
+        {"dust weight", Scene::kAttractor, {"2.2 - 0.4 * depth", "2.2 - 0.6 * depth"}},
     };
     for (const Slip& slip : slips) {
         SCOPED_TRACE(slip.what);
@@ -190,7 +206,7 @@ TEST(GpuAgreementCatches, AChangedConstant)
             cpu().render(slip.scene, m.seconds, on_cpu.view(), nullptr,
                          m.user_camera ? &view : nullptr);
             slipped->render(slip.scene, m.seconds, on_gpu.view(), m.user_camera ? &view : nullptr,
-                            &cpu().landscape());
+                            scene_data());
             most = most.worse(difference(on_cpu, on_gpu));
         }
         EXPECT_FALSE(most.agrees()) << most;

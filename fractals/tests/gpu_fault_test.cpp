@@ -118,7 +118,7 @@ TEST(GpuPathChoice, ASoftwareRasteriserDrawsOnlyWhenAskedFor)
     EXPECT_TRUE(drawn.drawn());
     Picture cloud;
     EXPECT_FALSE(forced.render(Scene::kAttractor, 1.0, cloud.view(), nullptr))
-        << "the point cloud stays with the CPU";
+        << "without its points the cloud is left to the CPU, and the GPU stays in use";
     EXPECT_EQ(forced.state(), GpuPath::State::kReady);
 }
 

@@ -73,14 +73,13 @@ void GpuPath::settle_locked(State state)
 }
 
 bool GpuPath::render(Scene scene, double seconds, FrameView frame, const OrbitView* view,
-                     const Landscape* land)
+                     SceneData data)
 {
-    if (!GpuRenderer::draws(scene)) return false;
-    if (renderer_of(scene) == SceneRenderer::kLandscape && land == nullptr) return false;
+    if (!GpuRenderer::draws(scene, data)) return false;
     std::lock_guard lock(mutex_);
     if (state_ != State::kReady) return false;
     try {
-        renderer_->render(scene, seconds, frame, view, land);
+        renderer_->render(scene, seconds, frame, view, data);
         // Another thread (a picture being saved) may draw next.
         renderer_->release_context();
         return true;

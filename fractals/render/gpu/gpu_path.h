@@ -10,13 +10,13 @@
 #include "catalog.h"
 #include "frame_view.h"
 #include "gl_context.h"
+#include "gpu_renderer.h"
 #include "orbit_view.h"
 #include "renderer_choice.h"
 
 namespace fractals {
 
 class GpuRenderer;
-struct Landscape;
 class ProgramCache;
 
 // The program's way to the GPU: made from a window layer's context, it gets
@@ -38,7 +38,7 @@ public:
     // Draws the frame on the GPU if it is ready and draws this scene: true
     // then; false leaves the frame to the CPU.
     bool render(Scene scene, double seconds, FrameView frame, const OrbitView* view,
-                const Landscape* land = nullptr);
+                SceneData data = {});
 
     State state() const;
     // Waits until the GPU is ready or out of use.

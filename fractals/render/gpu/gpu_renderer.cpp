@@ -4,12 +4,16 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "gl_api.h"
 #include "gl_target.h"
 #include "landscape.h"
+#include "point_cloud.h"
+#include "camera.h"
 #include "glsl_sources.h"
 #include "ray_scenes.h"
 #include "fly_view.h"
@@ -92,10 +96,13 @@ struct GpuRenderer::State {
     std::string renderer_name;
     GLuint vertex_array = 0;
     std::vector<FormulaPrograms> formulas;
-    GlProgram blur, halo, island;
+    GlProgram blur, halo, island, points, cloud;
+    GLuint cloud_array = 0, cloud_buffer = 0;
+    const PointCloud* cloud_uploaded = nullptr;
+    std::size_t cloud_count = 0;
     GLuint ground[2] = {0, 0};  // the island's heights and colours
     const Landscape* uploaded = nullptr;
-    std::optional<GlTarget> starts, picture, blur_a, blur_b, composed;
+    std::optional<GlTarget> starts, picture, blur_a, blur_b, composed, sums;
     std::array<std::optional<RayScene>, kSceneCount> scenes;
     bool from_cache = false;
     std::string cache_note;
@@ -120,6 +127,7 @@ struct GpuRenderer::State {
         struct Source {
             std::string fragment;
             const char* what;
+            std::string vertex = {};  // the covering triangle when empty
         };
         const std::string cover = edited(glsl::cover_vert, edit);
         const std::string prelude = edited(glsl::prelude_glsl, edit);
@@ -135,8 +143,11 @@ struct GpuRenderer::State {
         sources.push_back({edited(glsl::blur_frag, edit), "el desenfoque"});
         sources.push_back({edited(glsl::halo_frag, edit), "el halo"});
         sources.push_back({edited(glsl::island_frag, edit), "la isla"});
+        sources.push_back(
+            {edited(glsl::points_frag, edit), "los puntos", edited(glsl::points_vert, edit)});
+        sources.push_back({edited(glsl::cloud_frag, edit), "la nube"});
         std::string key = renderer_name + '\n' + gl_text(gl, GL_VERSION) + '\n' + cover;
-        for (const Source& source : sources) key += '\n' + source.fragment;
+        for (const Source& source : sources) key += '\n' + source.vertex + '\n' + source.fragment;
 
         std::vector<GlProgram> programs;
         GLint formats = 0;
@@ -165,7 +176,9 @@ struct GpuRenderer::State {
         if (!from_cache) {
             std::vector<ProgramBinary> binaries;
             for (const Source& source : sources) {
-                programs.emplace_back(gl, std::initializer_list<std::string_view>{cover},
+                const std::string_view vertex =
+                    source.vertex.empty() ? std::string_view(cover) : source.vertex;
+                programs.emplace_back(gl, std::initializer_list<std::string_view>{vertex},
                                       std::initializer_list<std::string_view>{source.fragment},
                                       source.what);
                 ProgramBinary binary;
@@ -185,6 +198,90 @@ struct GpuRenderer::State {
         blur = std::move(programs[static_cast<std::size_t>(2 * kFormulaCount)]);
         halo = std::move(programs[static_cast<std::size_t>(2 * kFormulaCount + 1)]);
         island = std::move(programs[static_cast<std::size_t>(2 * kFormulaCount + 2)]);
+        points = std::move(programs[static_cast<std::size_t>(2 * kFormulaCount + 3)]);
+        cloud = std::move(programs[static_cast<std::size_t>(2 * kFormulaCount + 4)]);
+    }
+
+    // The cloud's points in a buffer of their own, four 16-bit numbers each.
+    void upload(const PointCloud& points_of)
+    {
+        if (cloud_uploaded == &points_of) return;
+        const std::size_t n = points_of.size();
+        std::vector<std::uint16_t> packed(4 * n);
+        for (std::size_t i = 0; i < n; ++i) {
+            packed[4 * i] = static_cast<std::uint16_t>(points_of.x[i]);
+            packed[4 * i + 1] = static_cast<std::uint16_t>(points_of.y[i]);
+            packed[4 * i + 2] = static_cast<std::uint16_t>(points_of.z[i]);
+            packed[4 * i + 3] = points_of.hue[i];
+        }
+        if (cloud_array == 0) {
+            gl.GenVertexArrays(1, &cloud_array);
+            gl.GenBuffers(1, &cloud_buffer);
+        }
+        gl.BindVertexArray(cloud_array);
+        gl.BindBuffer(GL_ARRAY_BUFFER, cloud_buffer);
+        gl.BufferData(GL_ARRAY_BUFFER,
+                      static_cast<GLsizeiptr>(packed.size() * sizeof(std::uint16_t)), packed.data(),
+                      GL_STATIC_DRAW);
+        gl.VertexAttribPointer(0, 3, GL_SHORT, GL_FALSE, 8, nullptr);
+        gl.VertexAttribPointer(1, 1, GL_UNSIGNED_SHORT, GL_FALSE, 8,
+                               reinterpret_cast<const void*>(std::uintptr_t{6}));
+        gl.EnableVertexAttribArray(0);
+        gl.EnableVertexAttribArray(1);
+        gl.BindVertexArray(vertex_array);
+        cloud_uploaded = &points_of;
+        cloud_count = n;
+    }
+
+    // Splats the points' weights and hues, then lights the sums, as the CPU does.
+    void draw_cloud(const PointCloud& points_of, double seconds, const FrameView& frame,
+                    const OrbitView* view)
+    {
+        upload(points_of);
+        const int width = frame.width, height = frame.full_height();
+        const OrbitPath path = cloud_orbit();
+        const OrbitView seen = view != nullptr ? *view : path.at(seconds);
+        const Camera cam = orbit(seen.target, seen.distance, seen.azimuth, seen.elevation,
+                                 path.field_of_view, width, height);
+        const float pixel = cam.pixel_angle, unit = PointCloud::kUnit;
+        const Vec3 fwd = cam.forward;
+        const Vec3 right = cam.right * (1.0f / (pixel * pixel));
+        const Vec3 down = cam.down * (1.0f / (pixel * pixel));
+        sums->draw_into(width, frame.height);
+        gl.ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        gl.Clear(GL_COLOR_BUFFER_BIT);
+        gl.Enable(GL_BLEND);
+        gl.BlendFunc(GL_ONE, GL_ONE);
+        points.use();
+        points.set("u_forward", fwd.x * unit, fwd.y * unit, fwd.z * unit, dot(cam.eye, fwd));
+        points.set("u_right", right.x * unit, right.y * unit, right.z * unit, dot(cam.eye, right));
+        points.set("u_down", down.x * unit, down.y * unit, down.z * unit, dot(cam.eye, down));
+        points.set("u_centre", cam.center_x, cam.center_y);
+        points.set_ints("u_picture", width, height);
+        points.set("u_first_row", frame.first_row);
+        points.set("u_rows", frame.height);
+        gl.BindVertexArray(cloud_array);
+        gl.DrawArrays(GL_POINTS, 0, static_cast<GLsizei>(cloud_count));
+        gl.BindVertexArray(vertex_array);
+        gl.Disable(GL_BLEND);
+
+        picture->draw_into(width, frame.height);
+        cloud.use();
+        const Look look = attractor_look();
+        static constexpr const char* kStops[] = {"u_palette[0]", "u_palette[1]", "u_palette[2]",
+                                                 "u_palette[3]"};
+        for (std::size_t i = 0; i < 4; ++i) cloud.set(kStops[i], look.palette.stops[i]);
+        cloud.set("u_sky_top", look.sky_top);
+        cloud.set("u_sky_horizon", look.sky_horizon);
+        const double all_pixels = static_cast<double>(width) * static_cast<double>(height);
+        cloud.set("u_exposure",
+                  static_cast<float>(0.25 * all_pixels /
+                                     static_cast<double>(std::max<std::size_t>(cloud_count, 1))));
+        cloud.set("u_first_row", frame.first_row);
+        cloud.set("u_picture_height", height);
+        cloud.set("u_sums", 0);
+        sums->read_from(0);
+        draw_cover();
     }
 
     // The island's heights and lit colours as textures, once per ground.
@@ -326,6 +423,7 @@ GpuRenderer::GpuRenderer(std::unique_ptr<GlContext> context, ShaderEdit edit,
     s.blur_a.emplace(s.gl, GL_R32F);
     s.blur_b.emplace(s.gl, GL_R32F);
     s.composed.emplace(s.gl, GL_RGBA8);
+    s.sums.emplace(s.gl, GL_RG32F);
     s.check_lost();
 }
 
@@ -343,10 +441,15 @@ GpuRenderer::~GpuRenderer()
     s.blur_a.reset();
     s.blur_b.reset();
     s.composed.reset();
+    s.sums.reset();
     s.formulas.clear();
     s.blur = {};
     s.halo = {};
     s.island = {};
+    s.points = {};
+    s.cloud = {};
+    if (s.cloud_buffer != 0) s.gl.DeleteBuffers(1, &s.cloud_buffer);
+    if (s.cloud_array != 0) s.gl.DeleteVertexArrays(1, &s.cloud_array);
     if (s.ground[0] != 0) s.gl.DeleteTextures(2, s.ground);
     if (s.vertex_array != 0) s.gl.DeleteVertexArrays(1, &s.vertex_array);
     s.context->done_current();
@@ -367,10 +470,14 @@ const std::string& GpuRenderer::cache_note() const
     return state_->cache_note;
 }
 
-bool GpuRenderer::draws(Scene scene)
+bool GpuRenderer::draws(Scene scene, SceneData data)
 {
-    return renderer_of(scene) == SceneRenderer::kMarched ||
-           renderer_of(scene) == SceneRenderer::kLandscape;
+    switch (renderer_of(scene)) {
+    case SceneRenderer::kMarched: return true;
+    case SceneRenderer::kLandscape: return data.land != nullptr;
+    case SceneRenderer::kPointCloud: return data.cloud != nullptr;
+    }
+    return false;
 }
 
 void GpuRenderer::release_context()
@@ -383,16 +490,18 @@ void GpuRenderer::release_context()
 }
 
 void GpuRenderer::render(Scene scene, double seconds, FrameView frame, const OrbitView* view,
-                         const Landscape* land)
+                         SceneData data)
 {
-    if (!draws(scene)) throw GpuFailure("la tarjeta no dibuja esta escena");
+    if (!draws(scene, data)) throw std::invalid_argument("no data to draw this scene from");
     if (frame.width <= 0 || frame.height <= 0) return;
     State& s = *state_;
     s.bind();
-    if (renderer_of(scene) == SceneRenderer::kLandscape) {
-        if (land == nullptr) throw GpuFailure("la isla no tiene suelo que dibujar");
+    if (renderer_of(scene) != SceneRenderer::kMarched) {
         s.gl.BindVertexArray(s.vertex_array);
-        s.draw_island(*land, seconds, frame, view);
+        if (renderer_of(scene) == SceneRenderer::kLandscape)
+            s.draw_island(*data.land, seconds, frame, view);
+        else
+            s.draw_cloud(*data.cloud, seconds, frame, view);
         s.read_back(*s.picture, frame, 0);
         return;
     }
