@@ -11,12 +11,10 @@
 
 #include "gl_api.h"
 #include "gl_target.h"
-#include "landscape.h"
-#include "point_cloud.h"
-#include "camera.h"
+#include "gl_island.h"
+#include "gl_point_cloud.h"
 #include "glsl_sources.h"
 #include "ray_scenes.h"
-#include "fly_view.h"
 
 namespace fractals {
 
@@ -97,12 +95,9 @@ struct GpuRenderer::State {
     GLuint vertex_array = 0;
     std::vector<FormulaPrograms> formulas;
     GlProgram blur, halo, island, points, cloud;
-    GLuint cloud_array = 0, cloud_buffer = 0;
-    const PointCloud* cloud_uploaded = nullptr;
-    std::size_t cloud_count = 0;
-    GLuint ground[2] = {0, 0};  // the island's heights and colours
-    const Landscape* uploaded = nullptr;
-    std::optional<GlTarget> starts, picture, blur_a, blur_b, composed, sums;
+    std::optional<GlIsland> island_drawing;
+    std::optional<GlPointCloud> cloud_drawing;
+    std::optional<GlTarget> starts, picture, blur_a, blur_b, composed;
     std::array<std::optional<RayScene>, kSceneCount> scenes;
     bool from_cache = false;
     std::string cache_note;
@@ -202,139 +197,6 @@ struct GpuRenderer::State {
         cloud = std::move(programs[static_cast<std::size_t>(2 * kFormulaCount + 4)]);
     }
 
-    // The cloud's points in a buffer of their own, four 16-bit numbers each.
-    void upload(const PointCloud& points_of)
-    {
-        if (cloud_uploaded == &points_of) return;
-        const std::size_t n = points_of.size();
-        std::vector<std::uint16_t> packed(4 * n);
-        for (std::size_t i = 0; i < n; ++i) {
-            packed[4 * i] = static_cast<std::uint16_t>(points_of.x[i]);
-            packed[4 * i + 1] = static_cast<std::uint16_t>(points_of.y[i]);
-            packed[4 * i + 2] = static_cast<std::uint16_t>(points_of.z[i]);
-            packed[4 * i + 3] = points_of.hue[i];
-        }
-        if (cloud_array == 0) {
-            gl.GenVertexArrays(1, &cloud_array);
-            gl.GenBuffers(1, &cloud_buffer);
-        }
-        gl.BindVertexArray(cloud_array);
-        gl.BindBuffer(GL_ARRAY_BUFFER, cloud_buffer);
-        gl.BufferData(GL_ARRAY_BUFFER,
-                      static_cast<GLsizeiptr>(packed.size() * sizeof(std::uint16_t)), packed.data(),
-                      GL_STATIC_DRAW);
-        gl.VertexAttribPointer(0, 3, GL_SHORT, GL_FALSE, 8, nullptr);
-        gl.VertexAttribPointer(1, 1, GL_UNSIGNED_SHORT, GL_FALSE, 8,
-                               reinterpret_cast<const void*>(std::uintptr_t{6}));
-        gl.EnableVertexAttribArray(0);
-        gl.EnableVertexAttribArray(1);
-        gl.BindVertexArray(vertex_array);
-        cloud_uploaded = &points_of;
-        cloud_count = n;
-    }
-
-    // Splats the points' weights and hues, then lights the sums, as the CPU does.
-    void draw_cloud(const PointCloud& points_of, double seconds, const FrameView& frame,
-                    const OrbitView* view)
-    {
-        upload(points_of);
-        const int width = frame.width, height = frame.full_height();
-        const OrbitPath path = cloud_orbit();
-        const OrbitView seen = view != nullptr ? *view : path.at(seconds);
-        const Camera cam = orbit(seen.target, seen.distance, seen.azimuth, seen.elevation,
-                                 path.field_of_view, width, height);
-        const float pixel = cam.pixel_angle, unit = PointCloud::kUnit;
-        const Vec3 fwd = cam.forward;
-        const Vec3 right = cam.right * (1.0f / (pixel * pixel));
-        const Vec3 down = cam.down * (1.0f / (pixel * pixel));
-        sums->draw_into(width, frame.height);
-        gl.ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        gl.Clear(GL_COLOR_BUFFER_BIT);
-        gl.Enable(GL_BLEND);
-        gl.BlendFunc(GL_ONE, GL_ONE);
-        points.use();
-        points.set("u_forward", fwd.x * unit, fwd.y * unit, fwd.z * unit, dot(cam.eye, fwd));
-        points.set("u_right", right.x * unit, right.y * unit, right.z * unit, dot(cam.eye, right));
-        points.set("u_down", down.x * unit, down.y * unit, down.z * unit, dot(cam.eye, down));
-        points.set("u_centre", cam.center_x, cam.center_y);
-        points.set_ints("u_picture", width, height);
-        points.set("u_first_row", frame.first_row);
-        points.set("u_rows", frame.height);
-        gl.BindVertexArray(cloud_array);
-        gl.DrawArrays(GL_POINTS, 0, static_cast<GLsizei>(cloud_count));
-        gl.BindVertexArray(vertex_array);
-        gl.Disable(GL_BLEND);
-
-        picture->draw_into(width, frame.height);
-        cloud.use();
-        const Look look = attractor_look();
-        static constexpr const char* kStops[] = {"u_palette[0]", "u_palette[1]", "u_palette[2]",
-                                                 "u_palette[3]"};
-        for (std::size_t i = 0; i < 4; ++i) cloud.set(kStops[i], look.palette.stops[i]);
-        cloud.set("u_sky_top", look.sky_top);
-        cloud.set("u_sky_horizon", look.sky_horizon);
-        const double all_pixels = static_cast<double>(width) * static_cast<double>(height);
-        cloud.set("u_exposure",
-                  static_cast<float>(0.25 * all_pixels /
-                                     static_cast<double>(std::max<std::size_t>(cloud_count, 1))));
-        cloud.set("u_first_row", frame.first_row);
-        cloud.set("u_picture_height", height);
-        cloud.set("u_sums", 0);
-        sums->read_from(0);
-        draw_cover();
-    }
-
-    // The island's heights and lit colours as textures, once per ground.
-    void upload(const Landscape& land)
-    {
-        if (uploaded == &land) return;
-        if (ground[0] == 0) gl.GenTextures(2, ground);
-        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        gl.BindTexture(GL_TEXTURE_2D, ground[0]);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R32F, land.size, land.size, 0, GL_RED, GL_FLOAT,
-                      land.height.data());
-        gl.BindTexture(GL_TEXTURE_2D, ground[1]);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, land.size, land.size, 0, GL_BGRA,
-                      GL_UNSIGNED_BYTE, land.color.data());
-        for (const GLuint texture : ground) {
-            gl.BindTexture(GL_TEXTURE_2D, texture);
-            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        }
-        uploaded = &land;
-    }
-
-    void draw_island(const Landscape& land, double seconds, const FrameView& frame,
-                     const OrbitView* view)
-    {
-        upload(land);
-        const FlyView flight = view != nullptr ? as_fly_view(*view) : island_path(land, seconds);
-        const FlyProjection camera = fly_projection(flight, frame.width, frame.full_height());
-        picture->draw_into(frame.width, frame.height);
-        island.use();
-        island.set("u_heights", 0);
-        island.set("u_colours", 1);
-        island.set("u_size", land.size);
-        island.set("u_sea_level", land.sea_level);
-        island.set("u_eye", camera.eye);
-        island.set("u_ahead", camera.ahead.x, camera.ahead.z);
-        island.set("u_focal", camera.focal);
-        island.set("u_centre_x", camera.centre_x);
-        island.set("u_horizon", camera.horizon);
-        island.set("u_region_top", frame.first_row);
-        const Look look = landscape_look();
-        island.set("u_sky_top", look.sky_top);
-        island.set("u_sky_horizon", look.sky_horizon);
-        island.set("u_light", look.light);
-        island.set("u_sun", normalize(kLandscapeSun));
-        gl.ActiveTexture(GL_TEXTURE0);
-        gl.BindTexture(GL_TEXTURE_2D, ground[0]);
-        gl.ActiveTexture(GL_TEXTURE1);
-        gl.BindTexture(GL_TEXTURE_2D, ground[1]);
-        gl.ActiveTexture(GL_TEXTURE0);
-        draw_cover();
-    }
-
     void draw_cover() const { gl.DrawArrays(GL_TRIANGLES, 0, 3); }
 
     // The frame's rows from the target, `first` rows down it.
@@ -423,7 +285,8 @@ GpuRenderer::GpuRenderer(std::unique_ptr<GlContext> context, ShaderEdit edit,
     s.blur_a.emplace(s.gl, GL_R32F);
     s.blur_b.emplace(s.gl, GL_R32F);
     s.composed.emplace(s.gl, GL_RGBA8);
-    s.sums.emplace(s.gl, GL_RG32F);
+    s.island_drawing.emplace(s.gl, s.island);
+    s.cloud_drawing.emplace(s.gl, s.points, s.cloud);
     s.check_lost();
 }
 
@@ -431,26 +294,38 @@ GpuRenderer::~GpuRenderer()
 {
     State& s = *state_;
     if (!s.context) return;
+    bool bound = true;
     try {
         s.bind();
     } catch (const GpuFailure&) {
-        return;  // nothing of it left to give back
+        bound = false;  // lost: its objects went with it, and no GL call may be made
+    }
+    if (!bound) {
+        for (auto* target : {&s.starts, &s.picture, &s.blur_a, &s.blur_b, &s.composed})
+            if (*target) (*target)->forget();
+        if (s.island_drawing) s.island_drawing->forget();
+        if (s.cloud_drawing) s.cloud_drawing->forget();
+        for (FormulaPrograms& programs : s.formulas) {
+            programs.cones.forget();
+            programs.march.forget();
+        }
+        for (GlProgram* program : {&s.blur, &s.halo, &s.island, &s.points, &s.cloud})
+            program->forget();
+        return;
     }
     s.starts.reset();
     s.picture.reset();
     s.blur_a.reset();
     s.blur_b.reset();
     s.composed.reset();
-    s.sums.reset();
+    s.island_drawing.reset();
+    s.cloud_drawing.reset();
     s.formulas.clear();
     s.blur = {};
     s.halo = {};
     s.island = {};
     s.points = {};
     s.cloud = {};
-    if (s.cloud_buffer != 0) s.gl.DeleteBuffers(1, &s.cloud_buffer);
-    if (s.cloud_array != 0) s.gl.DeleteVertexArrays(1, &s.cloud_array);
-    if (s.ground[0] != 0) s.gl.DeleteTextures(2, s.ground);
     if (s.vertex_array != 0) s.gl.DeleteVertexArrays(1, &s.vertex_array);
     s.context->done_current();
 }
@@ -499,9 +374,9 @@ void GpuRenderer::render(Scene scene, double seconds, FrameView frame, const Orb
     if (renderer_of(scene) != SceneRenderer::kMarched) {
         s.gl.BindVertexArray(s.vertex_array);
         if (renderer_of(scene) == SceneRenderer::kLandscape)
-            s.draw_island(*data.land, seconds, frame, view);
+            s.island_drawing->draw(*data.land, seconds, frame, view, *s.picture);
         else
-            s.draw_cloud(*data.cloud, seconds, frame, view);
+            s.cloud_drawing->draw(*data.cloud, seconds, frame, view, *s.picture, s.vertex_array);
         s.read_back(*s.picture, frame, 0);
         return;
     }
