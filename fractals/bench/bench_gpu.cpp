@@ -126,14 +126,14 @@ int run_gpu_bench(int argc, char** argv, unsigned threads, int frames)
     std::printf("ms a frame, the best of %d (3840x2160: of 1)\n\n", frames);
     std::printf("| fractal | 640x480 GPU | CPU | 1920x1080 GPU | CPU | 3840x2160 GPU | CPU |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
-    for (const fractals::Scene scene :
-         fractals::scenes_drawn_by(fractals::SceneRenderer::kMarched)) {
+    const fractals::SceneData data{&cpu.landscape(), &cpu.attractor()};
+    for (const fractals::Scene scene : fractals::all_scenes()) {
         std::printf("| %s |", std::string(fractals::scene_info(scene).name).c_str());
         for (const Size size : sizes) {
             const int n = size.width >= 3840 ? 1 : frames;
             const double on_gpu =
                 best_ms(n, size.width, size.height, [&](double seconds, fractals::FrameView view) {
-                    gpu->render(scene, seconds, view);
+                    gpu->render(scene, seconds, view, nullptr, data);
                 });
             const double on_cpu =
                 best_ms(n, size.width, size.height, [&](double seconds, fractals::FrameView view) {

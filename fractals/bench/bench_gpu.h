@@ -1,6 +1,6 @@
 #pragma once
 
-// bench_fractals --gpu: per marched fractal, ms a frame on the GPU path and
+// bench_fractals --gpu: per fractal, ms a frame on the GPU path and
 // on the CPU at 640x480, 1920x1080 and 3840x2160, the GL renderer, and the
 // time to the first GPU picture with a cold and a warm program cache. Needs
 // a display (Xvfb will do: llvmpipe). Returns the exit status.

@@ -18,9 +18,11 @@ public:
 
     ~QtGlContext() override
     {
-        // A context is destroyed on the thread it lives in, or on none.
+        // A context is destroyed on the thread it lives in, or on none; the
+        // surface only on the GUI thread, which it is handed back to.
         if (context_->thread() == nullptr) context_->moveToThread(QThread::currentThread());
         context_->doneCurrent();
+        if (surface_->thread() != QThread::currentThread()) surface_.release()->deleteLater();
     }
 
     bool make_current() override

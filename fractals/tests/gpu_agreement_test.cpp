@@ -23,6 +23,9 @@
 
 #include "gpu_renderer.h"
 #include "gpu_test_context.h"
+#include "landscape.h"
+#include "point_cloud.h"
+#include "fly_view.h"
 #include "renderer.h"
 #include "scene_test_name.h"
 
@@ -89,9 +92,29 @@ fractals::Renderer& cpu()
     return shared;
 }
 
-// A user camera: nearer than the path, turned and raised.
+// The island's ground and the cloud's points, the CPU renderer's own.
+fractals::SceneData scene_data()
+{
+    return {&cpu().landscape(), &cpu().attractor()};
+}
+
+// A user camera: for a marched fractal nearer than the path, turned and
+// raised; over the island turned and looking down a little more.
 fractals::OrbitView user_camera(Scene scene)
 {
+    if (fractals::renderer_of(scene) == fractals::SceneRenderer::kPointCloud) {
+        fractals::OrbitView view = fractals::cloud_orbit().at(3.0);
+        view.distance *= 0.8f;
+        view.azimuth += 0.8f;
+        view.elevation += 0.2f;
+        return view;
+    }
+    if (fractals::renderer_of(scene) == fractals::SceneRenderer::kLandscape) {
+        fractals::FlyView flight = fractals::island_path(cpu().landscape(), 3.0);
+        flight.heading += 0.6f;
+        flight.pitch -= 0.1f;
+        return fractals::as_orbit_view(flight);
+    }
     const fractals::RayScene s = fractals::ray_scene(scene);
     return {s.target, s.distance * 0.8f, s.azimuth + 1.1f, s.elevation + 0.25f};
 }
@@ -131,7 +154,7 @@ protected:
             const fractals::OrbitView* seen = m.user_camera ? &view : nullptr;
             Picture on_cpu, on_gpu;
             cpu().render(scene, m.seconds, on_cpu.view(), nullptr, seen);
-            renderer.render(scene, m.seconds, on_gpu.view(), seen);
+            renderer.render(scene, m.seconds, on_gpu.view(), seen, scene_data());
             const Difference d = difference(on_cpu, on_gpu);
             EXPECT_TRUE(d.agrees()) << d << " at " << m.seconds << " s"
                                     << (m.user_camera ? " from the user's camera" : "");
@@ -149,9 +172,11 @@ INSTANTIATE_TEST_SUITE_P(
     Marched, GpuAgreement,
     testing::ValuesIn(fractals::scenes_drawn_by(fractals::SceneRenderer::kMarched)),
     scene_test_name);
+INSTANTIATE_TEST_SUITE_P(IslandAndCloud, GpuAgreement,
+                         testing::Values(Scene::kLandscape, Scene::kAttractor), scene_test_name);
 
 // A slip in one language: a constant of the lighting, of an estimator, of
-// the halo. Each must break the agreement on a fractal that uses it.
+// the halo, of the island, of the cloud. Each must break the agreement on a fractal that uses it.
 struct Slip {
     const char* what;
     Scene scene;
@@ -167,6 +192,8 @@ TEST(GpuAgreementCatches, AChangedConstant)
          {"const float bailout2 = 16.0;", "const float bailout2 = 4.0;"}},
         {"fold limit", Scene::kBoxFold, {"clamp(w, -1.0, 1.0) * 2.0", "clamp(w, -0.8, 0.8) * 2.0"}},
         {"halo strength", Scene::kBulb, {"glow * 255.0", "glow * 128.0"}},
+        {"island fog", Scene::kLandscape, {"0.9 / far_away", "1.8 / far_away"}},
+        {"dust weight", Scene::kAttractor, {"2.2 - 0.4 * depth", "2.2 - 0.6 * depth"}},
     };
     for (const Slip& slip : slips) {
         SCOPED_TRACE(slip.what);
@@ -178,7 +205,8 @@ TEST(GpuAgreementCatches, AChangedConstant)
             Picture on_cpu, on_gpu;
             cpu().render(slip.scene, m.seconds, on_cpu.view(), nullptr,
                          m.user_camera ? &view : nullptr);
-            slipped->render(slip.scene, m.seconds, on_gpu.view(), m.user_camera ? &view : nullptr);
+            slipped->render(slip.scene, m.seconds, on_gpu.view(), m.user_camera ? &view : nullptr,
+                            scene_data());
             most = most.worse(difference(on_cpu, on_gpu));
         }
         EXPECT_FALSE(most.agrees()) << most;

@@ -116,9 +116,10 @@ TEST(GpuPathChoice, ASoftwareRasteriserDrawsOnlyWhenAskedFor)
     Picture drawn;
     EXPECT_TRUE(forced.render(Scene::kBulb, 1.0, drawn.view(), nullptr));
     EXPECT_TRUE(drawn.drawn());
-    Picture island;
-    EXPECT_FALSE(forced.render(Scene::kLandscape, 1.0, island.view(), nullptr))
-        << "the island stays with the CPU";
+    Picture cloud;
+    EXPECT_FALSE(forced.render(Scene::kAttractor, 1.0, cloud.view(), nullptr))
+        << "without its points the cloud is left to the CPU, and the GPU stays in use";
+    EXPECT_EQ(forced.state(), GpuPath::State::kReady);
 }
 
 TEST(GpuPathChoice, SaysNothingUnlessAskedOrAtFault)

@@ -60,7 +60,17 @@ class GlContext;
     F(PFNGLDRAWARRAYSPROC, DrawArrays)                         \
     F(PFNGLPIXELSTOREIPROC, PixelStorei)                       \
     F(PFNGLREADPIXELSPROC, ReadPixels)                         \
-    F(PFNGLFINISHPROC, Finish)
+    F(PFNGLFINISHPROC, Finish)                                 \
+    F(PFNGLENABLEPROC, Enable)                                 \
+    F(PFNGLBLENDFUNCPROC, BlendFunc)                           \
+    F(PFNGLCLEARCOLORPROC, ClearColor)                         \
+    F(PFNGLCLEARPROC, Clear)                                   \
+    F(PFNGLGENBUFFERSPROC, GenBuffers)                         \
+    F(PFNGLBINDBUFFERPROC, BindBuffer)                         \
+    F(PFNGLBUFFERDATAPROC, BufferData)                         \
+    F(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                   \
+    F(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)       \
+    F(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)
 
 // Entry points loaded through a context, as plain members: gl.CreateShader(...).
 struct GlFunctions {

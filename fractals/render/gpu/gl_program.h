@@ -34,6 +34,8 @@ public:
     GlProgram(GlProgram&& other) noexcept;
     GlProgram& operator=(GlProgram&& other) noexcept;
 
+    // Drops the program without a GL call: the context it lived in is gone.
+    void forget() { id_ = 0; }
     void use() const;
     void set(const char* name, int value) const;
     void set(const char* name, float value) const;

@@ -19,6 +19,8 @@ public:
     void read_from(int unit) const;
     // Gives back the memory.
     void release();
+    // Drops the names without a GL call: the context they lived in is gone.
+    void forget() { texture_ = framebuffer_ = 0; }
     GLuint framebuffer() const { return framebuffer_; }
 
 private:

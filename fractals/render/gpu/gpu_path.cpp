@@ -72,13 +72,14 @@ void GpuPath::settle_locked(State state)
     settled_.notify_all();
 }
 
-bool GpuPath::render(Scene scene, double seconds, FrameView frame, const OrbitView* view)
+bool GpuPath::render(Scene scene, double seconds, FrameView frame, const OrbitView* view,
+                     SceneData data)
 {
-    if (!GpuRenderer::draws(scene)) return false;
+    if (!GpuRenderer::draws(scene, data)) return false;
     std::lock_guard lock(mutex_);
     if (state_ != State::kReady) return false;
     try {
-        renderer_->render(scene, seconds, frame, view);
+        renderer_->render(scene, seconds, frame, view, data);
         // Another thread (a picture being saved) may draw next.
         renderer_->release_context();
         return true;

@@ -10,6 +10,7 @@
 #include "catalog.h"
 #include "frame_view.h"
 #include "gl_context.h"
+#include "gpu_renderer.h"
 #include "orbit_view.h"
 #include "renderer_choice.h"
 
@@ -36,7 +37,8 @@ public:
 
     // Draws the frame on the GPU if it is ready and draws this scene: true
     // then; false leaves the frame to the CPU.
-    bool render(Scene scene, double seconds, FrameView frame, const OrbitView* view);
+    bool render(Scene scene, double seconds, FrameView frame, const OrbitView* view,
+                SceneData data = {});
 
     State state() const;
     // Waits until the GPU is ready or out of use.

@@ -4,11 +4,15 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "gl_api.h"
 #include "gl_target.h"
+#include "gl_island.h"
+#include "gl_point_cloud.h"
 #include "glsl_sources.h"
 #include "ray_scenes.h"
 
@@ -90,7 +94,9 @@ struct GpuRenderer::State {
     std::string renderer_name;
     GLuint vertex_array = 0;
     std::vector<FormulaPrograms> formulas;
-    GlProgram blur, halo;
+    GlProgram blur, halo, island, points, cloud;
+    std::optional<GlIsland> island_drawing;
+    std::optional<GlPointCloud> cloud_drawing;
     std::optional<GlTarget> starts, picture, blur_a, blur_b, composed;
     std::array<std::optional<RayScene>, kSceneCount> scenes;
     bool from_cache = false;
@@ -116,6 +122,7 @@ struct GpuRenderer::State {
         struct Source {
             std::string fragment;
             const char* what;
+            std::string vertex = {};  // the covering triangle when empty
         };
         const std::string cover = edited(glsl::cover_vert, edit);
         const std::string prelude = edited(glsl::prelude_glsl, edit);
@@ -130,8 +137,12 @@ struct GpuRenderer::State {
         }
         sources.push_back({edited(glsl::blur_frag, edit), "el desenfoque"});
         sources.push_back({edited(glsl::halo_frag, edit), "el halo"});
+        sources.push_back({edited(glsl::island_frag, edit), "la isla"});
+        sources.push_back(
+            {edited(glsl::points_frag, edit), "los puntos", edited(glsl::points_vert, edit)});
+        sources.push_back({edited(glsl::cloud_frag, edit), "la nube"});
         std::string key = renderer_name + '\n' + gl_text(gl, GL_VERSION) + '\n' + cover;
-        for (const Source& source : sources) key += '\n' + source.fragment;
+        for (const Source& source : sources) key += '\n' + source.vertex + '\n' + source.fragment;
 
         std::vector<GlProgram> programs;
         GLint formats = 0;
@@ -160,7 +171,9 @@ struct GpuRenderer::State {
         if (!from_cache) {
             std::vector<ProgramBinary> binaries;
             for (const Source& source : sources) {
-                programs.emplace_back(gl, std::initializer_list<std::string_view>{cover},
+                const std::string_view vertex =
+                    source.vertex.empty() ? std::string_view(cover) : source.vertex;
+                programs.emplace_back(gl, std::initializer_list<std::string_view>{vertex},
                                       std::initializer_list<std::string_view>{source.fragment},
                                       source.what);
                 ProgramBinary binary;
@@ -179,9 +192,23 @@ struct GpuRenderer::State {
         }
         blur = std::move(programs[static_cast<std::size_t>(2 * kFormulaCount)]);
         halo = std::move(programs[static_cast<std::size_t>(2 * kFormulaCount + 1)]);
+        island = std::move(programs[static_cast<std::size_t>(2 * kFormulaCount + 2)]);
+        points = std::move(programs[static_cast<std::size_t>(2 * kFormulaCount + 3)]);
+        cloud = std::move(programs[static_cast<std::size_t>(2 * kFormulaCount + 4)]);
     }
 
     void draw_cover() const { gl.DrawArrays(GL_TRIANGLES, 0, 3); }
+
+    // The frame's rows from the target, `first` rows down it.
+    void read_back(const GlTarget& target, const FrameView& frame, int first) const
+    {
+        gl.BindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
+        gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+        gl.PixelStorei(GL_PACK_ROW_LENGTH, frame.stride);
+        gl.ReadPixels(0, first, frame.width, frame.height, GL_BGRA, GL_UNSIGNED_BYTE, frame.pixels);
+        gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
+        check_lost();
+    }
 
     void set_frame(const GlProgram& program, const MarchSettings& s, const Look& look, int top,
                    int rows) const
@@ -258,6 +285,8 @@ GpuRenderer::GpuRenderer(std::unique_ptr<GlContext> context, ShaderEdit edit,
     s.blur_a.emplace(s.gl, GL_R32F);
     s.blur_b.emplace(s.gl, GL_R32F);
     s.composed.emplace(s.gl, GL_RGBA8);
+    s.island_drawing.emplace(s.gl, s.island);
+    s.cloud_drawing.emplace(s.gl, s.points, s.cloud);
     s.check_lost();
 }
 
@@ -265,19 +294,38 @@ GpuRenderer::~GpuRenderer()
 {
     State& s = *state_;
     if (!s.context) return;
+    bool bound = true;
     try {
         s.bind();
     } catch (const GpuFailure&) {
-        return;  // nothing of it left to give back
+        bound = false;  // lost: its objects went with it, and no GL call may be made
+    }
+    if (!bound) {
+        for (auto* target : {&s.starts, &s.picture, &s.blur_a, &s.blur_b, &s.composed})
+            if (*target) (*target)->forget();
+        if (s.island_drawing) s.island_drawing->forget();
+        if (s.cloud_drawing) s.cloud_drawing->forget();
+        for (FormulaPrograms& programs : s.formulas) {
+            programs.cones.forget();
+            programs.march.forget();
+        }
+        for (GlProgram* program : {&s.blur, &s.halo, &s.island, &s.points, &s.cloud})
+            program->forget();
+        return;
     }
     s.starts.reset();
     s.picture.reset();
     s.blur_a.reset();
     s.blur_b.reset();
     s.composed.reset();
+    s.island_drawing.reset();
+    s.cloud_drawing.reset();
     s.formulas.clear();
     s.blur = {};
     s.halo = {};
+    s.island = {};
+    s.points = {};
+    s.cloud = {};
     if (s.vertex_array != 0) s.gl.DeleteVertexArrays(1, &s.vertex_array);
     s.context->done_current();
 }
@@ -297,9 +345,14 @@ const std::string& GpuRenderer::cache_note() const
     return state_->cache_note;
 }
 
-bool GpuRenderer::draws(Scene scene)
+bool GpuRenderer::draws(Scene scene, SceneData data)
 {
-    return renderer_of(scene) == SceneRenderer::kMarched;
+    switch (renderer_of(scene)) {
+    case SceneRenderer::kMarched: return true;
+    case SceneRenderer::kLandscape: return data.land != nullptr;
+    case SceneRenderer::kPointCloud: return data.cloud != nullptr;
+    }
+    return false;
 }
 
 void GpuRenderer::release_context()
@@ -311,12 +364,22 @@ void GpuRenderer::release_context()
     s.bound = {};
 }
 
-void GpuRenderer::render(Scene scene, double seconds, FrameView frame, const OrbitView* view)
+void GpuRenderer::render(Scene scene, double seconds, FrameView frame, const OrbitView* view,
+                         SceneData data)
 {
-    if (!draws(scene)) throw GpuFailure("la tarjeta no dibuja esta escena");
+    if (!draws(scene, data)) throw std::invalid_argument("no data to draw this scene from");
     if (frame.width <= 0 || frame.height <= 0) return;
     State& s = *state_;
     s.bind();
+    if (renderer_of(scene) != SceneRenderer::kMarched) {
+        s.gl.BindVertexArray(s.vertex_array);
+        if (renderer_of(scene) == SceneRenderer::kLandscape)
+            s.island_drawing->draw(*data.land, seconds, frame, view, *s.picture);
+        else
+            s.cloud_drawing->draw(*data.cloud, seconds, frame, view, *s.picture, s.vertex_array);
+        s.read_back(*s.picture, frame, 0);
+        return;
+    }
     auto& cached = s.scenes[static_cast<std::size_t>(scene_number(scene))];
     if (!cached) cached = ray_scene(scene);
     const RayScene seen = view != nullptr ? with_view(*cached, *view, seconds) : *cached;
@@ -378,13 +441,7 @@ void GpuRenderer::render(Scene scene, double seconds, FrameView frame, const Orb
         result = &*s.composed;
     }
 
-    gl.BindFramebuffer(GL_FRAMEBUFFER, result->framebuffer());
-    gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
-    gl.PixelStorei(GL_PACK_ROW_LENGTH, frame.stride);
-    gl.ReadPixels(0, frame.first_row - top, width, frame.height, GL_BGRA, GL_UNSIGNED_BYTE,
-                  frame.pixels);
-    gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
-    s.check_lost();
+    s.read_back(*result, frame, frame.first_row - top);
 }
 
 }  // namespace fractals

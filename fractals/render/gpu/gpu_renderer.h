@@ -13,13 +13,23 @@
 
 namespace fractals {
 
+struct Landscape;
+struct PointCloud;
+
+// What the island and the point cloud are drawn from: the CPU renderer's own.
+struct SceneData {
+    const Landscape* land = nullptr;
+    const PointCloud* cloud = nullptr;
+};
+
 // A change to the GLSL before it is compiled: every `from` becomes `to`.
 // Tests use it to show that the agreement with the CPU catches a slip.
 struct ShaderEdit {
     std::string from, to;
 };
 
-// Draws the ray-marched fractals with OpenGL 3.3 core fragment shaders into
+// Draws the fractals with OpenGL 3.3 core shaders (the marched ones and the
+// island in fragment shaders, the point cloud as points) into
 // framebuffers of its own and reads the pixels back into the FrameView the
 // CPU renderer would fill: the same frame by another road. Toolkit-neutral:
 // the window layer hands it a context. Not thread-safe: one thread draws at
@@ -38,8 +48,8 @@ public:
 
     // The GL_RENDERER string: "llvmpipe (LLVM 15.0.6, 256 bits)", a card's name.
     const std::string& renderer_name() const;
-    // Whether the scene is drawn here; the others stay with the CPU.
-    static bool draws(Scene scene);
+    // Whether the scene can be drawn here with this data.
+    static bool draws(Scene scene, SceneData data);
     // Whether the programs came from the cache.
     bool programs_were_cached() const;
     // Said once when a cached program no longer loaded and was compiled
@@ -49,8 +59,10 @@ public:
     // Lets the context go on this thread, for another thread to draw with.
     void release_context();
     // Draws as Renderer::render does, binding the context to this thread
-    // first if need be; throws GpuFailure when the context is lost.
-    void render(Scene scene, double seconds, FrameView frame, const OrbitView* view = nullptr);
+    // first if need be; throws GpuFailure when the context is lost. The
+    // island needs its ground and the point cloud its points.
+    void render(Scene scene, double seconds, FrameView frame, const OrbitView* view = nullptr,
+                SceneData data = {});
 
 private:
     struct State;

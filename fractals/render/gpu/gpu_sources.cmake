@@ -11,6 +11,8 @@ add_custom_command(
   COMMENT "Embedding the GLSL of the GPU renderer")
 target_sources(fractals_render PRIVATE
   ${gpu_dir}/gl_api.cpp
+  ${gpu_dir}/gl_island.cpp
+  ${gpu_dir}/gl_point_cloud.cpp
   ${gpu_dir}/gl_program.cpp
   ${gpu_dir}/gl_target.cpp
   ${gpu_dir}/gpu_path.cpp

@@ -10,7 +10,7 @@ namespace fractals {
 
 namespace {
 
-constexpr Vec3 kSunDirection{0.8f, 0.45f, 0.0f};  // the sun stands low over +x
+constexpr Vec3 kSunDirection = kLandscapeSun;
 
 float lattice_value(int x, int y)
 {
@@ -83,15 +83,6 @@ Vec3 unpack_color(std::uint32_t c)
             static_cast<float>((c >> 8) & 0xff) * scale, static_cast<float>(c & 0xff) * scale};
 }
 
-Look landscape_look()
-{
-    Look look;
-    look.sky_top = {0.05f, 0.16f, 0.5f};
-    look.sky_horizon = {0.55f, 0.66f, 0.82f};
-    look.light = {1.0f, 0.85f, 0.65f};
-    return look;
-}
-
 Vec3 ground_albedo(float height, float slope, float sea_level)
 {
     const Vec3 sand{0.55f, 0.48f, 0.33f}, grass{0.13f, 0.28f, 0.07f}, forest{0.06f, 0.15f, 0.05f};
@@ -105,6 +96,15 @@ Vec3 ground_albedo(float height, float slope, float sea_level)
 }
 
 }  // namespace
+
+Look landscape_look()
+{
+    Look look;
+    look.sky_top = {0.05f, 0.16f, 0.5f};
+    look.sky_horizon = {0.55f, 0.66f, 0.82f};
+    look.light = {1.0f, 0.85f, 0.65f};
+    return look;
+}
 
 float Landscape::height_at(float x, float z) const
 {

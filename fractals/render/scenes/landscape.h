@@ -5,6 +5,7 @@
 
 #include "fly_view.h"
 #include "frame_view.h"
+#include "look.h"
 #include "thread_pool.h"
 
 namespace fractals {
@@ -23,6 +24,11 @@ struct Landscape {
 // Eroded-looking noise, shaped into an island and lit by a low sun with hard
 // shadows and a little ambient occlusion.
 Landscape make_landscape(int size, ThreadPool& pool);
+
+// Towards the island's sun (not unit: it stands low over +x), and the sky
+// and light of the island.
+inline constexpr Vec3 kLandscapeSun{0.8f, 0.45f, 0.0f};
+Look landscape_look();
 
 // How fast the animation's camera circles the middle of the island, radians a second.
 constexpr float kIslandTurnRate = 0.06f;

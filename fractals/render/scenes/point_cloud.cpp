@@ -26,6 +26,8 @@ Vec3 midpoint_step(Vec3 p, float dt)
     return p + lorenz(half) * dt;
 }
 
+}  // namespace
+
 Look attractor_look()
 {
     Look look;
@@ -35,8 +37,6 @@ Look attractor_look()
     look.sky_horizon = {0.015f, 0.01f, 0.04f};
     return look;
 }
-
-}  // namespace
 
 PointCloud make_attractor(std::size_t count, ThreadPool& pool)
 {

@@ -42,4 +42,7 @@ std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameVie
 // The camera's path round the cloud.
 OrbitPath cloud_orbit();
 
+// The dust's colours and the sky behind it.
+Look attractor_look();
+
 }  // namespace fractals

@@ -73,10 +73,20 @@ bool Renderer::render(Scene scene, double seconds, FrameView frame,
     State& s = *state_;
     switch (renderer_of(scene)) {
     case SceneRenderer::kPointCloud:
+        if (s.gpu_allowed) {
+            const std::shared_ptr<GpuPath> gpu = installed_gpu_path();
+            if (gpu && gpu->render(scene, seconds, frame, view, {nullptr, &s.attractor.get()}))
+                return true;
+        }
         render_point_cloud(s.attractor.get(), seconds, frame, s.pool, s.splat_buffers,
                            s.simd_allowed, view);
         return true;
     case SceneRenderer::kLandscape:
+        if (s.gpu_allowed) {
+            const std::shared_ptr<GpuPath> gpu = installed_gpu_path();
+            if (gpu && gpu->render(scene, seconds, frame, view, {&s.landscape.get(), nullptr}))
+                return true;
+        }
         if (view != nullptr) {
             const FlyView flight = as_fly_view(*view);
             render_landscape(s.landscape.get(), seconds, frame, s.pool, &flight);
@@ -101,6 +111,11 @@ bool Renderer::render(Scene scene, double seconds, FrameView frame,
 const Landscape& Renderer::landscape() const
 {
     return state_->landscape.get();
+}
+
+const PointCloud& Renderer::attractor() const
+{
+    return state_->attractor.get();
 }
 
 void Renderer::set_simd_allowed(bool allowed)

@@ -11,6 +11,7 @@
 namespace fractals {
 
 struct Landscape;
+struct PointCloud;
 
 // Draws any fractal of the catalog into a frame, on all threads of its own
 // pool. Toolkit-neutral: the window layers only hand it pixels to fill.
@@ -32,6 +33,8 @@ public:
 
     // The island's ground, once built; safe to read from any thread.
     const Landscape& landscape() const;
+    // The point cloud's points, likewise.
+    const PointCloud& attractor() const;
 
     // Forces the portable kernels even on a processor with AVX2.
     void set_simd_allowed(bool allowed);
