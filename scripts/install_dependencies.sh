@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(build-essential cmake ccache pkg-config qt6-base-dev libxcb1-dev libx11-dev libgl-dev zlib1g-dev
           qt6-translations-l10n fonts-dejavu-core fonts-liberation fonts-lobster fonts-dancingscript fonts-urw-base35)
 if [ "${1:-}" = "test" ]; then
-  packages+=(libgtest-dev xvfb openbox xdotool x11-utils imagemagick mingw-w64 wine wine64
+  packages+=(libgtest-dev xvfb openbox xdotool x11-utils imagemagick mingw-w64 libz-mingw-w64-dev wine wine64
              nsis fontconfig lintian appstream desktop-file-utils weston xwayland qt6-wayland file
              libxtst-dev clang-14 libclang-rt-14-dev)
 fi

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include <zlib.h>
+
 #include "catalog.h"
 #include "fly_view.h"
 #include "picture_metadata.h"
@@ -129,6 +131,71 @@ TEST(SavedView, TextsWrittenAsInternationalTextReadTheSame)
     ASSERT_TRUE(std::holds_alternative<FrameLoop::Moment>(view)) << std::get<std::string>(view);
     EXPECT_EQ(std::get<FrameLoop::Moment>(view).scene, kKortiva);
     EXPECT_EQ(std::get<FrameLoop::Moment>(view).seconds, 5.5);
+}
+
+std::vector<std::uint8_t> deflated(const std::string& text)
+{
+    uLongf size = compressBound(static_cast<uLong>(text.size()));
+    std::vector<std::uint8_t> out(size);
+    EXPECT_EQ(compress2(out.data(), &size, reinterpret_cast<const Bytef*>(text.data()),
+                        static_cast<uLong>(text.size()), 9),
+              Z_OK);
+    out.resize(size);
+    return out;
+}
+
+TEST(SavedView, CompressedTextsReadLikePlainOnesAndDamagedOnesAreLeftOut)
+{
+    const FrameLoop::Moment moment{kKortiva, 5.5, std::nullopt};
+    const std::string name = title(kKortiva);
+    const auto ztxt = [](std::vector<std::uint8_t> stream) {
+        std::vector<std::uint8_t> data{'T', 'i', 't', 'l', 'e', 0, 0};
+        data.insert(data.end(), stream.begin(), stream.end());
+        return std::pair{"zTXt", data};
+    };
+    const auto cut = [](std::vector<std::uint8_t> stream, std::size_t bytes) {
+        stream.resize(stream.size() - bytes);
+        return stream;
+    };
+    auto wrong_sum = deflated(name);
+    wrong_sum.back() ^= 0x01;
+    std::vector<std::uint8_t> itxt{'T', 'i', 't', 'l', 'e', 0, 1, 0, 'e', 's', 0, 0};
+    const auto name_deflated = deflated(name);
+    itxt.insert(itxt.end(), name_deflated.begin(), name_deflated.end());
+    const std::string no_view = "la imagen no guarda la vista de ningún fractal.";
+    const struct {
+        const char* what;
+        std::pair<const char*, std::vector<std::uint8_t>> title_chunk;
+        std::string failure;  // empty when the view reads
+    } cases[] = {
+        {"zTXt", ztxt(deflated(name)), ""},
+        {"compressed iTXt", {"iTXt", itxt}, ""},
+        {"zTXt whose checksum is wrong", ztxt(wrong_sum), no_view},
+        {"zTXt cut short", ztxt(cut(deflated(name), 6)), no_view},
+        {"zTXt of no zlib stream", ztxt({0x78, 0x9c, 0xff, 0xff, 0xff, 0xff}), no_view},
+        // Without a bound it would read, and be named an unknown fractal.
+        {"zTXt that inflates past any text of ours",
+         ztxt(deflated(name + std::string(3 << 20, ' '))), no_view},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PictureTexts texts = fractals::picture_texts(name, moment);
+        std::erase_if(texts, [](const auto& text) { return text.first == "Title"; });
+        std::vector<std::uint8_t> png = grey_png(texts), chunk;
+        fractals::testing::append_chunk(chunk, c.title_chunk.first, c.title_chunk.second);
+        png.insert(png.begin() + 33, chunk.begin(), chunk.end());  // after the signature and IHDR
+        const auto view = fractals::read_saved_view(png, "vista.png");
+        if (c.failure.empty()) {
+            ASSERT_TRUE(std::holds_alternative<FrameLoop::Moment>(view))
+                << std::get<std::string>(view);
+            EXPECT_EQ(std::get<FrameLoop::Moment>(view).scene, kKortiva);
+            EXPECT_EQ(std::get<FrameLoop::Moment>(view).seconds, 5.5);
+        } else {
+            ASSERT_TRUE(std::holds_alternative<std::string>(view));
+            EXPECT_EQ(std::get<std::string>(view),
+                      "No se pudo abrir la vista de «vista.png»: " + c.failure);
+        }
+    }
 }
 
 }  // namespace

@@ -45,6 +45,21 @@ check_executable() {
     return "$failed"
 }
 
+# The fractal programs ship as they are too: zlib and the compiler's runtime
+# are inside them, not DLLs beside them.
+check_fractals_alone() {
+    local exe dlls failed=0
+    for exe in "$@"; do
+        dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z')
+        if grep -E '^(zlib|lib)' <<<"$dlls" >/dev/null; then
+            echo "FAIL $(basename "$exe") needs DLLs that do not come with Windows:" $(grep -E '^(zlib|lib)' <<<"$dlls")
+            failed=1
+        fi
+    done
+    [ "$failed" -eq 1 ] || echo "ok   the $# fractal programs need no zlib or runtime DLL beside them"
+    return "$failed"
+}
+
 work_dir=""
 clean_up() {
     wine_stop
@@ -72,6 +87,7 @@ run_checks() {
     local fractals=("$cross"/bin/doda*.exe)
     if [ "${#fractals[@]}" -eq 11 ] && [ -e "${fractals[0]}" ]; then
         cp "${fractals[@]}" "$drive_c/rivaroz/"
+        check_fractals_alone "${fractals[@]}" || status=1
     else
         echo "FAIL the build has no eleven fractal programs beside RIVAROZ1.exe: ${fractals[*]}"
         status=1

@@ -69,12 +69,6 @@ PointCloud make_attractor(std::size_t count, ThreadPool& pool)
     return cloud;
 }
 
-OrbitPath cloud_orbit()
-{
-    // Start facing the two wings, then circle round them.
-    return {{{0, 0.05f, 0}, 3.3f, 1.45f, 0.2f}, 0.12f, 0.75f};
-}
-
 std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameView frame,
                                ThreadPool& pool)
 {

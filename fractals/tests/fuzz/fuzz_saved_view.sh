@@ -1,7 +1,9 @@
 #!/bin/bash
 # Fuzzes the reader of saved views with libFuzzer for a bounded number of
 # runs, from real saved pictures and damaged ones. The fuzzer needs clang, so
-# it is built in a build of its own beside the one running this.
+# it is built in a build of its own beside the one running this; only the
+# reader's library goes into it, not the renderer (zlib is the system's, not
+# instrumented).
 # Usage: fuzz_saved_view.sh BUILD_DIR [RUNS]
 # Exits 77 (skipped) when clang or its libFuzzer is not installed.
 set -euo pipefail
