@@ -85,7 +85,10 @@ for program in "$@"; do
   env -i PATH="$PATH" HOME="$HOME" "$program" --help >"$work/out" 2>"$work/err"
   status=$?
   # Every line fits an 80-column terminal (counted in characters).
-  if [ "$status" -eq 0 ] && [ "$(head -n 1 "$work/out")" = "Uso: $name [opción]" ] && grep -q -- "--version" "$work/out" \
+  # The fractal programs also take a saved picture to open; the launcher takes nothing else.
+  usage="Uso: $name [opción]"
+  [[ $name == doda* ]] && usage="$usage [IMAGEN]"
+  if [ "$status" -eq 0 ] && [ "$(head -n 1 "$work/out")" = "$usage" ] && grep -q -- "--version" "$work/out" \
      && [ ! -s "$work/err" ] && [ "$(LC_ALL=C.UTF-8 wc -L <"$work/out")" -le 80 ]; then
     echo "ok   - $name --help"
   else
