@@ -5,7 +5,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <map>
+#include <optional>
+#include <string>
 
 #include "catalog.h"
 #include "explorer_effects.h"
@@ -240,8 +243,28 @@ TEST_F(Explorer, TheZoomLimitShowsInTheTitleForAMoment)
     EXPECT_EQ(window_.timer_ms, 0);
 }
 
+// The sizes a user is offered, not the smaller ones a sanitizer run sets.
+class RealPictureSizes {
+public:
+    RealPictureSizes()
+    {
+        if (const char* sizes = std::getenv("RIVAROZ_PICTURE_SIZES")) saved_ = sizes;
+        unsetenv("RIVAROZ_PICTURE_SIZES");
+    }
+    ~RealPictureSizes()
+    {
+        if (saved_) setenv("RIVAROZ_PICTURE_SIZES", saved_->c_str(), 1);
+    }
+    RealPictureSizes(const RealPictureSizes&) = delete;
+    RealPictureSizes& operator=(const RealPictureSizes&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
+
 TEST_F(Explorer, SavingOffersTheDatedNameAndTellsWhyItFailed)
 {
+    const RealPictureSizes real_sizes;
     window_.choice = fractals::ChosenPicture{"/fotos/kortiva.jpg", 1};
     controller_->choose(MenuCommand::kSavePicture);
     EXPECT_EQ(window_.offer.proposed_name, "Fractal Kortiva 2026-12-14 09.05.03.png");

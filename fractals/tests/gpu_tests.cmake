@@ -25,3 +25,13 @@ set_tests_properties(fractals_explorer_end_to_end_gpu PROPERTIES TIMEOUT 420)
 if(NOT RIVAROZ_REQUIRE_ALL_TESTS)
   set_tests_properties(fractals_explorer_end_to_end_gpu PROPERTIES SKIP_RETURN_CODE 77)
 endif()
+
+# Under AddressSanitizer, the GL driver (Mesa's llvmpipe here) leaves memory
+# behind when it is unloaded at exit, in code that is no longer mapped when
+# LeakSanitizer looks, so no suppression can name it. The tests that make a
+# context therefore run without leak checking and keep every other check of
+# the sanitizers; the one that never gets a context keeps it too.
+if(RIVAROZ_SANITIZE MATCHES "address")
+  set_tests_properties(fractals_gpu_agreement fractals_explorer_end_to_end_gpu PROPERTIES
+    ENVIRONMENT "ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:check_initialization_order=1")
+endif()
