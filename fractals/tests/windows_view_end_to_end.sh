@@ -1,9 +1,10 @@
 #!/bin/bash
-# A saved view named on the command line of a Windows fractal program under
-# Wine: a picture of the next fractal saved through the menu, paused; the
-# program started again with that file named (so on another fractal at
-# first), which must go to the saved fractal and pause there; the picture it
-# saves from there is the first one, pixel for pixel.
+# A saved view opened again in a Windows fractal program under Wine: a
+# picture of the next fractal saved through the menu, paused; then, on
+# another fractal moved by a drag, that file opened through "Abrir vista…",
+# and a program started with that file named on its command line: each must
+# go to the saved fractal and pause there, and the picture it saves from there
+# is the first one, pixel for pixel.
 #
 #   windows_view_end_to_end.sh <folder with doda6.exe>
 #
@@ -67,22 +68,19 @@ menu() {
     xdotool key "$@"
 }
 # save: Guardar imagen… at the window's size (the dialog's first file type),
-# and its end in the title.
+# into an empty Pictures; waits until the file is whole and the title is the
+# window's own again.
 save() {
     menu Up Up Up Up Return  # Salir, Copiar imagen, Abrir vista…, Guardar imagen…
-    local dialog seen=no
+    local dialog name=$(title)
     dialog=$(wait_for_window '^Guardar imagen$' 10) || fail "Guardar imagen… opened no dialog"
     wait_for '[ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$dialog" ]' 10 ||
         fail "the dialog does not take the keyboard"
     xdotool key Return
-    for _ in $(seq 1200); do
-        case "$(title)" in
-            *"guardando imagen"*) seen=yes ;;
-            *) [ "$seen" = yes ] && break ;;
-        esac
-        sleep 0.1  # a poll bounded by the save's end
-    done
-    [ "$seen" = yes ] || fail "no progress in the title while saving"
+    # A PNG is whole once its last chunk, IEND, is written.
+    wait_for 'compgen -G "$pictures/*.png" >/dev/null &&
+              [ "$(tail -c 8 "$pictures"/*.png | head -c 4)" = IEND ] && [ "$(title)" = "$name" ]' 120 ||
+        fail "the picture was not saved: $(ls "$pictures"), title '$(title)'"
 }
 # quit: Salir, and the program ends with status 0.
 quit() {
@@ -102,6 +100,30 @@ saved=("$pictures"/*.png)
 mv "${saved[0]}" "$work/saved.png"
 quit
 echo "ok   a paused picture of Fractal Nubrel saved through the menu"
+
+# Another fractal and another camera, then the saved view opened through
+# "Abrir vista…": the system's open dialog, the file's name typed in it.
+start menu.log
+menu Down Return  # Siguiente fractal
+wait_for '[ "$(title)" = "Fractal Nubrel" ]' 10 || fail "Siguiente fractal did not switch"
+menu Down Return
+wait_for '[ "$(title)" != "Fractal Nubrel" ]' 10 || fail "a second Siguiente fractal did not switch"
+xdotool mousemove "$centre_x" "$centre_y" mousedown 1 mousemove $((centre_x + 60)) $((centre_y + 20)) mouseup 1
+menu Up Up Up Return  # Salir, Copiar imagen, Abrir vista…
+dialog=$(wait_for_window '^Abrir vista$' 10) || fail "Abrir vista… opened no dialog"
+wait_for '[ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$dialog" ]' 10 ||
+    fail "the open dialog does not take the keyboard"
+xdotool type --delay 20 "$(winepath -w "$work/saved.png")"
+xdotool key Return
+wait_for '[ "$(title)" = "Fractal Nubrel" ]' 30 ||
+    fail "opened through the menu, the view did not come back: '$(title)'"
+save
+again=("$pictures"/*.png)
+differing=$(compare -metric AE "$work/saved.png" "${again[0]}" null: 2>&1 | cut -d' ' -f1)
+[ "$differing" = 0 ] || fail "the view opened through the menu differs from the saved picture in $differing pixels"
+rm -f "$pictures"/*.png
+quit
+echo "ok   opened through Abrir vista…, after another fractal and a drag, the view saves the same picture"
 
 start second.log "$(winepath -w "$work/saved.png")"
 wait_for '[ "$(title)" = "Fractal Nubrel" ]' 30 ||
