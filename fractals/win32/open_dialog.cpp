@@ -17,16 +17,6 @@ constexpr wchar_t kTitle[] = L"Abrir vista";
 constexpr wchar_t kPngType[] = L"Imágenes PNG";
 constexpr wchar_t kAllType[] = L"Todos los archivos";
 
-std::wstring pictures_folder()
-{
-    PWSTR path = nullptr;
-    std::wstring folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_CREATE, nullptr, &path)))
-        folder = path;
-    CoTaskMemFree(path);
-    return folder;
-}
-
 // The dialog of Windows Vista and later.
 std::optional<std::string> ask_with_item_dialog(IFileOpenDialog& dialog, HWND owner)
 {

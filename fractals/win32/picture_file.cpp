@@ -4,6 +4,10 @@
 #include <wincodec.h>
 #include <windows.h>
 
+// After <windows.h>, which they assume.
+#include <knownfolders.h>
+#include <shlobj.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -319,6 +323,16 @@ std::optional<std::string> write_picture_png(const std::vector<std::uint32_t>& p
     WicPictureFile file(path, PictureFormat::kPng, texts);
     if (const DWORD error = file.open()) return write_failure_reason(error);
     return file.write_pixels(pixels, width, height);
+}
+
+std::wstring pictures_folder()
+{
+    PWSTR path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_CREATE, nullptr, &path)))
+        folder = path;
+    CoTaskMemFree(path);
+    return folder;
 }
 
 }  // namespace fractals

@@ -34,6 +34,9 @@ std::optional<std::string> write_picture_png(const std::vector<std::uint32_t>& p
 // Why a file could not be written, from GetLastError's code, in Spanish (UTF-8).
 std::string write_failure_reason(unsigned long error);
 
+// The user's Pictures folder, made if need be; empty if Windows has none.
+std::wstring pictures_folder();
+
 std::wstring from_utf8(const std::string& text);
 std::string to_utf8(const std::wstring& text);
 

@@ -16,16 +16,6 @@ namespace {
 // type, so that the dialog keeps it rather than adding ".png".
 constexpr wchar_t kPicturePatterns[] = L"*.png;*.jpg;*.jpeg;*.bmp";
 
-std::wstring pictures_folder()
-{
-    PWSTR path = nullptr;
-    std::wstring folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_CREATE, nullptr, &path)))
-        folder = path;
-    CoTaskMemFree(path);
-    return folder;
-}
-
 // The dialog of Windows Vista and later.
 std::optional<SaveChoice> ask_with_item_dialog(IFileSaveDialog& dialog, HWND owner,
                                                const std::wstring& proposed_name,
