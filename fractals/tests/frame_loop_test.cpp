@@ -28,6 +28,18 @@ bool wait_for_frame(fractals::FrameLoop& loop,
     return false;
 }
 
+// Waits until `done` holds, or gives up after a while.
+bool wait_until(const std::function<bool()>& done,
+                std::chrono::milliseconds give_up_after = std::chrono::seconds(10))
+{
+    const auto give_up = std::chrono::steady_clock::now() + give_up_after;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= give_up) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 std::size_t pixels_differing(const std::vector<std::uint32_t>& a,
                              const std::vector<std::uint32_t>& b)
 {
@@ -118,9 +130,10 @@ TEST(FrameLoop, APausedPictureIsSharpenedToFullSizeAndFourSamplesThenLeftAlone)
         sharp = f.pixels;
         return f.samples == 4 && f.width == 400 && f.height == 300 && ready_when_sharp >= 0;
     }));
-    // Nothing more is drawn once the picture is as sharp as it gets: over a
-    // while in which the loop would have drawn several frames, not one comes.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Nothing more is drawn once the picture is as sharp as it gets: the loop
+    // goes to sleep with nothing to draw, and not one frame came before.
+    EXPECT_TRUE(wait_until([&] { return loop.usage().rests >= 1; }))
+        << "the loop never rests on a sharp picture";
     EXPECT_EQ(ready.load(), ready_when_sharp.load());
     std::vector<std::uint32_t> still_there;
     loop.with_front_frame([&](const fractals::Frame& f) { still_there = f.pixels; });

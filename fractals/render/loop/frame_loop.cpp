@@ -417,6 +417,7 @@ void FrameLoop::run()
             if (first_of_still) refinement.restart(resolution.level());
             sharpening = still && !first_of_still;
             idle = sharpening && refinement.done();
+            if (idle) ++usage_.rests;
             // Told here, under the lock the gestures take, not under one more.
             started = Clock::now();
             if (!idle) drop_policy_.frame_started(started, sharpening);

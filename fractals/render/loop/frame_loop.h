@@ -105,10 +105,12 @@ public:
     // What the render thread has done so far, for benchmarks: frames shown,
     // those whose start waited for the frame rate, the time on the clock it
     // spent drawing (dropped frames too) and waiting with something to draw,
-    // and the time its threads spent in jobs.
+    // and the time its threads spent in jobs; and how often it found nothing
+    // to draw and slept until something changed (a test waits for that).
     struct Usage {
         int frames = 0;
         int paced = 0;
+        int rests = 0;
         std::chrono::nanoseconds drawing{0};
         std::chrono::nanoseconds waiting{0};
         std::chrono::nanoseconds threads_busy{0};
