@@ -8,7 +8,7 @@ packages=(build-essential cmake ccache pkg-config qt6-base-dev libxcb1-dev libx1
 if [ "${1:-}" = "test" ]; then
   packages+=(libgtest-dev xvfb openbox xdotool x11-utils imagemagick mingw-w64 libz-mingw-w64-dev wine wine64
              nsis fontconfig lintian appstream desktop-file-utils weston xwayland qt6-wayland file
-             libxtst-dev clang-14 libclang-rt-14-dev)
+             libxtst-dev clang-14 libclang-rt-14-dev libgl1-mesa-dri)
 fi
 
 missing=()

@@ -156,11 +156,10 @@ void FractalWindow::wheelEvent(QWheelEvent* event)
 void FractalWindow::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
-    controller_->key_pressed({key == Qt::Key_Escape, is_modifier(key), event->isAutoRepeat(),
-                              (event->modifiers() & Qt::ControlModifier) != 0,
-                              key >= Qt::Key_A && key <= Qt::Key_Z
-                                  ? static_cast<char>('a' + (key - Qt::Key_A))
-                                  : '\0'});
+    controller_->key_pressed(
+        {key == Qt::Key_Escape, is_modifier(key), event->isAutoRepeat(),
+         (event->modifiers() & Qt::ControlModifier) != 0,
+         key >= Qt::Key_A && key <= Qt::Key_Z ? static_cast<char>('a' + (key - Qt::Key_A)) : '\0'});
 }
 
 void FractalWindow::resizeEvent(QResizeEvent*)

@@ -88,11 +88,11 @@ TEST_F(FractalWindowKeys, TheContextMenuSaysWhatItDoesInSpanish)
     for (const QAction* action : window_->context_menu()->actions()) {
         if (!action->isSeparator()) items << action->text();
     }
-    EXPECT_EQ(items, (QStringList{"Siguiente fractal\tCualquier tecla", "Pausa",
-                                  "Pantalla completa\tDoble clic", "Restablecer vista",
-                                  QString::fromUtf8("Guardar imagen…"),
-                                  QString::fromUtf8("Abrir vista…"), "Copiar imagen\tCtrl+C",
-                                  "Salir\tEsc"}));
+    EXPECT_EQ(
+        items,
+        (QStringList{"Siguiente fractal\tCualquier tecla", "Pausa", "Pantalla completa\tDoble clic",
+                     "Restablecer vista", QString::fromUtf8("Guardar imagen…"),
+                     QString::fromUtf8("Abrir vista…"), "Copiar imagen\tCtrl+C", "Salir\tEsc"}));
 
     window_->context_menu()->actions().at(0)->trigger();
     EXPECT_EQ(window_->windowTitle(), QString("Fractal Nubrel"));

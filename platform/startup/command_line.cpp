@@ -150,9 +150,9 @@ std::string wrapped(std::string_view text)
 
 std::string help_text(const ProgramIdentity& identity)
 {
-    std::string text =
-        "Uso: " + identity.name + " [opción]" +
-        (identity.file_argument.empty() ? "" : " [" + identity.file_argument + "]") + "\n" + wrapped(identity.summary) + "\n\nOpciones:\n";
+    std::string text = "Uso: " + identity.name + " [opción]" +
+                       (identity.file_argument.empty() ? "" : " [" + identity.file_argument + "]") +
+                       "\n" + wrapped(identity.summary) + "\n\nOpciones:\n";
     for (const Option& option : kOptions) {
         std::string spellings;
         for (const std::string_view name : option.names) {

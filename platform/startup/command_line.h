@@ -20,7 +20,7 @@ enum class CommandLineAction { kRun, kShowHelp, kShowVersion, kRefuse };
 
 struct CommandLineOutcome {
     CommandLineAction action;
-    std::string text;  // the help or version to print, or the one-line refusal
+    std::string text;       // the help or version to print, or the one-line refusal
     std::string file = {};  // the file named, for a program that takes one
 };
 

@@ -119,13 +119,16 @@ TEST(CommandLine, AProgramThatTakesAFileIsNamedOneAtMost)
         std::string file_or_refusal;
     } cases[] = {
         {{"doda6.exe"}, CommandLineAction::kRun, ""},
-        {{"doda6.exe", "Fractal Kortiva 2026-12-14 11.40.02.png"}, CommandLineAction::kRun,
+        {{"doda6.exe", "Fractal Kortiva 2026-12-14 11.40.02.png"},
+         CommandLineAction::kRun,
          "Fractal Kortiva 2026-12-14 11.40.02.png"},
         {{"doda6.exe", "--", "-vista.png"}, CommandLineAction::kRun, "-vista.png"},
-        {{"doda6.exe", "a.png", "b.png"}, CommandLineAction::kRefuse,
+        {{"doda6.exe", "a.png", "b.png"},
+         CommandLineAction::kRefuse,
          "doda6.exe: argumento no esperado \"b.png\"; las opciones válidas se ven con doda6.exe "
          "--help."},
-        {{"doda6.exe", "-x", "a.png"}, CommandLineAction::kRefuse,
+        {{"doda6.exe", "-x", "a.png"},
+         CommandLineAction::kRefuse,
          "doda6.exe: opción desconocida \"-x\"; las opciones válidas se ven con doda6.exe --help."},
     };
     for (const auto& c : cases) {

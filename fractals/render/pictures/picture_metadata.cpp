@@ -48,11 +48,10 @@ PictureTexts picture_texts(std::string_view title, const FrameLoop::Moment& mome
     else
         texts.emplace_back("Camera", "animation path");
     if (const auto& view = moment.view)
-        texts.emplace_back("View", "target " + exact(view->target.x) + ' ' +
-                                       exact(view->target.y) + ' ' + exact(view->target.z) +
-                                       " distance " + exact(view->distance) + " azimuth " +
-                                       exact(view->azimuth) + " elevation " +
-                                       exact(view->elevation));
+        texts.emplace_back("View", "target " + exact(view->target.x) + ' ' + exact(view->target.y) +
+                                       ' ' + exact(view->target.z) + " distance " +
+                                       exact(view->distance) + " azimuth " + exact(view->azimuth) +
+                                       " elevation " + exact(view->elevation));
     return texts;
 }
 
