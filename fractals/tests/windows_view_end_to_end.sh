@@ -22,28 +22,18 @@ done
 . "$here/../../tests/e2e/wait_for.sh"
 
 work=$(mktemp -d /tmp/fractal-view.XXXXXX)
-own_wine=0
 app=""
 cleanup() {
     [ -n "$app" ] && kill "$app" 2>/dev/null
-    if [ "$own_wine" = 1 ]; then wine_stop; fi
+    wine_stop_own_session
     rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-if [ -z "${WINEPREFIX:-}" ] || [ -z "${DISPLAY:-}" ]; then
-    command -v Xvfb >/dev/null || { echo "skipped: Xvfb not installed"; exit 77; }
-    own_wine=1
-    unset DISPLAY
-    wine_start_display || fail "no virtual display"
-    wine_make_prefix "$work/prefix" 96
-fi
+wine_session_unless_given "$work/prefix" || fail "no virtual display"
 
-pictures="$WINEPREFIX/drive_c/users/$(id -un)/Pictures"
-[ -L "$pictures" ] && rm "$pictures"
-rm -rf "$pictures"
-mkdir -p "$pictures"
+pictures=$(wine_empty_pictures)
 mkdir -p "$work/program"
 cp "$bin/doda6.exe" "$work/program/"
 

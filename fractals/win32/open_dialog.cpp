@@ -1,12 +1,9 @@
 #include "open_dialog.h"
 
-#include <commdlg.h>
-#include <knownfolders.h>
 #include <shellapi.h>
-#include <shlobj.h>
-#include <shobjidl.h>
 
 #include "com_ptr.h"
+#include "file_dialog.h"
 #include "picture_file.h"
 
 namespace fractals {
@@ -25,41 +22,22 @@ std::optional<std::string> ask_with_item_dialog(IFileOpenDialog& dialog, HWND ow
     dialog.SetFileTypes(2, specs);
     dialog.SetFileTypeIndex(1);
     dialog.SetOptions(FOS_FORCEFILESYSTEM | FOS_FILEMUSTEXIST | FOS_PATHMUSTEXIST);
-    const std::wstring folder = pictures_folder();
-    ComPtr<IShellItem> folder_item;
-    if (!folder.empty() && SUCCEEDED(SHCreateItemFromParsingName(folder.c_str(), nullptr,
-                                                                 IID_PPV_ARGS(folder_item.put()))))
-        dialog.SetFolder(folder_item.get());
-    if (FAILED(dialog.Show(owner))) return std::nullopt;  // cancelled, mostly
-    ComPtr<IShellItem> result;
-    PWSTR path = nullptr;
-    if (FAILED(dialog.GetResult(result.put())) ||
-        FAILED(result->GetDisplayName(SIGDN_FILESYSPATH, &path)))
-        return std::nullopt;
-    std::string chosen = to_utf8(path);
-    CoTaskMemFree(path);
-    return chosen;
+    start_in_pictures(dialog);
+    const auto path = show_and_get_path(dialog, owner);
+    if (!path) return std::nullopt;
+    return to_utf8(path->c_str());
 }
 
 // The older common dialog, where the newer one is missing.
 std::optional<std::string> ask_with_common_dialog(HWND owner)
 {
-    std::wstring filter =
-        std::wstring(kPngType) + L'\0' + L"*.png" + L'\0' + kAllType + L'\0' + L"*.*" + L'\0';
-    std::wstring path(32768, L'\0');
-    const std::wstring folder = pictures_folder();
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = filter.c_str();
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = path.data();
-    dialog.nMaxFile = static_cast<DWORD>(path.size());
-    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    dialog.lpstrTitle = kTitle;
-    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
-    if (!GetOpenFileNameW(&dialog)) return std::nullopt;
-    return to_utf8(path.c_str());
+    CommonDialog dialog;
+    set_up_common_dialog(
+        dialog, owner, kTitle,
+        std::wstring(kPngType) + L'\0' + L"*.png" + L'\0' + kAllType + L'\0' + L"*.*" + L'\0', {});
+    dialog.settings.Flags |= OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    if (!GetOpenFileNameW(&dialog.settings)) return std::nullopt;
+    return to_utf8(dialog.path.c_str());
 }
 
 }  // namespace

@@ -1,11 +1,7 @@
 #include "save_dialog.h"
 
-#include <commdlg.h>
-#include <knownfolders.h>
-#include <shlobj.h>
-#include <shobjidl.h>
-
 #include "com_ptr.h"
+#include "file_dialog.h"
 #include "picture_file.h"
 
 namespace fractals {
@@ -29,20 +25,11 @@ std::optional<SaveChoice> ask_with_item_dialog(IFileSaveDialog& dialog, HWND own
     dialog.SetDefaultExtension(L"png");
     dialog.SetOptions(FOS_OVERWRITEPROMPT | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST |
                       FOS_NOREADONLYRETURN);
-    const std::wstring folder = pictures_folder();
-    ComPtr<IShellItem> folder_item;
-    if (!folder.empty() && SUCCEEDED(SHCreateItemFromParsingName(folder.c_str(), nullptr,
-                                                                 IID_PPV_ARGS(folder_item.put()))))
-        dialog.SetFolder(folder_item.get());
+    start_in_pictures(dialog);
     dialog.SetFileName(proposed_name.c_str());
-    if (FAILED(dialog.Show(owner))) return std::nullopt;  // cancelled, mostly
-    ComPtr<IShellItem> result;
-    PWSTR path = nullptr;
-    if (FAILED(dialog.GetResult(result.put())) ||
-        FAILED(result->GetDisplayName(SIGDN_FILESYSPATH, &path)))
-        return std::nullopt;
-    SaveChoice choice{path, 0};
-    CoTaskMemFree(path);
+    const auto path = show_and_get_path(dialog, owner);
+    if (!path) return std::nullopt;
+    SaveChoice choice{*path, 0};
     UINT type = 1;
     if (SUCCEEDED(dialog.GetFileTypeIndex(&type)) && type >= 1 && type <= file_types.size())
         choice.file_type = type - 1;
@@ -55,24 +42,14 @@ std::optional<SaveChoice> ask_with_common_dialog(HWND owner, const std::wstring&
 {
     std::wstring filter;
     for (const std::wstring& type : file_types) filter += type + L'\0' + kPicturePatterns + L'\0';
-    std::wstring path = proposed_name;
-    path.resize(32768);
-    const std::wstring folder = pictures_folder();
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = filter.c_str();
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = path.data();
-    dialog.nMaxFile = static_cast<DWORD>(path.size());
-    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    dialog.lpstrTitle = L"Guardar imagen";
-    dialog.lpstrDefExt = L"png";
-    dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN;
-    if (!GetSaveFileNameW(&dialog)) return std::nullopt;
-    SaveChoice choice{path.c_str(), 0};
-    if (dialog.nFilterIndex >= 1 && dialog.nFilterIndex <= file_types.size())
-        choice.file_type = dialog.nFilterIndex - 1;
+    CommonDialog dialog;
+    set_up_common_dialog(dialog, owner, L"Guardar imagen", std::move(filter), proposed_name);
+    dialog.settings.lpstrDefExt = L"png";
+    dialog.settings.Flags |= OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN;
+    if (!GetSaveFileNameW(&dialog.settings)) return std::nullopt;
+    SaveChoice choice{dialog.path.c_str(), 0};
+    if (dialog.settings.nFilterIndex >= 1 && dialog.settings.nFilterIndex <= file_types.size())
+        choice.file_type = dialog.settings.nFilterIndex - 1;
     return choice;
 }
 

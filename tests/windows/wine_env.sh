@@ -10,6 +10,13 @@
 #                         names a prefix made here (make_wine_prefix.sh), as
 #                         wineboot takes many seconds
 #   wine_stop             ends Wine and the display started here
+#   wine_session_unless_given DIR
+#                         keeps $WINEPREFIX and $DISPLAY when both are set
+#                         (run_wine_tests.sh's); otherwise starts a display and
+#                         makes a prefix of 96 DPI in DIR, which
+#                         wine_stop_own_session ends. Exits 77 without Xvfb
+#   wine_empty_pictures   empties the prefix's own Pictures folder (a folder,
+#                         not a link to the user's) and prints its path
 
 WINE_XVFB_PID=""
 
@@ -71,4 +78,30 @@ wine_stop() {
         wait "$WINE_XVFB_PID" 2>/dev/null || true
         WINE_XVFB_PID=""
     fi
+}
+
+WINE_OWN_SESSION=0
+
+wine_session_unless_given() {
+    if [ -n "${WINEPREFIX:-}" ] && [ -n "${DISPLAY:-}" ]; then
+        return 0
+    fi
+    command -v Xvfb >/dev/null || { echo "skipped: Xvfb not installed"; exit 77; }
+    WINE_OWN_SESSION=1
+    unset DISPLAY
+    wine_start_display || return 1
+    wine_make_prefix "$1" 96
+}
+
+wine_stop_own_session() {
+    if [ "$WINE_OWN_SESSION" = 1 ]; then wine_stop; fi
+}
+
+wine_empty_pictures() {
+    local pictures
+    pictures="$WINEPREFIX/drive_c/users/$(id -un)/Pictures"
+    [ -L "$pictures" ] && rm "$pictures"
+    rm -rf "$pictures"
+    mkdir -p "$pictures"
+    echo "$pictures"
 }
