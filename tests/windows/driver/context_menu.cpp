@@ -11,16 +11,9 @@ using namespace std::chrono_literals;
 bool context_menu_shown(HWND window)
 {
     const DWORD thread = GetWindowThreadProcessId(window, nullptr);
-    HWND menu = nullptr;
-    while ((menu = FindWindowExW(nullptr, menu, L"#32768", nullptr)) != nullptr) {
-        if (GetWindowThreadProcessId(menu, nullptr) != thread || !IsWindowVisible(menu)) continue;
-        // Shown is not yet taking keys: until the thread is in the menu's
-        // loop, a key goes to the window (any key there is the next fractal).
-        GUITHREADINFO gui{};
-        gui.cbSize = sizeof gui;
-        return GetGUIThreadInfo(thread, &gui) && (gui.flags & GUI_INMENUMODE) != 0;
-    }
-    return false;
+    // Shown is not yet taking keys: until the thread is in the menu's loop,
+    // a key goes to the window (any key there is the next fractal).
+    return drop_down_shown(thread) && in_menu_mode(thread);
 }
 
 bool choose_menu_item(HWND window, POINT at, int place)

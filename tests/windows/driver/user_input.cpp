@@ -35,6 +35,8 @@ bool opens_drop_down(HWND window, wchar_t letter)
     return false;
 }
 
+}  // namespace
+
 // A drop-down is a window of the system's menu class, shown by the thread
 // that owns the menu bar.
 bool drop_down_shown(DWORD thread)
@@ -52,8 +54,6 @@ bool in_menu_mode(DWORD thread)
     info.cbSize = sizeof(info);
     return GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMENUMODE) != 0;
 }
-
-}  // namespace
 
 INPUT key_input(WORD key, bool up)
 {

@@ -18,6 +18,11 @@ void press_key(WORD key);
 void type_text(std::wstring_view text);
 void click_at(POINT screen);
 
+// Whether a menu of the thread (a drop-down or a pop-up) is visible, and
+// whether the thread is in a menu's loop, taking keys for it.
+bool drop_down_shown(DWORD thread);
+bool in_menu_mode(DWORD thread);
+
 // Opens the menu bar item with this mnemonic, as Alt+letter does, whatever
 // window of the program is active, and waits until its drop-down shows; a
 // command on the bar itself is only chosen. 0 selects the menu bar without
