@@ -175,7 +175,7 @@ TEST(ResolutionController, ASceneSettlesWithinAFewFramesWhateverItsFirstFrameCos
 
 // The frame loop's view of the controller on a fake clock: a frame drawn
 // smaller than the window starts as soon as the one before is done, one of the
-// full size no sooner than 30 ms after the one before; frames take the scene's
+// full size no sooner than 1/60 s after the one before; frames take the scene's
 // cost a pixel, with jitter and a slow drift as other programs come and go.
 TEST(ResolutionController, FillsTheBudgetFromAboveAndBelowWithoutPumping)
 {
@@ -226,7 +226,7 @@ TEST(ResolutionController, FillsTheBudgetFromAboveAndBelowWithoutPumping)
             renderer.ms_per_pixel = ms_per_pixel * swing;
             const double ms = renderer.frame_ms(controller.frame_size());
             controller.frame_done(ms);
-            clock_ms += controller.full_size() ? std::max(ms, 30.0) : ms;
+            clock_ms += controller.full_size() ? std::max(ms, 1000.0 / 60.0) : ms;
             if (controller.frame_size() != size) {
                 const FrameSize before = size;
                 size = controller.frame_size();
