@@ -148,9 +148,10 @@ void print_resize_latency(unsigned threads)
 // the others, or waiting while the render thread works alone). Beside them,
 // the fixed-size figure of the same fractal from the same run: a frame at
 // 640x480. The last column names the goals a fractal misses: 30 frames a
-// second and, unless the window is drawn in full (then frames are paced to
-// thirty a second and the cores may rest), a settled frame of at least 0.75 of
-// the budget and 1.8 cores in use.
+// second; unless the window is drawn in full, a settled frame of at least 0.75
+// of the budget; and 1.8 cores in use, unless the window is drawn in full as
+// often as frames of the full size may come (kFullSizeFramesPerSecond, a
+// screen's rate: then the cores may rest).
 void print_automatic_resolution(unsigned threads, const std::string& only_program)
 {
     constexpr double kFrameBudgetMs = 1000.0 / 30.0;
@@ -215,7 +216,8 @@ void print_automatic_resolution(unsigned threads, const std::string& only_progra
         const bool full_size = drawn_width == 1920 && drawn_height == 1080;
         std::string missed;
         if (!full_size && settled_ms < 0.75 * kFrameBudgetMs) missed += " budget";
-        if (!full_size && cores < 1.8) missed += " cores";
+        const bool at_screen_rate = full_size && fps >= 0.95 * fractals::kFullSizeFramesPerSecond;
+        if (!at_screen_rate && cores < 1.8) missed += " cores";
         if (fps < 30.0) missed += " fps";
         std::printf(
             "| %s | %.1f | %.1f | %dx%d | %d | %.2f%s | %.2f | %.1f | %.0f %%, %.0f %% | %.0f %% | "

@@ -363,7 +363,7 @@ TEST(FrameLoop, KeepsAnimating)
 
 // Frames drawn smaller than the window fill the frame's time: the next starts
 // as soon as one is shown. A window drawn in full waits for its turn, at
-// thirty frames a second, not drawing the same size over and over for nothing.
+// sixty frames a second, not drawing frames faster than a screen shows them.
 TEST(FrameLoop, OnlyFullSizeFramesWaitForTheFrameRate)
 {
     std::atomic<int> ready{0};

@@ -32,6 +32,34 @@ TEST(Attractor, PointsFillBothWingsWithinTheirBox)
     EXPECT_EQ(make_attractor(20000, pool).x, cloud.x) << "the same count gives the same cloud";
 }
 
+// The dust is handed out to the threads as they come for it: the picture
+// must not depend on how many threads drew it or on which drew what, and
+// the sums a frame leaves behind must not show in the next.
+TEST(PointCloud, SamePictureOnAnyNumberOfThreadsFrameAfterFrame)
+{
+    fractals::ThreadPool builder(2);
+    const auto cloud = fractals::make_attractor(300000, builder);
+    constexpr int kWidth = 96, kHeight = 64;
+    const auto draw = [&](fractals::ThreadPool& pool, fractals::SplatBuffers& buffers,
+                          double seconds) {
+        std::vector<std::uint32_t> pixels(kWidth * kHeight);
+        fractals::render_point_cloud(cloud, seconds, {pixels.data(), kWidth, kHeight, kWidth}, pool,
+                                     buffers);
+        return pixels;
+    };
+    fractals::ThreadPool one(1);
+    fractals::SplatBuffers one_buffers;
+    const std::vector<std::uint32_t> reference = draw(one, one_buffers, 1.0);
+    for (const unsigned threads : {2u, 3u, 5u}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        fractals::ThreadPool pool(threads);
+        fractals::SplatBuffers buffers;
+        EXPECT_EQ(draw(pool, buffers, 1.0), reference);
+        EXPECT_NE(draw(pool, buffers, 4.0), reference) << "the camera did not move";
+        EXPECT_EQ(draw(pool, buffers, 1.0), reference) << "the frame before shows through";
+    }
+}
+
 TEST(PointProjection, Avx2AndPortableAgree)
 {
     if (!fractals::project_points_avx2 || !fractals::cpu_has_avx2()) GTEST_SKIP() << "no AVX2 here";

@@ -175,7 +175,7 @@ TEST(ResolutionController, ASceneSettlesWithinAFewFramesWhateverItsFirstFrameCos
 
 // The frame loop's view of the controller on a fake clock: a frame drawn
 // smaller than the window starts as soon as the one before is done, one of the
-// full size no sooner than 30 ms after the one before; frames take the scene's
+// full size no sooner than 1/60 s after the one before; frames take the scene's
 // cost a pixel, with jitter and a slow drift as other programs come and go.
 TEST(ResolutionController, FillsTheBudgetFromAboveAndBelowWithoutPumping)
 {
@@ -197,6 +197,16 @@ TEST(ResolutionController, FillsTheBudgetFromAboveAndBelowWithoutPumping)
         {"cheap enough for the full size", 0.8, 6.0, 0.0},
         {"costly, drifting", 2.5, 1.0, 0.08},
         {"between two steps, drifting", 1.7, 0.5, 0.08},
+        // Costs a few per cent apart across one step of the sizes: wherever
+        // the budget falls between two sizes, the frames fill four fifths of it.
+        {"at 1.50 of the budget, from above", 1.50, 0.3, 0.0},
+        {"at 1.50 of the budget, from below", 1.50, 4.0, 0.0},
+        {"at 1.54 of the budget, from above", 1.54, 0.3, 0.0},
+        {"at 1.54 of the budget, from below", 1.54, 4.0, 0.0},
+        {"at 1.58 of the budget, from above", 1.58, 0.3, 0.0},
+        {"at 1.58 of the budget, from below", 1.58, 4.0, 0.0},
+        {"at 1.62 of the budget, from above", 1.62, 0.3, 0.0},
+        {"at 1.62 of the budget, from below", 1.62, 4.0, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -216,7 +226,7 @@ TEST(ResolutionController, FillsTheBudgetFromAboveAndBelowWithoutPumping)
             renderer.ms_per_pixel = ms_per_pixel * swing;
             const double ms = renderer.frame_ms(controller.frame_size());
             controller.frame_done(ms);
-            clock_ms += controller.full_size() ? std::max(ms, 30.0) : ms;
+            clock_ms += controller.full_size() ? std::max(ms, 1000.0 / 60.0) : ms;
             if (controller.frame_size() != size) {
                 const FrameSize before = size;
                 size = controller.frame_size();
@@ -244,6 +254,9 @@ TEST(ResolutionController, FillsTheBudgetFromAboveAndBelowWithoutPumping)
         const double slack = 1.0 + c.drift;
         EXPECT_LE(settled_ms, kFrameBudget * slack);
         if (size != capped_size(1920, 1080)) {
+            EXPECT_GE(settled_ms * slack, kFrameBudget * 0.8)
+                << "settled at " << size.width << "x" << size.height << ", "
+                << settled_ms / kFrameBudget << " of the budget";
             EXPECT_GE(settled_ms * kStep * kStep * slack, kFrameBudget)
                 << "settled at " << size.width << "x" << size.height << ", "
                 << settled_ms / kFrameBudget << " of the budget";

@@ -17,12 +17,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Frames of the window's full size start no sooner than this apart: a little
-// over thirty a second. A frame drawn smaller starts as soon as the one before
-// is shown: the resolution controller sizes it to most of the budget, and time
-// spent waiting for the next thirtieth of a second is time the cores could have
-// spent on a sharper picture.
-constexpr auto kFrameInterval = std::chrono::milliseconds(30);
+// Frames of the window's full size start no sooner than this apart (see
+// kFullSizeFramesPerSecond). A frame drawn smaller starts as soon as the one
+// before is shown: the resolution controller sizes it to most of the budget,
+// and time spent waiting is time the cores could have spent on a sharper
+// picture.
+constexpr auto kFullSizeInterval = std::chrono::duration_cast<Clock::duration>(
+    std::chrono::duration<double>(1.0 / kFullSizeFramesPerSecond));
 // The time of a frame at thirty a second. The resolution controller fills
 // most of it with drawing; showing a frame overlaps drawing the next.
 constexpr double kFrameBudgetMs = 1000.0 / 30.0;
@@ -516,7 +517,7 @@ void FrameLoop::run()
             trim_after_frame = false;
         }
         // A still picture is sharpened as fast as it can be.
-        next_frame = still || !resolution.full_size() ? Clock::now() : started + kFrameInterval;
+        next_frame = still || !resolution.full_size() ? Clock::now() : started + kFullSizeInterval;
     }
 }
 

@@ -20,6 +20,12 @@
 
 namespace fractals {
 
+// Frames drawn at the window's full size come at most this often: as often
+// as a screen shows them, so that a window the cores draw in full with time
+// to spare moves more smoothly rather than leaving them idle, yet no frame is
+// drawn that a screen would not show.
+inline constexpr double kFullSizeFramesPerSecond = 60.0;
+
 // The let-go hold, and the clock the animation and the hold are measured by:
 // a test gives a clock of its own.
 struct FrameLoopTiming {

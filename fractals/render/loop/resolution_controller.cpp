@@ -7,18 +7,21 @@ namespace fractals {
 
 namespace {
 
-// Sizes come in steps of an eighth root of two in width, so the pixels of two
-// neighbouring sizes differ by r = 2^(1/4), about 19 %. With B the budget:
+// Sizes come in steps of a sixteenth root of two in width, so the pixels of
+// two neighbouring sizes differ by r = 2^(1/8), about 9 %: the finer the
+// steps, the nearer the budget a size can settle without pumping. With B the
+// budget:
 // - A new size is the largest predicted (pixels x measured cost a pixel) to
-//   take at most kAim = 0.9 B. Its frames then take between 0.9 B / r = 0.76 B
+//   take at most kAim = 0.9 B. Its frames then take between 0.9 B / r = 0.83 B
 //   and 0.9 B: no size between two steps would fill the budget better.
 // - Held there while the last frames (the middle half of 32) stay within
 //   that band: a step down once they take more than kTooSlow = B (the frame
 //   rate is at stake), a step up once the next larger size would take at most
-//   kAim with 3 % to spare (kUpMargin). A step up lands at most at 0.9 B,
-//   below the mark for a step down; a step down lands above B / r = 0.84 B,
-//   above the mark for a step up (0.73 B): jitter of several per cent either
-//   way does not pump.
+//   kAim with 3 % to spare (kUpMargin), that is once they take at most 0.80 B.
+//   A step up lands at most at 0.87 B, below the mark for a step down; a step
+//   down lands above B / r = 0.92 B, above the mark for a step up: a settled
+//   size's frames take between 0.80 B and B, and jitter of several per cent
+//   either way does not pump.
 // - Once settled, the size is judged each time the frames since it was last
 //   judged took kJudgeEveryMs to draw (more than a second on the clock, as
 //   frames are drawn one after the other), so it changes at most that often
@@ -28,13 +31,23 @@ namespace {
 //   moves down at once, and kQuickFrames frames in a row under half of it move
 //   up at once, each to the predicted size.
 // - After a new size or scene the first frame may carry setting up and is not
-//   counted; the second sets the size from what it cost, and until eight
-//   frames fall between 0.76 B and kAim the size jumps to the prediction a
-//   few more times (a jump from one frame's time may land a little high).
-constexpr int kFineStepsPerOctave = 8;  // of the width
-constexpr int kMaxFineLevel = 32;       // a sixteenth of the window's width
+//   counted. The second sets the size from what it cost, aiming at
+//   kOneFrameAim = 0.8 B: one frame's time may be off by a tenth either way,
+//   and a size is better corrected up than down. Until eight frames fall
+//   between the mark for a step up (0.80 B) and kLandedHigh = 0.95 B, the
+//   size then jumps to the prediction a few more times. kLandedHigh lies well
+//   above the aim, as the jitter of eight frames must not push a size at the
+//   aim down to near the mark for a step up, from where chance would soon
+//   take it back up.
+// The still refinement's coarser levels are every fourth size (a quarter of
+// an octave of the width), so that a level halves the pixels every two.
+constexpr int kFineStepsPerOctave = 16;  // of the width
+constexpr int kFineStepsPerLevel = kFineStepsPerOctave / 4;
+constexpr int kMaxFineLevel = 4 * kFineStepsPerOctave;  // a sixteenth of the window's width
 constexpr double kAim = 0.9;
 constexpr double kTooSlow = 1.0;
+constexpr double kLandedHigh = 0.95;
+constexpr double kOneFrameAim = 0.8;
 constexpr double kVerySlow = 2.0;
 constexpr int kVerySlowFrames = 2;  // one may be a hiccup of the machine
 constexpr double kCostRose = 1.3;
@@ -83,12 +96,17 @@ FrameSize ResolutionController::fine_size(int fine_level) const
 
 FrameSize ResolutionController::frame_size_at(int level) const
 {
-    return fine_size(level * 2);
+    return fine_size(level * kFineStepsPerLevel);
 }
 
 FrameSize ResolutionController::frame_size() const
 {
     return fine_size(fine_level_);
+}
+
+int ResolutionController::level() const
+{
+    return (fine_level_ + kFineStepsPerLevel - 1) / kFineStepsPerLevel;
 }
 
 double& ResolutionController::cost_of_scene()
@@ -170,7 +188,7 @@ void ResolutionController::frame_done(double ms)
         return fine_level_for(cost_of(frame_ms), budget * kAim);
     };
     if (frames_since_target_ == 2 && measurable) {
-        change_to(predicted(ms), false);
+        change_to(fine_level_for(cost_of(ms), budget * kOneFrameAim), false);
         return;
     }
     very_slow_frames_ = ms > budget * kVerySlow ? very_slow_frames_ + 1 : 0;
@@ -196,7 +214,7 @@ void ResolutionController::frame_done(double ms)
     if (can_shrink && lately > budget * kCostRose) {
         change_to(std::max(fine_level_ + 1, predicted(lately)), false);
     } else if (unsettled_moves_ > 0) {
-        if (can_shrink && lately > budget * kAim)
+        if (can_shrink && lately > budget * kLandedHigh)
             change_to(std::max(fine_level_ + 1, predicted(lately)), false);
         else if (too_quick(lately / kUpMargin))
             change_to(std::min(fine_level_ - 1, predicted(lately)), false);

@@ -41,7 +41,7 @@ public:
     // A frame of frame_size() was drawn in `ms`, the render's own time.
     void frame_done(double ms);
 
-    int level() const { return (fine_level_ + 1) / 2; }
+    int level() const;
     // Moving frames are drawn at the window's (capped) size.
     bool full_size() const { return fine_level_ == 0; }
 

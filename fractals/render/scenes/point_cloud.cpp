@@ -1,6 +1,7 @@
 #include "point_cloud.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -13,6 +14,12 @@ namespace fractals {
 namespace {
 
 constexpr int kTrajectories = 32;
+// Points are handed out to the threads this many at a time: a thread kept
+// waiting for a core leaves its share to the others.
+constexpr std::size_t kPointsPerShare = std::size_t{1} << 16;
+// The fixed-point unit of SplatBuffers: weights are at most 1.5, so a pixel
+// sums over five million points before it overflows.
+constexpr float kSumScale = 512.0f;
 
 // Lorenz's system with the classic sigma 10, rho 28, beta 8/3.
 Vec3 lorenz(Vec3 p)
@@ -87,8 +94,7 @@ std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameVie
     const std::size_t band_pixels =
         static_cast<std::size_t>(width) * static_cast<std::size_t>(frame.height);
     const unsigned threads = pool.size();
-    buffers.density.resize(threads);
-    buffers.hue_sum.resize(threads);
+    buffers.sums.resize(threads);
 
     const OrbitPath path = cloud_orbit();
     const OrbitView seen = view != nullptr ? *view : path.at(seconds);
@@ -100,10 +106,11 @@ std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameVie
     const Vec3 down = cam.down * (1.0f / (pixel * pixel));
     const float eye_f = dot(cam.eye, fwd), eye_r = dot(cam.eye, right), eye_d = dot(cam.eye, down);
 
-    // Each thread splats a contiguous share into its own buffers: batches are
-    // projected eight points at a time, then scattered.
+    // Each thread splats shares of the cloud into its own sums as it comes
+    // for them: batches are projected eight points at a time, then scattered.
     const std::size_t count = cloud.size();
-    const std::size_t share = (count + threads - 1) / threads;
+    const std::size_t shares = (count + kPointsPerShare - 1) / kPointsPerShare;
+    std::atomic<std::size_t> next_share{0};
     const float unit = PointCloud::kUnit;
     const Projection projection{fwd.x * unit,   fwd.y * unit,   fwd.z * unit,   eye_f,
                                 right.x * unit, right.y * unit, right.z * unit, eye_r,
@@ -111,27 +118,25 @@ std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameVie
                                 cam.center_x,   cam.center_y,   width,          height};
     const ProjectFn project = project_points_kernel(allow_simd);
     pool.run_on_all([&](unsigned thread) {
-        auto& density = buffers.density[thread];
-        auto& hue_sum = buffers.hue_sum[thread];
-        fit_scratch(density, band_pixels);
-        fit_scratch(hue_sum, band_pixels);
-        std::fill(density.begin(), density.end(), 0.0f);
-        std::fill(hue_sum.begin(), hue_sum.end(), 0.0f);
-        const std::size_t begin = std::min(count, thread * share),
-                          end = std::min(count, begin + share);
+        std::vector<std::uint32_t>& sums = buffers.sums[thread];
+        fit_scratch(sums, 2 * band_pixels);
         constexpr int kBatch = 512;
         std::int32_t index[kBatch];
         float weight[kBatch], hue[kBatch];
-        for (std::size_t first = begin; first < end; first += kBatch) {
-            const int n = static_cast<int>(std::min<std::size_t>(kBatch, end - first));
-            project(projection, cloud.x.data() + first, cloud.y.data() + first,
-                    cloud.z.data() + first, cloud.hue.data() + first, n, index, weight, hue);
-            for (int k = 0; k < n; ++k) {
-                if (index[k] < 0) continue;
-                const auto at = static_cast<std::size_t>(index[k] - band_start);
-                if (at >= band_pixels) continue;
-                density[at] += weight[k];
-                hue_sum[at] += hue[k];
+        for (std::size_t share = next_share++; share < shares; share = next_share++) {
+            const std::size_t begin = share * kPointsPerShare,
+                              end = std::min(count, begin + kPointsPerShare);
+            for (std::size_t first = begin; first < end; first += kBatch) {
+                const int n = static_cast<int>(std::min<std::size_t>(kBatch, end - first));
+                project(projection, cloud.x.data() + first, cloud.y.data() + first,
+                        cloud.z.data() + first, cloud.hue.data() + first, n, index, weight, hue);
+                for (int k = 0; k < n; ++k) {
+                    if (index[k] < 0) continue;
+                    const auto at = static_cast<std::size_t>(index[k] - band_start);
+                    if (at >= band_pixels) continue;
+                    sums[2 * at] += static_cast<std::uint32_t>(weight[k] * kSumScale + 0.5f);
+                    sums[2 * at + 1] += static_cast<std::uint32_t>(hue[k] * kSumScale + 0.5f);
+                }
             }
         }
     });
@@ -144,20 +149,26 @@ std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameVie
         std::uint32_t* out = frame.row(y);
         const float fy = static_cast<float>(frame.first_row + y) / static_cast<float>(height);
         const Vec3 background = mix(look.sky_top, look.sky_horizon, fy);
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         for (int x = 0; x < width; ++x) {
-            const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                   static_cast<std::size_t>(x);
-            float d = 0.0f, hue = 0.0f;
-            for (unsigned t = 0; t < threads; ++t) {
-                d += buffers.density[t][at];
-                hue += buffers.hue_sum[t][at];
+            const std::size_t at = 2 * (row + static_cast<std::size_t>(x));
+            std::uint32_t weight_sum = 0, hue_sum = 0;
+            for (std::vector<std::uint32_t>& sums : buffers.sums) {
+                // A point weighs something: a pixel no point reached is left as it is.
+                if (sums[at] == 0) continue;
+                weight_sum += sums[at];
+                hue_sum += sums[at + 1];
+                sums[at] = 0;
+                sums[at + 1] = 0;
             }
-            if (d <= 0.0f) {
+            if (weight_sum == 0) {
                 out[x] = to_pixel(background);
                 continue;
             }
+            const float d = static_cast<float>(weight_sum) * (1.0f / kSumScale);
             const float brightness = 1.0f - std::exp(-d * exposure);
-            const Vec3 color = look.palette.at(hue / d * 0.85f + brightness * 0.3f);
+            const float hue = static_cast<float>(hue_sum) / static_cast<float>(weight_sum);
+            const Vec3 color = look.palette.at(hue * 0.85f + brightness * 0.3f);
             out[x] = to_pixel(background + color * (brightness * 1.2f));
         }
     });

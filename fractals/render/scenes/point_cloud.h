@@ -29,9 +29,12 @@ PointCloud make_attractor(std::size_t count, ThreadPool& pool);
 std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameView frame,
                                ThreadPool& pool);
 
-// Density buffers reused across frames.
+// A thread's sums a pixel, reused across frames: the points' weight and
+// weight times hue, in fixed point so that the sums do not depend on which
+// thread drew which points, side by side so that a point touches one cache
+// line. All zero between frames: the pass that reads them clears them.
 struct SplatBuffers {
-    std::vector<std::vector<float>> density, hue_sum;
+    std::vector<std::vector<std::uint32_t>> sums;
 };
 
 // From `view` instead of the path when the user has moved the camera.
