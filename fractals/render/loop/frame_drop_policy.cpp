@@ -11,10 +11,15 @@ void FrameDropPolicy::frame_started(Clock::time_point now, bool sharpening)
     sharpening_ = sharpening;
 }
 
-bool FrameDropPolicy::camera_moved(Clock::time_point now) const
+bool FrameDropPolicy::camera_moved(Clock::time_point now, double done) const
 {
     if (!drawing_ || dropped_last_) return false;
-    return sharpening_ || now - started_ >= late_after_;
+    if (sharpening_) return true;
+    const Clock::duration spent = now - started_;
+    if (spent < late_after_) return false;
+    if (done <= 0.0) return true;
+    const auto left = std::chrono::duration<double>(spent) * (1.0 - std::min(done, 1.0)) / done;
+    return left > (recent_count_ > 0 ? typical_ : spent);
 }
 
 void FrameDropPolicy::frame_ended(bool finished, Clock::time_point now)
@@ -26,7 +31,8 @@ void FrameDropPolicy::frame_ended(bool finished, Clock::time_point now)
         auto sorted = recent_;
         const auto first = sorted.end() - recent_count_;
         std::nth_element(first, first + recent_count_ / 2, sorted.end());
-        late_after_ = std::max(stale_after_, first[recent_count_ / 2] * 8 / 5);
+        typical_ = first[recent_count_ / 2];
+        late_after_ = std::max(stale_after_, typical_ * 8 / 5);
     }
     drawing_ = false;
     dropped_last_ = !finished && !sharpening_;

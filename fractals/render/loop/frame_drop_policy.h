@@ -10,8 +10,9 @@ namespace fractals {
 // each move dropped the frame in progress, none would ever be finished. So a
 // frame of the camera before is finished, unless it only sharpens a still
 // picture (worthless once the camera has moved, and larger than a frame
-// answering a move) or it has been drawing far longer than a frame should;
-// and never are two frames dropped in a row for being late.
+// answering a move) or it has been drawing far longer than a frame should
+// and finishing it would take longer than drawing a new one; and never are
+// two frames dropped in a row for being late.
 class FrameDropPolicy {
 public:
     using Clock = std::chrono::steady_clock;
@@ -37,8 +38,14 @@ public:
     // has already been drawn once since it last changed.
     void frame_started(Clock::time_point now, bool sharpening);
     // The camera moved at `now`: true when the frame in progress should be
-    // dropped.
-    bool camera_moved(Clock::time_point now) const;
+    // dropped. `done`: the part of it drawn so far, from 0 to 1. A late frame
+    // is mostly late for a moment's want of the processor, not for being
+    // large: what is left of it is foretold from the pace it has kept, and it
+    // is finished when that comes to no more than a frame answering the
+    // camera lately took (or, with none yet, than it has taken itself).
+    // Dropping a nearly done frame only puts off the next picture. With
+    // nothing known of its progress, a late frame is dropped.
+    bool camera_moved(Clock::time_point now, double done = 0.0) const;
     // The frame in progress was finished, or given up (for whatever reason).
     // A sharpening frame given up leaves the next one free to be dropped:
     // it was not late, only worthless.
@@ -47,6 +54,7 @@ public:
 private:
     Clock::duration stale_after_;
     Clock::duration late_after_;
+    Clock::duration typical_{};                // the median of `recent_`
     std::array<Clock::duration, 5> recent_{};  // frames answering the camera, newest last
     int recent_count_ = 0;
     Clock::time_point started_{};

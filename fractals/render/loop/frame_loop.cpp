@@ -212,7 +212,7 @@ void FrameLoop::camera_moved_locked()
     restart_ = true;
     const auto now = Clock::now();
     const double done = progress_.fraction();
-    if (!abandon_ && drop_policy_.camera_moved(now)) {
+    if (!abandon_ && drop_policy_.camera_moved(now, done)) {
         abandon_ = true;
         drop_ = {true, now, done};
     }
