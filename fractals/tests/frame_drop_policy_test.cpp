@@ -246,6 +246,19 @@ TEST(FrameDropPolicy, ALateFrameNearlyDoneIsFinishedAndOneBarelyBegunDropped)
     fresh.frame_started(at(0), false);
     EXPECT_FALSE(fresh.camera_moved(at(kStaleMs), 0.6));
     EXPECT_TRUE(fresh.camera_moved(at(kStaleMs), 0.4));
+
+    // Frames lately drawn at a quarter of this one's size, in 10 ms: a new
+    // frame of its size is reckoned at 40 ms, not 10.
+    FrameDropPolicy grown = policy();
+    for (int frame = 0; frame < 5; ++frame) {
+        grown.frame_started(at(frame * 10.0), false);
+        grown.frame_sized(100'000);
+        grown.frame_ended(true, at(frame * 10.0 + 10.0));
+    }
+    grown.frame_started(at(1000), false);
+    grown.frame_sized(400'000);
+    EXPECT_FALSE(grown.camera_moved(at(1000 + kStaleMs), 0.7)) << "21 ms to go";
+    EXPECT_TRUE(grown.camera_moved(at(1000 + kStaleMs), 0.5)) << "50 ms to go";
 }
 
 // Frames of up to 40 ms, and every seventh held up by the machine for 40 ms:

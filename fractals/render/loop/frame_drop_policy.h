@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 
 namespace fractals {
 
@@ -37,14 +38,18 @@ public:
     // A frame starts drawing. `sharpening`: it refines a still picture that
     // has already been drawn once since it last changed.
     void frame_started(Clock::time_point now, bool sharpening);
+    // The frame in progress has `pixels` to draw: a new one of its size is
+    // reckoned from what frames lately took a pixel, not a frame (the
+    // resolution controller changes their size as it goes).
+    void frame_sized(std::int64_t pixels);
     // The camera moved at `now`: true when the frame in progress should be
-    // dropped. `done`: the part of it drawn so far, from 0 to 1. A late frame
-    // is mostly late for a moment's want of the processor, not for being
-    // large: what is left of it is foretold from the pace it has kept, and it
-    // is finished when that comes to no more than a frame answering the
-    // camera lately took (or, with none yet, than it has taken itself).
-    // Dropping a nearly done frame only puts off the next picture. With
-    // nothing known of its progress, a late frame is dropped.
+    // dropped. `done`: the part of it drawn so far, from 0 to 1. What is left
+    // of a late frame is foretold from the pace it has kept, and it is
+    // finished when that comes to no more than a new frame would take: as
+    // frames answering the camera lately took (or, with none yet, as long as
+    // it has taken itself). Dropping a nearly done frame only puts off the
+    // next picture. With nothing known of its progress, a late frame is
+    // dropped.
     bool camera_moved(Clock::time_point now, double done = 0.0) const;
     // The frame in progress was finished, or given up (for whatever reason).
     // A sharpening frame given up leaves the next one free to be dropped:
@@ -57,6 +62,11 @@ private:
     Clock::duration typical_{};                // the median of `recent_`
     std::array<Clock::duration, 5> recent_{};  // frames answering the camera, newest last
     int recent_count_ = 0;
+    // Seconds a pixel, of those of `recent_` whose size was told, and their median.
+    std::array<double, 5> recent_per_pixel_{};
+    int recent_per_pixel_count_ = 0;
+    double typical_per_pixel_ = 0.0;
+    std::int64_t pixels_ = 0;  // of the frame in progress; 0 until told
     Clock::time_point started_{};
     bool drawing_ = false;
     bool sharpening_ = false;

@@ -455,6 +455,7 @@ void FrameLoop::run()
         bool fresh_buffer = false;
         {
             std::lock_guard lock(mutex_);
+            drop_policy_.frame_sized(size.pixels());
             if (!owned_here(back)) {
                 std::swap(back, spare);
                 fresh_buffer = !owned_here(back);
