@@ -63,7 +63,7 @@ drags() {
         draws_at=$(wc -l <"$draws")
         result=$("$driver" --from $((cx - 150)) "$cy" --by 300 0 --rate "$rate" --seconds 2 --log "$log")
         if [ -n "$logs" ]; then
-            local name=$logs/$(basename "$1")-$2-$3-$4-$rate
+            local name=$logs/$(tr / _ <<<"${1%/}")-$2-$3-$4-$rate
             tail -n +"$((frames_at + 1))" "$log" >"$name.frames"
             tail -n +"$((draws_at + 1))" "$draws" >"$name.draws"
         fi
