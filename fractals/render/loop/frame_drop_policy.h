@@ -46,8 +46,8 @@ public:
     // dropped. `done`: the part of it drawn so far, from 0 to 1. What is left
     // of a late frame is foretold from the pace it has kept, and it is
     // finished when that comes to no more than a new frame would take: as
-    // frames answering the camera lately took (or, with none yet, as long as
-    // it has taken itself). Dropping a nearly done frame only puts off the
+    // frames answering the camera lately took, a pixel or a frame (or, with
+    // none yet, as long as it has taken itself). Dropping a nearly done frame only puts off the
     // next picture. With nothing known of its progress, a late frame is
     // dropped.
     bool camera_moved(Clock::time_point now, double done = 0.0) const;
