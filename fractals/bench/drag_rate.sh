@@ -8,7 +8,9 @@
 # over 100 ms.
 # Usage: fractals/bench/drag_rate.sh BUILD [BASE_BUILD]
 #   environment: PROGRAMS="doda6 doda61" SIZES="640x480" MODES="paused"
-#   RATES="60 125 500 1000" narrow it down.
+#   RATES="60 125 500 1000" narrow it down; DRAG_LOGS=FOLDER keeps there, for
+#   each drag, the lines its program logged of frames shown (RIVAROZ_FRAME_LOG)
+#   and of frames drawn, dropped or not (RIVAROZ_DRAW_LOG).
 set -u
 build=$1
 base=${2:-}
@@ -18,6 +20,9 @@ source "$(dirname "$0")/drag_table.sh"
 
 X11_SCREEN=2560x1440 source "$(dirname "$0")/../../tests/e2e/x11_session.sh"
 log=$work/frames.log
+draws=$work/draws.log
+logs=${DRAG_LOGS:-}
+[ -n "$logs" ] && mkdir -p "$logs"
 
 # The lines of the log after line $1 that match $2.
 lines_since() { tail -n +"$(($1 + 1))" "$log" | grep -cE "$2"; }
@@ -27,7 +32,9 @@ mark() { wc -l <"$log"; }
 drags() {
     local bin=$1/bin/$2.exe width=${3%x*} height=${3#*x} mode=$4 app window at rate result
     : >"$log"
-    RIVAROZ_FRAME_LOG=$log RIVAROZ_LET_GO_MS=300 HOME=$work "$bin" >"$work/out.txt" 2>&1 &
+    : >"$draws"
+    RIVAROZ_FRAME_LOG=$log RIVAROZ_DRAW_LOG=$draws RIVAROZ_LET_GO_MS=300 HOME=$work "$bin" \
+        >"$work/out.txt" 2>&1 &
     app=$!
     window=$(wait_for_window '^Fractal ' 30) || { echo "no window for $bin" >&2; kill "$app"; return; }
     xdotool windowactivate --sync "$window" 2>/dev/null
@@ -51,7 +58,15 @@ drags() {
         else
             wait_for "tail -n 1 '$log' | grep -q ' finished$'" 60 || echo "$2 never settles" >&2
         fi
+        local frames_at draws_at
+        frames_at=$(mark)
+        draws_at=$(wc -l <"$draws")
         result=$("$driver" --from $((cx - 150)) "$cy" --by 300 0 --rate "$rate" --seconds 2 --log "$log")
+        if [ -n "$logs" ]; then
+            local name=$logs/$(tr / _ <<<"${1%/}")-$2-$3-$4-$rate
+            tail -n +"$((frames_at + 1))" "$log" >"$name.frames"
+            tail -n +"$((draws_at + 1))" "$draws" >"$name.draws"
+        fi
         # moves N pictures P longest_gap_ms G first_picture_ms F
         read -r _ _ _ pictures _ gap _ _ <<<"$result"
         echo "$rate $((pictures / 2)) $gap"

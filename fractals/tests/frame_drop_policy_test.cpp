@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -81,9 +82,19 @@ struct Drag {
 // five frames of two, then four times that cost. The drag starts while the
 // still picture before it is being sharpened at its largest. With
 // `hiccup_every`, every so many frames answering the camera one is held up by
-// the machine and takes five times as long.
-Drag drag(double rate, double cost_ms, int hiccup_every = 0)
+// the machine: five times as slow all along, or, with `stall_ms`, stopped for
+// that long once `stall_at` of it is drawn. With `told_progress` the policy
+// hears how much of the frame is done at each move, as the loop tells it.
+struct HeldUp {
+    int every = 0;
+    double stall_ms = 0.0;
+    double stall_at = 0.0;
+    bool told_progress = false;
+};
+
+Drag drag(double rate, double cost_ms, HeldUp held_up)
 {
+    const int hiccup_every = held_up.every;
     const double interval = 1000.0 / rate, length = 2000.0;
     FrameDropPolicy drops = policy();
     Drag result;
@@ -114,16 +125,23 @@ Drag drag(double rate, double cost_ms, int hiccup_every = 0)
             continue;
         }
         const bool hiccup = answers && hiccup_every > 0 && ++answered % hiccup_every == 0;
-        const double cost = hiccup    ? cost_ms * 5.0
-                            : answers ? cost_ms
-                                      : cost_ms * (sharpened == 0 ? 2.0 : 4.0);
+        const bool stalls = hiccup && held_up.stall_ms > 0.0;
+        const double work = hiccup && !stalls ? cost_ms * 5.0
+                            : answers         ? cost_ms
+                                              : cost_ms * (sharpened == 0 ? 2.0 : 4.0);
+        const double stall_from = held_up.stall_at * work, stall = stalls ? held_up.stall_ms : 0.0;
+        const auto done_at = [&](double time) {
+            const double spent = time - started;
+            const double worked = spent <= stall_from ? spent : std::max(stall_from, spent - stall);
+            return held_up.told_progress ? std::clamp(worked / work, 0.0, 1.0) : 0.0;
+        };
         drops.frame_started(at(started), !answers);
-        const double ends = started + cost;
+        const double ends = started + work + stall;
         bool dropped = false;
         while (next_move < std::min(ends, length)) {
             const double moved = std::max(next_move, t);
             moves_until(moved);
-            if (drops.camera_moved(at(moved))) {
+            if (drops.camera_moved(at(moved), done_at(moved))) {
                 dropped = true;
                 t = moved;
                 break;
@@ -149,7 +167,7 @@ TEST(FrameDropPolicy, ADragAtAnyRateShowsAStreamOfPictures)
 {
     for (const double rate : {60.0, 125.0, 250.0, 500.0, 1000.0}) {
         for (const double cost : {10.0, 20.0, 35.0, 45.0}) {
-            const Drag seen = drag(rate, cost);
+            const Drag seen = drag(rate, cost, {});
             SCOPED_TRACE(testing::Message() << rate << " moves/s, frames of " << cost << " ms");
             EXPECT_GE(seen.pictures, 2 * 20) << "at least 20 new pictures a second";
             EXPECT_LE(seen.longest_gap_ms, 100.0);
@@ -164,7 +182,7 @@ TEST(FrameDropPolicy, AFrameHeldUpIsDroppedInTimeForTheNextToKeepTheGapUnder100M
 {
     for (const double rate : {60.0, 125.0, 500.0, 1000.0}) {
         for (const double cost : {10.0, 20.0, 30.0}) {
-            const Drag seen = drag(rate, cost, 7);
+            const Drag seen = drag(rate, cost, {.every = 7});
             SCOPED_TRACE(testing::Message() << rate << " moves/s, frames of " << cost << " ms");
             EXPECT_GE(seen.pictures, 2 * 20);
             EXPECT_LE(seen.longest_gap_ms, 100.0);
@@ -178,10 +196,102 @@ TEST(FrameDropPolicy, AMachineSlowForEveryFrameHasThemAllFinished)
 {
     for (const double rate : {60.0, 125.0, 500.0, 1000.0}) {
         for (const double cost : {60.0, 80.0}) {
-            const Drag seen = drag(rate, cost);
+            const Drag seen = drag(rate, cost, {});
             SCOPED_TRACE(testing::Message() << rate << " moves/s, frames of " << cost << " ms");
             EXPECT_GE(seen.pictures, static_cast<int>(2000.0 / cost) - 2);
             EXPECT_LE(seen.longest_gap_ms, 2.0 * cost);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A frame late for a moment's want of the processor near its end is finished:
+// dropping it would put its picture off by a whole frame more. One held up
+// all along, or from its start, is still dropped in time.
+TEST(FrameDropPolicy, ALateFrameNearlyDoneIsFinishedAndOneBarelyBegunDropped)
+{
+    FrameDropPolicy drops = policy();
+    for (int frame = 0; frame < 5; ++frame) {
+        drops.frame_started(at(frame * 40.0), false);
+        drops.frame_ended(true, at(frame * 40.0 + 40.0));
+    }
+    // Late (past 1.6 times the 40 ms of late) but 80 % done: 16 ms to go.
+    drops.frame_started(at(1000), false);
+    EXPECT_FALSE(drops.camera_moved(at(1070), 0.8));
+    EXPECT_FALSE(drops.camera_moved(at(1100), 0.9));
+    drops.frame_ended(true, at(1105));
+
+    // Late and a tenth done: a new frame is sooner. Its successor, however
+    // slow and however little done, is finished.
+    drops.frame_started(at(2000), false);
+    EXPECT_FALSE(drops.camera_moved(at(2060), 0.1)) << "not late yet";
+    EXPECT_TRUE(drops.camera_moved(at(2070), 0.1));
+    drops.frame_ended(false, at(2070));
+    drops.frame_started(at(2070), false);
+    EXPECT_FALSE(drops.camera_moved(at(2200), 0.05)) << "two in a row";
+    drops.frame_ended(true, at(2300));
+
+    // The pace kept so far foretells the rest: half done in 80 ms leaves 80,
+    // more than a frame of 40.
+    drops.frame_started(at(3000), false);
+    EXPECT_TRUE(drops.camera_moved(at(3080), 0.5));
+    drops.frame_ended(false, at(3080));
+
+    // With no frame answering the camera yet, the new one is reckoned to take
+    // as long as this one has.
+    FrameDropPolicy fresh = policy();
+    fresh.frame_started(at(0), false);
+    EXPECT_FALSE(fresh.camera_moved(at(kStaleMs), 0.6));
+    EXPECT_TRUE(fresh.camera_moved(at(kStaleMs), 0.4));
+
+    // Frames lately drawn at a quarter of this one's size, in 10 ms: a new
+    // frame of its size is reckoned at 40 ms, not 10.
+    FrameDropPolicy grown = policy();
+    for (int frame = 0; frame < 5; ++frame) {
+        grown.frame_started(at(frame * 10.0), false);
+        grown.frame_sized(100'000);
+        grown.frame_ended(true, at(frame * 10.0 + 10.0));
+    }
+    grown.frame_started(at(1000), false);
+    grown.frame_sized(400'000);
+    EXPECT_FALSE(grown.camera_moved(at(1000 + kStaleMs), 0.7)) << "21 ms to go";
+    EXPECT_TRUE(grown.camera_moved(at(1000 + kStaleMs), 0.5)) << "50 ms to go";
+}
+
+// Frames of up to 40 ms, and every seventh held up by the machine for 40 ms:
+// at three quarters of the way or later it is finished well within 100 ms of
+// the picture before; held up from its start, or five times as slow all
+// along, it is dropped in time for the next to be. (Five times 40 ms, or
+// 40 ms held up before a frame of 40, leave no way under 100 ms: the frame's
+// pace says it would end too late to be worth finishing.)
+TEST(FrameDropPolicy, AFrameHeldUpNearItsEndIsFinishedAndTheGapStaysUnder100Ms)
+{
+    struct Case {
+        HeldUp held_up;
+        std::vector<double> costs;
+    };
+    const Case cases[] = {
+        {{.every = 7, .stall_ms = 40.0, .stall_at = 0.75, .told_progress = true},
+         {10.0, 20.0, 30.0, 40.0}},
+        {{.every = 7, .stall_ms = 40.0, .stall_at = 0.9, .told_progress = true},
+         {10.0, 20.0, 30.0, 40.0}},
+        {{.every = 7, .stall_ms = 40.0, .stall_at = 0.0, .told_progress = true},
+         {10.0, 20.0, 30.0}},
+        {{.every = 7, .told_progress = true}, {10.0, 20.0, 30.0}},
+    };
+    for (const Case& c : cases) {
+        for (const double rate : {60.0, 125.0, 500.0, 1000.0}) {
+            for (const double cost : c.costs) {
+                const Drag seen = drag(rate, cost, c.held_up);
+                SCOPED_TRACE(testing::Message()
+                             << rate << " moves/s, frames of " << cost << " ms, held up "
+                             << c.held_up.stall_ms << " ms at " << c.held_up.stall_at);
+                EXPECT_GE(seen.pictures, 2 * 20);
+                EXPECT_LE(seen.longest_gap_ms, 100.0);
+            }
         }
     }
 }

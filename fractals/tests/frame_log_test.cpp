@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <string>
 
+#include "draw_log.h"
 #include "explorer_judge.h"
 
 namespace {
 
+using fractals::DrawLog;
 using fractals::FrameLog;
 using fractals::OrbitView;
 using fractals::testing::read_frame_line;
@@ -73,6 +75,28 @@ TEST(FrameLog, OtherLinesAreNotFrames)
              "saved 1.0 scene 5 8x8 of 8x8 samples 1 at 2.0 moving",
          }) {
         EXPECT_FALSE(read_frame_line(line)) << line;
+    }
+}
+
+// The draw log says of every frame how it ended; of a dropped one, when the
+// camera dropped it and how much of it was done then.
+TEST(DrawLog, EveryFrameDrawnIsALineAndADropSaysWhenAndHowFar)
+{
+    std::FILE* file = std::tmpfile();
+    DrawLog log(file);
+    log.frame(100.5, 40.5, 640, 480, false, DrawLog::End::kShown);
+    log.frame(160.0, 55.0, 320, 240, false, DrawLog::End::kDropped, 158.5, 0.75);
+    log.frame(170.0, 3.0, 640, 480, true, DrawLog::End::kGivenUp);
+    std::rewind(file);
+    const char* expected[] = {
+        "drew 100.5 took 40.5 640x480 answers shown\n",
+        "drew 160.0 took 55.0 320x240 answers dropped at 158.5 done 0.750\n",
+        "drew 170.0 took 3.0 640x480 sharpens given-up\n",
+    };
+    for (const char* want : expected) {
+        char line[256] = {};
+        ASSERT_NE(std::fgets(line, sizeof line, file), nullptr);
+        EXPECT_STREQ(line, want);
     }
 }
 

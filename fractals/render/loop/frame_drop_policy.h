@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 
 namespace fractals {
 
@@ -10,8 +11,9 @@ namespace fractals {
 // each move dropped the frame in progress, none would ever be finished. So a
 // frame of the camera before is finished, unless it only sharpens a still
 // picture (worthless once the camera has moved, and larger than a frame
-// answering a move) or it has been drawing far longer than a frame should;
-// and never are two frames dropped in a row for being late.
+// answering a move) or it has been drawing far longer than a frame should
+// and finishing it would take longer than drawing a new one; and never are
+// two frames dropped in a row for being late.
 class FrameDropPolicy {
 public:
     using Clock = std::chrono::steady_clock;
@@ -36,9 +38,19 @@ public:
     // A frame starts drawing. `sharpening`: it refines a still picture that
     // has already been drawn once since it last changed.
     void frame_started(Clock::time_point now, bool sharpening);
+    // The frame in progress has `pixels` to draw: a new one of its size is
+    // reckoned from what frames lately took a pixel, not a frame (the
+    // resolution controller changes their size as it goes).
+    void frame_sized(std::int64_t pixels);
     // The camera moved at `now`: true when the frame in progress should be
+    // dropped. `done`: the part of it drawn so far, from 0 to 1. What is left
+    // of a late frame is foretold from the pace it has kept, and it is
+    // finished when that comes to no more than a new frame would take: as
+    // frames answering the camera lately took, a pixel or a frame (or, with
+    // none yet, as long as it has taken itself). Dropping a nearly done frame only puts off the
+    // next picture. With nothing known of its progress, a late frame is
     // dropped.
-    bool camera_moved(Clock::time_point now) const;
+    bool camera_moved(Clock::time_point now, double done = 0.0) const;
     // The frame in progress was finished, or given up (for whatever reason).
     // A sharpening frame given up leaves the next one free to be dropped:
     // it was not late, only worthless.
@@ -47,8 +59,14 @@ public:
 private:
     Clock::duration stale_after_;
     Clock::duration late_after_;
+    Clock::duration typical_{};                // the median of `recent_`
     std::array<Clock::duration, 5> recent_{};  // frames answering the camera, newest last
     int recent_count_ = 0;
+    // Seconds a pixel, of those of `recent_` whose size was told, and their median.
+    std::array<double, 5> recent_per_pixel_{};
+    int recent_per_pixel_count_ = 0;
+    double typical_per_pixel_ = 0.0;
+    std::int64_t pixels_ = 0;  // of the frame in progress; 0 until told
     Clock::time_point started_{};
     bool drawing_ = false;
     bool sharpening_ = false;

@@ -31,6 +31,11 @@ constexpr double kFrameBudgetMs = 1000.0 / 30.0;
 // (see FrameDropPolicy).
 constexpr auto kStaleFrame = std::chrono::duration_cast<Clock::duration>(FrameDropPolicy::kLate);
 
+double ms_since(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
 // What a frame shows; a still picture is sharpened as long as it stays the same.
 struct Picture {
     int scene = 0;
@@ -206,7 +211,12 @@ void FrameLoop::camera_moved_locked()
 {
     user_camera_->seconds = seconds_locked();
     restart_ = true;
-    if (drop_policy_.camera_moved(Clock::now())) abandon_ = true;
+    const auto now = Clock::now();
+    const double done = progress_.fraction();
+    if (!abandon_ && drop_policy_.camera_moved(now, done)) {
+        abandon_ = true;
+        drop_ = {true, now, done};
+    }
 }
 
 void FrameLoop::orbit(float dx, float dy)
@@ -421,7 +431,11 @@ void FrameLoop::run()
             if (idle) ++usage_.rests;
             // Told here, under the lock the gestures take, not under one more.
             started = Clock::now();
-            if (!idle) drop_policy_.frame_started(started, sharpening);
+            if (!idle) {
+                progress_.start(0);
+                drop_ = {};
+                drop_policy_.frame_started(started, sharpening);
+            }
         }
         if (first_of_still) {
             refined = picture;
@@ -442,6 +456,7 @@ void FrameLoop::run()
         bool fresh_buffer = false;
         {
             std::lock_guard lock(mutex_);
+            drop_policy_.frame_sized(size.pixels());
             if (!owned_here(back)) {
                 std::swap(back, spare);
                 fresh_buffer = !owned_here(back);
@@ -459,18 +474,27 @@ void FrameLoop::run()
             frame_view.sample_x = refinement.sample_x();
             frame_view.sample_y = refinement.sample_y();
         }
-        const bool finished = renderer_.render(scene_at(picture.scene), picture.seconds, frame_view,
-                                               &abandon_, picture.view ? &*picture.view : nullptr);
+        const bool finished =
+            renderer_.render(scene_at(picture.scene), picture.seconds, frame_view, &abandon_,
+                             picture.view ? &*picture.view : nullptr, &progress_);
         const auto drawing = Clock::now() - started;
         const double took = std::chrono::duration<double, std::milli>(drawing).count();
         if (!finished) {
             bool same_target = false;
+            Drop drop;
             {
                 std::lock_guard lock(mutex_);
                 usage_.drawing += drawing;
                 drop_policy_.frame_ended(false, Clock::now());
                 same_target =
                     scene_ == picture.scene && width_ == picture.width && height_ == picture.height;
+                drop = drop_;
+            }
+            if (draw_log_) {
+                draw_log_->frame(ms_since(created_, Clock::now()), took, size.width, size.height,
+                                 sharpening,
+                                 drop.dropped ? DrawLog::End::kDropped : DrawLog::End::kGivenUp,
+                                 ms_since(created_, drop.at), drop.done);
             }
             // Given up after a gesture for being far too slow: the controller
             // hears of it at once.
@@ -493,6 +517,10 @@ void FrameLoop::run()
             back = std::const_pointer_cast<Frame>(std::move(shown));
         }
         frame_ready_();
+        if (draw_log_) {
+            draw_log_->frame(ms_since(created_, Clock::now()), took, size.width, size.height,
+                             sharpening, DrawLog::End::kShown);
+        }
         if (log_) {
             const auto state = !still              ? FrameLog::State::kMoving
                                : refinement.done() ? FrameLog::State::kFinished

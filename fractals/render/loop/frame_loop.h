@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "draw_log.h"
 #include "frame.h"
 #include "frame_drop_policy.h"
 #include "frame_log.h"
@@ -170,9 +171,19 @@ private:
     std::optional<UserCamera> user_camera_;
     Clock::time_point let_go_at_{};  // by timing_.clock, while held
     FrameDropPolicy drop_policy_;
+    RenderProgress progress_;  // of the frame being drawn
+    // Whether a move of the camera dropped the frame being drawn, when, and
+    // how much of it was done then.
+    struct Drop {
+        bool dropped = false;
+        Clock::time_point at{};
+        double done = 0.0;
+    };
+    Drop drop_;
     Usage usage_;
     Clock::time_point scene_start_;  // by timing_.clock
     std::unique_ptr<FrameLog> log_ = FrameLog::from_environment();
+    std::unique_ptr<DrawLog> draw_log_ = DrawLog::from_environment();
     std::chrono::steady_clock::time_point created_ = std::chrono::steady_clock::now();
     std::thread thread_;  // last: starts after everything above exists
 };

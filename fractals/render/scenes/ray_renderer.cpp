@@ -172,7 +172,7 @@ void render_ray_scene(const RayScene& scene, double seconds, FrameView frame, Th
 
 bool render_ray_scene(const RayScene& scene, double seconds, FrameView frame, ThreadPool& pool,
                       MarchTileFn kernel, RayFrameBuffers& buffers,
-                      const std::atomic<bool>* abandon)
+                      const std::atomic<bool>* abandon, RenderProgress* progress)
 {
     const int picture_height = frame.full_height();
     MarchSettings settings = settings_at(scene, seconds, frame.width, picture_height);
@@ -210,6 +210,7 @@ bool render_ray_scene(const RayScene& scene, double seconds, FrameView frame, Th
     if (abandon && abandon->load()) return false;
     // Then runs of tiles along a row, which share their batches of shadow rays.
     const int runs_per_row = (tiles_x + kMaxTileRun - 1) / kMaxTileRun;
+    if (progress) progress->start(runs_per_row * tiles_y);
     pool.parallel_for(runs_per_row * tiles_y, [&](int run, unsigned) {
         if (abandon && abandon->load(std::memory_order_relaxed)) return;
         const int column = (run % runs_per_row) * kMaxTileRun, row = run / runs_per_row;
@@ -243,6 +244,7 @@ bool render_ray_scene(const RayScene& scene, double seconds, FrameView frame, Th
                 }
             }
         }
+        if (progress) progress->part_done();
     });
     if (abandon && abandon->load()) return false;
     if (halo)

@@ -5,6 +5,7 @@
 
 #include "frame_view.h"
 #include "ray_scenes.h"
+#include "render_progress.h"
 #include "thread_pool.h"
 
 namespace fractals {
@@ -23,10 +24,12 @@ struct RayFrameBuffers {
 };
 
 // Marches and shades a whole frame, tile by tile on all threads of the pool.
-// Stops early and returns false once `abandon` is set.
+// Stops early and returns false once `abandon` is set. Counts the runs of
+// tiles marched in `progress`, if given.
 bool render_ray_scene(const RayScene& scene, double seconds, FrameView frame, ThreadPool& pool,
                       MarchTileFn kernel, RayFrameBuffers& buffers,
-                      const std::atomic<bool>* abandon = nullptr);
+                      const std::atomic<bool>* abandon = nullptr,
+                      RenderProgress* progress = nullptr);
 void render_ray_scene(const RayScene& scene, double seconds, FrameView frame, ThreadPool& pool,
                       MarchTileFn kernel);
 

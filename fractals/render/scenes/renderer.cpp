@@ -65,7 +65,8 @@ Renderer::Renderer(unsigned threads) : state_(std::make_unique<State>(threads)) 
 Renderer::~Renderer() = default;
 
 bool Renderer::render(Scene scene, double seconds, FrameView frame,
-                      const std::atomic<bool>* abandon, const OrbitView* view)
+                      const std::atomic<bool>* abandon, const OrbitView* view,
+                      RenderProgress* progress)
 {
     if (scene_number(scene) < 0 || scene_number(scene) >= kSceneCount)
         throw std::out_of_range("no such fractal");
@@ -105,7 +106,7 @@ bool Renderer::render(Scene scene, double seconds, FrameView frame,
     const RayScene& seen =
         view != nullptr ? (s.moved_scene = with_view(*cached, *view, seconds)) : *cached;
     return render_ray_scene(seen, seconds, frame, s.pool, march_tile_kernel(s.simd_allowed),
-                            s.ray_buffers, abandon);
+                            s.ray_buffers, abandon, progress);
 }
 
 const Landscape& Renderer::landscape() const

@@ -7,6 +7,7 @@
 #include "catalog.h"
 #include "frame_view.h"
 #include "orbit_view.h"
+#include "render_progress.h"
 
 namespace fractals {
 
@@ -27,9 +28,11 @@ public:
     // Fills `frame` with `scene` as seen `seconds`
     // into its animation, from `view` when the user has moved the camera (for
     // the island, a FlyView in orbit form). Gives up early, returning false
-    // with the frame half drawn, once `abandon` is set.
+    // with the frame half drawn, once `abandon` is set. The marched fractals
+    // drawn on the processor count their progress in `progress`.
     bool render(Scene scene, double seconds, FrameView frame,
-                const std::atomic<bool>* abandon = nullptr, const OrbitView* view = nullptr);
+                const std::atomic<bool>* abandon = nullptr, const OrbitView* view = nullptr,
+                RenderProgress* progress = nullptr);
 
     // The island's ground, once built; safe to read from any thread.
     const Landscape& landscape() const;
