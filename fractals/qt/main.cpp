@@ -37,9 +37,9 @@ int main(int argc, char** argv)
     start.display = {};
     rivaroz::qt::name_application();
     rivaroz::qt::use_spanish_for_qt_texts();
-    // Made before the window goes and let go after it. Qt makes the context's
-    // surface on this thread, which takes tens of ms: the first picture
-    // (drawn by the CPU meanwhile) does not wait for it.
+    // Let go after the window. Qt makes the context's surface on this thread,
+    // which takes tens of ms: it is made once the first picture (the CPU's)
+    // is on the screen.
     std::optional<fractals::GpuPathInstallation> gpu;
     fractals::FractalWindow window(FRACTALS_START_SCENE);
     fractals::after_first_picture(window, [&gpu] {
