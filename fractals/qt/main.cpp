@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <optional>
 
+#include "after_first_picture.h"
 #include "backends/qt/startup/start_up.h"
 #include "catalog.h"
 #include "fractal_window.h"
@@ -35,8 +37,15 @@ int main(int argc, char** argv)
     start.display = {};
     rivaroz::qt::name_application();
     rivaroz::qt::use_spanish_for_qt_texts();
-    const fractals::GpuPathInstallation gpu(fractals::make_qt_gl_context);
+    // Let go after the window. Qt makes the context's surface on this thread,
+    // which takes tens of ms: it is made once the first picture (the CPU's)
+    // is on the screen.
+    std::optional<fractals::GpuPathInstallation> gpu;
     fractals::FractalWindow window(FRACTALS_START_SCENE);
+    fractals::after_first_picture(window, [&gpu] {
+        gpu.emplace(fractals::make_qt_gl_context,
+                    fractals::GpuPathInstallation::MakerThread::kCalling);
+    });
     window.show();
     // A saved picture named on the command line: its view, as if dropped.
     if (!start.file.empty()) window.open_view(start.file);

@@ -219,7 +219,8 @@ TEST(GpuWithoutCoreContext, TheCpuDrawsAndOneLineSaysWhy)
         GTEST_SKIP() << "needs MESA_GL_VERSION_OVERRIDE=3.0";
     testing::internal::CaptureStderr();
     {
-        const fractals::GpuPathInstallation installation(fractals::make_qt_gl_context);
+        const fractals::GpuPathInstallation installation(
+            fractals::make_qt_gl_context, fractals::GpuPathInstallation::MakerThread::kCalling);
         if (const auto path = fractals::installed_gpu_path()) {
             EXPECT_EQ(path->wait_until_settled(), GpuPath::State::kUnused);
         }

@@ -3,6 +3,9 @@
 add_executable(fractals_gpu_choice_tests gpu_choice_test.cpp)
 target_link_libraries(fractals_gpu_choice_tests PRIVATE fractals_render GTest::gtest_main)
 gtest_discover_tests(fractals_gpu_choice_tests DISCOVERY_TIMEOUT 30 PROPERTIES LABELS quick)
+add_executable(fractals_gpu_start_tests gpu_start_test.cpp)
+target_link_libraries(fractals_gpu_start_tests PRIVATE fractals_render GTest::gtest_main)
+gtest_discover_tests(fractals_gpu_start_tests DISCOVERY_TIMEOUT 30 PROPERTIES LABELS quick)
 
 add_executable(fractals_gpu_tests gpu_agreement_test.cpp gpu_fault_test.cpp gpu_test_context.cpp)
 target_link_libraries(fractals_gpu_tests PRIVATE fractals_qt GTest::gtest)
@@ -26,12 +29,22 @@ if(NOT RIVAROZ_REQUIRE_ALL_TESTS)
   set_tests_properties(fractals_explorer_end_to_end_gpu PROPERTIES SKIP_RETURN_CODE 77)
 endif()
 
+# The first picture comes before the GPU's context, and closing at once ends
+# the program.
+add_test(NAME fractals_gpu_first_picture_end_to_end
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/gpu_first_picture_end_to_end.sh $<TARGET_FILE:doda0>)
+set_tests_properties(fractals_gpu_first_picture_end_to_end PROPERTIES TIMEOUT 300)
+if(NOT RIVAROZ_REQUIRE_ALL_TESTS)
+  set_tests_properties(fractals_gpu_first_picture_end_to_end PROPERTIES SKIP_RETURN_CODE 77)
+endif()
+
 # Under AddressSanitizer, the GL driver (Mesa's llvmpipe here) leaves memory
 # behind when it is unloaded at exit, in code that is no longer mapped when
 # LeakSanitizer looks, so no suppression can name it. The tests that make a
 # context therefore run without leak checking and keep every other check of
 # the sanitizers; the one that never gets a context keeps it too.
 if(RIVAROZ_SANITIZE MATCHES "address")
-  set_tests_properties(fractals_gpu_agreement fractals_explorer_end_to_end_gpu PROPERTIES
+  set_tests_properties(fractals_gpu_agreement fractals_explorer_end_to_end_gpu
+    fractals_gpu_first_picture_end_to_end PROPERTIES
     ENVIRONMENT "ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:check_initialization_order=1")
 endif()

@@ -12,8 +12,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
     // The save dialog is a COM object of the window's thread.
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     // Made before the window and let go after it: by then the window's render
-    // thread has ended, so the GPU is let go where nothing else binds it.
-    const fractals::GpuPathInstallation gpu(fractals::gpu_context_maker());
+    // thread has ended, so the GPU is let go where nothing else binds it. The
+    // context is made on the path's own thread (tenths of a second under
+    // Wine), while the window opens and the CPU draws.
+    const fractals::GpuPathInstallation gpu(fractals::gpu_context_maker(),
+                                            fractals::GpuPathInstallation::MakerThread::kAny);
     fractals::FractalWindow window(instance, FRACTALS_START_SCENE, show);
     // A saved picture named on the command line: its view, as if dropped.
     int count = 0;

@@ -147,6 +147,11 @@ before=$status
 start without_core MESA_GL_VERSION_OVERRIDE=3.0 RIVAROZ_RENDERER=gpu &&
     {
         wait_for '[ "$(logged)" -ge 2 ]' 120 || fail "no picture logged"
+        # Said from the GPU path's own thread, where the context is made
+        # while the CPU draws; the CPU then draws on with nothing more said.
+        wait_for '[ "$(said "")" -ge 1 ]' 60 || fail "nothing said on stderr"
+        mark=$(logged)
+        wait_for '[ "$(logged)" -ge $((mark + 2)) ]' 120 || fail "the CPU does not draw on"
         lines=$(said "")
         [ "$lines" = 1 ] || fail "$lines lines on stderr, not one"
         err | grep -q "^RIVAROZ: .*3\.3 core.*; dibuja la CPU$" ||

@@ -2,6 +2,8 @@
 // closes: by the window's thread, once the render thread has ended. Through
 // the real WGL context and the host's Mesa, twice: while the path is still
 // being prepared on its own thread, and after it drew on a render thread.
+// Then with the context made on the path's own thread, as the program makes
+// it, drawn with and let go, and let go while it is still being made.
 // Each time the let-go must end within a bound, leave the context current
 // nowhere here and take the context's hidden window with it (the context was
 // destroyed, on a thread where it was bound or on none).
@@ -123,6 +125,55 @@ void let_go_after_drawing(Checks& checks)
     checks.expect(wglGetCurrentContext() == nullptr, "the context is current nowhere here");
 }
 
+// The program's way: the context made on the path's own thread, which ends
+// once the GPU is ready; the context's hidden window lives on its own thread,
+// so a render thread still draws with it.
+void made_on_the_paths_thread(Checks& checks)
+{
+    checks.section("made on the path's own thread, drawn with on a render thread");
+    auto path =
+        std::make_shared<fractals::GpuPath>([] { return fractals::make_wgl_context(); },
+                                            fractals::renderer_choice_from("gpu"), std::nullopt);
+    if (!checks.expect(path->wait_until_settled() == fractals::GpuPath::State::kReady,
+                       "the GPU gets ready"))
+        return;
+    constexpr int kWidth = 64, kHeight = 48;
+    std::vector<std::uint32_t> pixels(kWidth * kHeight, 0);
+    bool drawn = false;
+    std::thread render([&] {
+        drawn = path->render(fractals::Scene::kBulb, 1.0, {pixels.data(), kWidth, kHeight, kWidth},
+                             nullptr);
+    });
+    render.join();
+    const bool painted =
+        std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p != 0; });
+    checks.expect(drawn && painted, "the render thread draws on the GPU");
+    let_go_in_time(path);
+    checks.expect_equal(hidden_windows(), 0, "the let-go takes the context and its window");
+}
+
+// Let go while the context is still being made: the let-go waits for the
+// maker, then takes whatever it made.
+void let_go_while_the_context_is_made(Checks& checks)
+{
+    checks.section("let go while its context is being made");
+    std::atomic<bool> go{false};
+    std::atomic<bool> making{false};
+    auto path = std::make_shared<fractals::GpuPath>(
+        [&] {
+            making = true;
+            for (int tries = 0; !go && tries < 6000; ++tries) std::this_thread::sleep_for(10ms);
+            return fractals::make_wgl_context();
+        },
+        fractals::renderer_choice_from("gpu"), std::nullopt);
+    for (int tries = 0; !making && tries < 6000; ++tries) std::this_thread::sleep_for(10ms);
+    checks.expect(making.load(), "the maker runs");
+    go = true;
+    let_go_in_time(path);
+    checks.expect_equal(hidden_windows(), 0, "the let-go takes the context and its window");
+    checks.expect(wglGetCurrentContext() == nullptr, "the context is current nowhere here");
+}
+
 }  // namespace
 
 int wmain()
@@ -130,6 +181,8 @@ int wmain()
     Checks checks;
     let_go_while_preparing(checks);
     let_go_after_drawing(checks);
+    made_on_the_paths_thread(checks);
+    let_go_while_the_context_is_made(checks);
     std::printf("%d of %d checks failed\n", checks.failures(), checks.total());
     return checks.failures() == 0 ? 0 : 1;
 }

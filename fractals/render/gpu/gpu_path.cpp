@@ -20,15 +20,40 @@ GpuPath::GpuPath(std::unique_ptr<GlContext> context, RendererChoice choice,
       })
 {}
 
+GpuPath::GpuPath(std::function<GlContextOffer()> make_context, RendererChoice choice,
+                 std::optional<ProgramCache> cache)
+    : choice_(std::move(choice)),
+      preparing_(
+          [this, make_context = std::move(make_context), cache = std::move(cache)]() mutable {
+              make_and_prepare(make_context, std::move(cache));
+          })
+{}
+
 GpuPath::~GpuPath()
 {
+    letting_go_ = true;
     if (preparing_.joinable()) preparing_.join();
     std::lock_guard lock(mutex_);
     renderer_.reset();
 }
 
+void GpuPath::make_and_prepare(const std::function<GlContextOffer()>& make_context,
+                               std::optional<ProgramCache> cache)
+{
+    GlContextOffer offer = make_context();
+    if (letting_go_) return;
+    if (!offer.context) {
+        say_about_renderer(offer.failure + "; dibuja la CPU");
+        std::lock_guard lock(mutex_);
+        settle_locked(State::kUnused);
+        return;
+    }
+    prepare(std::move(offer.context), std::move(cache));
+}
+
 void GpuPath::prepare(std::unique_ptr<GlContext> context, std::optional<ProgramCache> cache)
 {
+    if (letting_go_) return;
     try {
         if (!context->make_current()) throw GpuFailure("el contexto OpenGL no se puede usar");
         GlFunctions probe;
@@ -47,6 +72,11 @@ void GpuPath::prepare(std::unique_ptr<GlContext> context, std::optional<ProgramC
             std::lock_guard lock(mutex_);
             renderer_name_ = renderer;
             settle_locked(State::kUnused);
+            return;
+        }
+        // Compiling may take seconds: not for a path that is being let go.
+        if (letting_go_) {
+            context->done_current();
             return;
         }
         auto made = std::make_unique<GpuRenderer>(std::move(context), ShaderEdit{},
@@ -122,20 +152,26 @@ std::shared_ptr<GpuPath> installed_gpu_path()
     return installed;
 }
 
-GpuPathInstallation::GpuPathInstallation(const std::function<GlContextOffer()>& make_context)
+GpuPathInstallation::GpuPathInstallation(const std::function<GlContextOffer()>& make_context,
+                                         MakerThread maker_thread)
 {
     const RendererChoice choice = renderer_choice_from_environment();
     if (choice.wanted == RendererChoice::Wanted::kCpu) {
         if (choice.verbose) say_about_renderer("dibuja la CPU: RIVAROZ_RENDERER=cpu");
         return;
     }
-    GlContextOffer offer = make_context();
-    if (!offer.context) {
-        say_about_renderer(offer.failure + "; dibuja la CPU");
-        return;
+    std::shared_ptr<GpuPath> path;
+    if (maker_thread == MakerThread::kAny) {
+        path = std::make_shared<GpuPath>(make_context, choice, ProgramCache::in_user_folder());
+    } else {
+        GlContextOffer offer = make_context();
+        if (!offer.context) {
+            say_about_renderer(offer.failure + "; dibuja la CPU");
+            return;
+        }
+        path = std::make_shared<GpuPath>(std::move(offer.context), choice,
+                                         ProgramCache::in_user_folder());
     }
-    auto path =
-        std::make_shared<GpuPath>(std::move(offer.context), choice, ProgramCache::in_user_folder());
     std::lock_guard lock(installed_mutex);
     installed = std::move(path);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -31,6 +32,10 @@ public:
 
     GpuPath(std::unique_ptr<GlContext> context, RendererChoice choice,
             std::optional<ProgramCache> cache);
+    // Makes the context too, on the path's own thread: for a maker that may
+    // be called off the GUI thread and takes a while (WGL under Wine).
+    GpuPath(std::function<GlContextOffer()> make_context, RendererChoice choice,
+            std::optional<ProgramCache> cache);
     ~GpuPath();
     GpuPath(const GpuPath&) = delete;
     GpuPath& operator=(const GpuPath&) = delete;
@@ -48,6 +53,8 @@ public:
     bool programs_were_cached() const;
 
 private:
+    void make_and_prepare(const std::function<GlContextOffer()>& make_context,
+                          std::optional<ProgramCache> cache);
     void prepare(std::unique_ptr<GlContext> context, std::optional<ProgramCache> cache);
     void settle_locked(State state);
 
@@ -58,6 +65,8 @@ private:
     std::unique_ptr<GpuRenderer> renderer_;
     std::string renderer_name_;
     bool cached_ = false;
+    // Set when the path is let go: what is still to prepare is left undone.
+    std::atomic<bool> letting_go_{false};
     std::thread preparing_;  // last: starts once the rest exists
 };
 
@@ -65,12 +74,17 @@ private:
 // window layer starts one.
 std::shared_ptr<GpuPath> installed_gpu_path();
 
-// Made on the GUI thread at start-up: reads RIVAROZ_RENDERER, makes the
-// context through `make_context` unless the CPU is asked for, and installs
-// the path; the GPU is let go when this goes (before the toolkit does).
+// Made on the GUI thread: reads RIVAROZ_RENDERER, makes the context through
+// `make_context` unless the CPU is asked for, and installs the path; the GPU
+// is let go when this goes (before the toolkit does). A maker that may run on
+// any thread is called on the path's own, so that nothing waits for it; one
+// bound to the calling thread is called at once.
 class GpuPathInstallation {
 public:
-    explicit GpuPathInstallation(const std::function<GlContextOffer()>& make_context);
+    enum class MakerThread { kAny, kCalling };
+
+    GpuPathInstallation(const std::function<GlContextOffer()>& make_context,
+                        MakerThread maker_thread);
     ~GpuPathInstallation();
     GpuPathInstallation(const GpuPathInstallation&) = delete;
     GpuPathInstallation& operator=(const GpuPathInstallation&) = delete;
