@@ -72,23 +72,40 @@ void GpuPath::settle_locked(State state)
     settled_.notify_all();
 }
 
-bool GpuPath::render(Scene scene, double seconds, FrameView frame, const OrbitView* view,
-                     SceneData data)
+GpuDrawing GpuPath::render(Scene scene, double seconds, FrameView frame, const OrbitView* view,
+                           SceneData data, const void* still_owner)
 {
-    if (!GpuRenderer::draws(scene, data)) return false;
+    if (!GpuRenderer::draws(scene, data)) return {};
     std::lock_guard lock(mutex_);
-    if (state_ != State::kReady) return false;
+    if (state_ != State::kReady) return {};
     try {
-        renderer_->render(scene, seconds, frame, view, data);
+        const bool averaged = renderer_->render(scene, seconds, frame, view, data, still_owner);
         // Another thread (a picture being saved) may draw next.
         renderer_->release_context();
-        return true;
+        return {true, averaged};
     } catch (const GpuFailure& failure) {
-        say_about_renderer(std::string(failure.what()) + "; dibuja la CPU");
-        renderer_.reset();
-        settle_locked(State::kUnused);
-        return false;
+        fail_locked(failure);
+        return {};
     }
+}
+
+void GpuPath::forget_still(const void* still_owner)
+{
+    std::lock_guard lock(mutex_);
+    if (state_ != State::kReady) return;
+    try {
+        renderer_->forget_still(still_owner);
+        renderer_->release_context();
+    } catch (const GpuFailure& failure) {
+        fail_locked(failure);
+    }
+}
+
+void GpuPath::fail_locked(const GpuFailure& failure)
+{
+    say_about_renderer(std::string(failure.what()) + "; dibuja la CPU");
+    renderer_.reset();
+    settle_locked(State::kUnused);
 }
 
 GpuPath::State GpuPath::state() const

@@ -19,6 +19,14 @@ namespace fractals {
 class GpuRenderer;
 class ProgramCache;
 
+// What the GPU made of a frame: nothing (the CPU is to draw it), the frame,
+// or for a sample of a still picture the average of its samples so far.
+struct GpuDrawing {
+    bool drawn = false;
+    bool averaged = false;
+    explicit operator bool() const { return drawn; }
+};
+
 // The program's way to the GPU: made from a window layer's context, it gets
 // the GPU renderer ready on a thread of its own (bind the context, compile
 // and link, or take the programs from the cache) while the CPU draws, then
@@ -35,10 +43,13 @@ public:
     GpuPath(const GpuPath&) = delete;
     GpuPath& operator=(const GpuPath&) = delete;
 
-    // Draws the frame on the GPU if it is ready and draws this scene: true
-    // then; false leaves the frame to the CPU.
-    bool render(Scene scene, double seconds, FrameView frame, const OrbitView* view,
-                SceneData data = {});
+    // Draws the frame on the GPU if it is ready and draws this scene;
+    // otherwise leaves it to the CPU. Samples of a still picture are summed
+    // for `still_owner` (see GpuRenderer::render).
+    GpuDrawing render(Scene scene, double seconds, FrameView frame, const OrbitView* view,
+                      SceneData data = {}, const void* still_owner = nullptr);
+    // Gives back the sums kept for `still_owner`, if any.
+    void forget_still(const void* still_owner);
 
     State state() const;
     // Waits until the GPU is ready or out of use.
@@ -50,6 +61,8 @@ public:
 private:
     void prepare(std::unique_ptr<GlContext> context, std::optional<ProgramCache> cache);
     void settle_locked(State state);
+    // The GPU failed while drawing: says why once, and leaves the CPU drawing.
+    void fail_locked(const GpuFailure& failure);
 
     const RendererChoice choice_;
     mutable std::mutex mutex_;

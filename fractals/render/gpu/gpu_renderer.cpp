@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <cstdint>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "gl_target.h"
 #include "gl_island.h"
 #include "gl_point_cloud.h"
+#include "gl_still_sums.h"
 #include "glsl_sources.h"
 #include "ray_scenes.h"
 
@@ -94,10 +96,11 @@ struct GpuRenderer::State {
     std::string renderer_name;
     GLuint vertex_array = 0;
     std::vector<FormulaPrograms> formulas;
-    GlProgram blur, halo, island, points, cloud;
+    GlProgram blur, halo, island, points, cloud, sample_add, sample_average;
     std::optional<GlIsland> island_drawing;
     std::optional<GlPointCloud> cloud_drawing;
     std::optional<GlTarget> starts, picture, blur_a, blur_b, composed;
+    std::map<const void*, GlStillSums> stills;
     std::array<std::optional<RayScene>, kSceneCount> scenes;
     bool from_cache = false;
     std::string cache_note;
@@ -141,6 +144,8 @@ struct GpuRenderer::State {
         sources.push_back(
             {edited(glsl::points_frag, edit), "los puntos", edited(glsl::points_vert, edit)});
         sources.push_back({edited(glsl::cloud_frag, edit), "la nube"});
+        sources.push_back({edited(glsl::sample_add_frag, edit), "la suma de muestras"});
+        sources.push_back({edited(glsl::sample_average_frag, edit), "la media de muestras"});
         std::string key = renderer_name + '\n' + gl_text(gl, GL_VERSION) + '\n' + cover;
         for (const Source& source : sources) key += '\n' + source.vertex + '\n' + source.fragment;
 
@@ -195,6 +200,8 @@ struct GpuRenderer::State {
         island = std::move(programs[static_cast<std::size_t>(2 * kFormulaCount + 2)]);
         points = std::move(programs[static_cast<std::size_t>(2 * kFormulaCount + 3)]);
         cloud = std::move(programs[static_cast<std::size_t>(2 * kFormulaCount + 4)]);
+        sample_add = std::move(programs[static_cast<std::size_t>(2 * kFormulaCount + 5)]);
+        sample_average = std::move(programs[static_cast<std::size_t>(2 * kFormulaCount + 6)]);
     }
 
     void draw_cover() const { gl.DrawArrays(GL_TRIANGLES, 0, 3); }
@@ -208,6 +215,28 @@ struct GpuRenderer::State {
         gl.ReadPixels(0, first, frame.width, frame.height, GL_BGRA, GL_UNSIGNED_BYTE, frame.pixels);
         gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
         check_lost();
+    }
+
+    // The frame from `result`, whose rows from `first` are the frame's: the
+    // frame itself, or as a sample of a still the average of its samples so
+    // far (true then).
+    bool finish(GlTarget& result, const FrameView& frame, int first, const void* owner)
+    {
+        auto found = stills.find(owner);
+        if (found != stills.end() && !found->second.takes(frame.sample)) {
+            stills.erase(found);
+            found = stills.end();
+        }
+        if (found == stills.end() && frame.sample == 1 && frame.sample_count > 1)
+            found = stills.try_emplace(owner, gl, sample_add, sample_average).first;
+        if (found == stills.end()) {
+            read_back(result, frame, first);
+            return false;
+        }
+        found->second.add(frame.sample, result, first, frame.width, frame.height);
+        read_back(result, frame, 0);
+        if (frame.sample >= frame.sample_count) stills.erase(found);
+        return true;
     }
 
     void set_frame(const GlProgram& program, const MarchSettings& s, const Look& look, int top,
@@ -303,16 +332,19 @@ GpuRenderer::~GpuRenderer()
     if (!bound) {
         for (auto* target : {&s.starts, &s.picture, &s.blur_a, &s.blur_b, &s.composed})
             if (*target) (*target)->forget();
+        for (auto& [owner, sums] : s.stills) sums.forget();
         if (s.island_drawing) s.island_drawing->forget();
         if (s.cloud_drawing) s.cloud_drawing->forget();
         for (FormulaPrograms& programs : s.formulas) {
             programs.cones.forget();
             programs.march.forget();
         }
-        for (GlProgram* program : {&s.blur, &s.halo, &s.island, &s.points, &s.cloud})
+        for (GlProgram* program :
+             {&s.blur, &s.halo, &s.island, &s.points, &s.cloud, &s.sample_add, &s.sample_average})
             program->forget();
         return;
     }
+    s.stills.clear();
     s.starts.reset();
     s.picture.reset();
     s.blur_a.reset();
@@ -326,6 +358,8 @@ GpuRenderer::~GpuRenderer()
     s.island = {};
     s.points = {};
     s.cloud = {};
+    s.sample_add = {};
+    s.sample_average = {};
     if (s.vertex_array != 0) s.gl.DeleteVertexArrays(1, &s.vertex_array);
     s.context->done_current();
 }
@@ -364,11 +398,20 @@ void GpuRenderer::release_context()
     s.bound = {};
 }
 
-void GpuRenderer::render(Scene scene, double seconds, FrameView frame, const OrbitView* view,
-                         SceneData data)
+void GpuRenderer::forget_still(const void* still_owner)
+{
+    State& s = *state_;
+    const auto found = s.stills.find(still_owner);
+    if (found == s.stills.end()) return;
+    s.bind();
+    s.stills.erase(found);
+}
+
+bool GpuRenderer::render(Scene scene, double seconds, FrameView frame, const OrbitView* view,
+                         SceneData data, const void* still_owner)
 {
     if (!draws(scene, data)) throw std::invalid_argument("no data to draw this scene from");
-    if (frame.width <= 0 || frame.height <= 0) return;
+    if (frame.width <= 0 || frame.height <= 0) return false;
     State& s = *state_;
     s.bind();
     if (renderer_of(scene) != SceneRenderer::kMarched) {
@@ -377,8 +420,7 @@ void GpuRenderer::render(Scene scene, double seconds, FrameView frame, const Orb
             s.island_drawing->draw(*data.land, seconds, frame, view, *s.picture);
         else
             s.cloud_drawing->draw(*data.cloud, seconds, frame, view, *s.picture, s.vertex_array);
-        s.read_back(*s.picture, frame, 0);
-        return;
+        return s.finish(*s.picture, frame, 0, still_owner);
     }
     auto& cached = s.scenes[static_cast<std::size_t>(scene_number(scene))];
     if (!cached) cached = ray_scene(scene);
@@ -413,7 +455,7 @@ void GpuRenderer::render(Scene scene, double seconds, FrameView frame, const Orb
     s.starts->read_from(0);
     s.draw_cover();
 
-    const GlTarget* result = &*s.picture;
+    GlTarget* result = &*s.picture;
     if (halo) {
         // Twice along the rows then down the columns, from the coverage in the alpha.
         s.blur.use();
@@ -441,7 +483,7 @@ void GpuRenderer::render(Scene scene, double seconds, FrameView frame, const Orb
         result = &*s.composed;
     }
 
-    s.read_back(*result, frame, frame.first_row - top);
+    return s.finish(*result, frame, frame.first_row - top, still_owner);
 }
 
 }  // namespace fractals

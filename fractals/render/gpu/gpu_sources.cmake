@@ -14,6 +14,7 @@ target_sources(fractals_render PRIVATE
   ${gpu_dir}/gl_island.cpp
   ${gpu_dir}/gl_point_cloud.cpp
   ${gpu_dir}/gl_program.cpp
+  ${gpu_dir}/gl_still_sums.cpp
   ${gpu_dir}/gl_target.cpp
   ${gpu_dir}/gpu_path.cpp
   ${gpu_dir}/gpu_renderer.cpp

@@ -454,10 +454,7 @@ void FrameLoop::run()
         back->scene = picture.scene;
         trim_after_frame |= fit_scratch(back->pixels, static_cast<std::size_t>(size.pixels()));
         FrameView frame_view{back->pixels.data(), back->width, back->height, back->width};
-        if (still) {
-            frame_view.sample_x = refinement.sample_x();
-            frame_view.sample_y = refinement.sample_y();
-        }
+        if (still) refinement.mark(frame_view);
         const bool finished = renderer_.render(scene_at(picture.scene), picture.seconds, frame_view,
                                                &abandon_, picture.view ? &*picture.view : nullptr);
         const auto drawing = Clock::now() - started;
@@ -480,7 +477,7 @@ void FrameLoop::run()
         }
         // Frames of the size the controller chose tell it what they cost.
         if (!sharpening) resolution.frame_done(took);
-        back->samples = still ? std::max(1, refinement.add(back->pixels)) : 1;
+        back->samples = still ? std::max(1, refinement.add(back->pixels, renderer_.averaged())) : 1;
         const int samples = back->samples;
         {
             std::lock_guard lock(mutex_);

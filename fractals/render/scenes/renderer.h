@@ -31,6 +31,10 @@ public:
     bool render(Scene scene, double seconds, FrameView frame,
                 const std::atomic<bool>* abandon = nullptr, const OrbitView* view = nullptr);
 
+    // Whether the last frame drawn, a sample of a still picture, came back
+    // as the average of the still's samples so far: the GPU keeps their sums.
+    bool averaged() const;
+
     // The island's ground, once built; safe to read from any thread.
     const Landscape& landscape() const;
     // The point cloud's points, likewise.
