@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     rivaroz::qt::name_application();
     rivaroz::qt::use_spanish_for_qt_texts();
     const fractals::GpuPathInstallation gpu(fractals::make_qt_gl_context);
-    fractals::FractalWindow window(FRACTALS_START_SCENE);
+    fractals::FractalWindow window(FRACTALS_START_SCENE, gpu.path());
     window.show();
     // A saved picture named on the command line: its view, as if dropped.
     if (!start.file.empty()) window.open_view(start.file);

@@ -220,10 +220,10 @@ TEST(GpuWithoutCoreContext, TheCpuDrawsAndOneLineSaysWhy)
     testing::internal::CaptureStderr();
     {
         const fractals::GpuPathInstallation installation(fractals::make_qt_gl_context);
-        if (const auto path = fractals::installed_gpu_path()) {
+        if (const auto& path = installation.path()) {
             EXPECT_EQ(path->wait_until_settled(), GpuPath::State::kUnused);
         }
-        fractals::Renderer renderer(1);
+        fractals::Renderer renderer(1, installation.path());
         Picture picture;
         renderer.render(Scene::kOctahedron, 1.0, picture.view());
         EXPECT_TRUE(picture.drawn());

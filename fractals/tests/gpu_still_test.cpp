@@ -5,13 +5,18 @@
 // renderer's four samples as a single frame does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <memory>
 #include <vector>
 
+#include "gpu_path.h"
 #include "gpu_picture_difference.h"
 #include "gpu_renderer.h"
 #include "gpu_test_context.h"
+#include "picture_saver.h"
 #include "renderer.h"
 #include "still_refinement.h"
 
@@ -176,6 +181,63 @@ TEST(GpuStillSamples, OutOfTurnAreDrawnAloneAndTheSumsEndWithTheLast)
     EXPECT_FALSE(draw(0, &owner, &alone));
     EXPECT_TRUE(draw(1, &owner, &first));
     EXPECT_EQ(pixels_differing(alone, first), 0) << "one sample's average is itself";
+}
+
+// A file that takes the picture band by band, as the PNG writers do.
+class RowsKept : public fractals::PictureTarget {
+public:
+    explicit RowsKept(Pixels& kept) : kept_(kept) {}
+    std::optional<std::string> write(const Pixels& pixels, fractals::PictureSize) override
+    {
+        kept_ = pixels;
+        return std::nullopt;
+    }
+    bool takes_rows() const override { return true; }
+    std::optional<std::string> write_rows(const std::uint32_t* pixels, int first_row, int rows,
+                                          fractals::PictureSize size) override
+    {
+        kept_.resize(static_cast<std::size_t>(size.width * size.height));
+        std::copy(pixels, pixels + size.width * rows, kept_.begin() + size.width * first_row);
+        return std::nullopt;
+    }
+
+private:
+    Pixels& kept_;
+};
+
+// A picture saved while the GPU draws: the saver, handed the GPU path,
+// sums each band's samples there.
+TEST(GpuStillSamples, OfASavedPictureAreSummedOnTheGpuBandByBand)
+{
+    auto context = test_gl_context();
+    ASSERT_TRUE(context);
+    const auto path = std::make_shared<fractals::GpuPath>(
+        std::move(context), fractals::renderer_choice_from("gpu"), std::nullopt);
+    ASSERT_EQ(path->wait_until_settled(), fractals::GpuPath::State::kReady);
+    const Scene scene = Scene::kBulb;  // with a halo, whose rows reach past each band
+    const fractals::FrameLoop::Moment moment{fractals::scene_number(scene), 2.0, std::nullopt};
+    const auto saved = [&](std::shared_ptr<fractals::GpuPath> gpu) {
+        Pixels kept;
+        fractals::PictureSaver saver(std::move(gpu));
+        saver.start(
+            moment, {kWidth, kHeight}, std::make_unique<RowsKept>(kept), [](int) {}, [] {});
+        EXPECT_EQ(saver.finish(), std::nullopt);
+        return kept;
+    };
+    const Pixels on_gpu = saved(path), on_cpu = saved(nullptr);
+
+    // The whole picture's four samples summed on the GPU at once.
+    const std::vector<Pixels> whole = sharpened({"bulb", scene, 2.0}, [&](FrameView frame) {
+        const fractals::GpuDrawing drawing = path->render(scene, 2.0, frame, nullptr, {}, &moment);
+        EXPECT_TRUE(drawing.drawn);
+        return drawing.averaged;
+    });
+    ASSERT_EQ(on_gpu.size(), whole.back().size());
+    EXPECT_EQ(pixels_differing(on_gpu, whole.back()), 0);
+    EXPECT_GT(pixels_differing(on_cpu, whole.back()), 0)
+        << "the CPU draws the frame a little differently: how the GPU's picture is told apart";
+    const gpu_pictures::Difference d = gpu_pictures::difference(on_gpu, on_cpu);
+    EXPECT_TRUE(d.agrees()) << d << " from the picture saved on the CPU";
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
     // Made before the window and let go after it: by then the window's render
     // thread has ended, so the GPU is let go where nothing else binds it.
     const fractals::GpuPathInstallation gpu(fractals::gpu_context_maker());
-    fractals::FractalWindow window(instance, FRACTALS_START_SCENE, show);
+    fractals::FractalWindow window(instance, FRACTALS_START_SCENE, show, gpu.path());
     // A saved picture named on the command line: its view, as if dropped.
     int count = 0;
     if (LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count)) {

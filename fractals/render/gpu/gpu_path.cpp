@@ -5,13 +5,6 @@
 
 namespace fractals {
 
-namespace {
-
-std::mutex installed_mutex;
-std::shared_ptr<GpuPath> installed;
-
-}  // namespace
-
 GpuPath::GpuPath(std::unique_ptr<GlContext> context, RendererChoice choice,
                  std::optional<ProgramCache> cache)
     : choice_(std::move(choice)),
@@ -133,12 +126,6 @@ bool GpuPath::programs_were_cached() const
     return cached_;
 }
 
-std::shared_ptr<GpuPath> installed_gpu_path()
-{
-    std::lock_guard lock(installed_mutex);
-    return installed;
-}
-
 GpuPathInstallation::GpuPathInstallation(const std::function<GlContextOffer()>& make_context)
 {
     const RendererChoice choice = renderer_choice_from_environment();
@@ -151,19 +138,8 @@ GpuPathInstallation::GpuPathInstallation(const std::function<GlContextOffer()>& 
         say_about_renderer(offer.failure + "; dibuja la CPU");
         return;
     }
-    auto path =
+    path_ =
         std::make_shared<GpuPath>(std::move(offer.context), choice, ProgramCache::in_user_folder());
-    std::lock_guard lock(installed_mutex);
-    installed = std::move(path);
-}
-
-GpuPathInstallation::~GpuPathInstallation()
-{
-    std::shared_ptr<GpuPath> path;
-    {
-        std::lock_guard lock(installed_mutex);
-        path = std::move(installed);
-    }
 }
 
 }  // namespace fractals

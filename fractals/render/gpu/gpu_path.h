@@ -74,19 +74,22 @@ private:
     std::thread preparing_;  // last: starts once the rest exists
 };
 
-// The program's GPU path, which every Renderer asks first; none until a
-// window layer starts one.
-std::shared_ptr<GpuPath> installed_gpu_path();
-
-// Made on the GUI thread at start-up: reads RIVAROZ_RENDERER, makes the
-// context through `make_context` unless the CPU is asked for, and installs
-// the path; the GPU is let go when this goes (before the toolkit does).
+// Made on the GUI thread at start-up: reads RIVAROZ_RENDERER and makes the
+// context through `make_context` unless the CPU is asked for. The window
+// layer hands path() to whatever draws (the window's frame loop, the
+// picture saver); made before the window and let go after it, the GPU goes
+// with this, on the GUI thread, before the toolkit does.
 class GpuPathInstallation {
 public:
     explicit GpuPathInstallation(const std::function<GlContextOffer()>& make_context);
-    ~GpuPathInstallation();
     GpuPathInstallation(const GpuPathInstallation&) = delete;
     GpuPathInstallation& operator=(const GpuPathInstallation&) = delete;
+
+    // Null when the CPU draws from the start.
+    const std::shared_ptr<GpuPath>& path() const { return path_; }
+
+private:
+    std::shared_ptr<GpuPath> path_;
 };
 
 }  // namespace fractals

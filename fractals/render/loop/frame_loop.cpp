@@ -69,8 +69,9 @@ bool owned_here(const std::shared_ptr<Frame>& frame)
 
 }  // namespace
 
-FrameLoop::FrameLoop(int scene, std::function<void()> frame_ready, unsigned threads, Timing timing)
-    : renderer_(threads),
+FrameLoop::FrameLoop(int scene, std::function<void()> frame_ready, unsigned threads, Timing timing,
+                     std::shared_ptr<GpuPath> gpu)
+    : renderer_(threads, std::move(gpu)),
       frame_ready_(std::move(frame_ready)),
       timing_(std::move(timing)),
       scene_(scene),

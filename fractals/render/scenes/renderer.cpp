@@ -35,7 +35,8 @@ std::shared_future<T> build_in_background(Build build)
 }  // namespace
 
 struct Renderer::State {
-    explicit State(unsigned threads) : pool(threads)
+    State(unsigned threads, std::shared_ptr<GpuPath> gpu_path)
+        : pool(threads), gpu(std::move(gpu_path))
     {
         // One helper thread each, beside the pool: a key press that reaches
         // these scenes finds their data ready.
@@ -50,8 +51,8 @@ struct Renderer::State {
     }
 
     ThreadPool pool;
+    std::shared_ptr<GpuPath> gpu;
     bool simd_allowed = true;
-    bool gpu_allowed = true;
     bool averaged = false;
     std::array<std::optional<RayScene>, kSceneCount> ray_scenes;
     std::shared_future<PointCloud> attractor;
@@ -61,11 +62,13 @@ struct Renderer::State {
     std::shared_future<Landscape> landscape;
 };
 
-Renderer::Renderer(unsigned threads) : state_(std::make_unique<State>(threads)) {}
+Renderer::Renderer(unsigned threads, std::shared_ptr<GpuPath> gpu)
+    : state_(std::make_unique<State>(threads, std::move(gpu)))
+{}
 
 Renderer::~Renderer()
 {
-    if (const std::shared_ptr<GpuPath> gpu = installed_gpu_path()) gpu->forget_still(this);
+    if (state_->gpu) state_->gpu->forget_still(this);
 }
 
 bool Renderer::render(Scene scene, double seconds, FrameView frame,
@@ -78,10 +81,8 @@ bool Renderer::render(Scene scene, double seconds, FrameView frame,
     if (frame.width <= 0 || frame.height <= 0) return true;
     // Drawn on the GPU when it can: a still's samples may come back averaged.
     const auto on_gpu = [&](SceneData data) {
-        if (!s.gpu_allowed) return false;
-        const std::shared_ptr<GpuPath> gpu = installed_gpu_path();
-        if (!gpu) return false;
-        const GpuDrawing drawing = gpu->render(scene, seconds, frame, view, data, this);
+        if (!s.gpu) return false;
+        const GpuDrawing drawing = s.gpu->render(scene, seconds, frame, view, data, this);
         s.averaged = drawing.averaged;
         return drawing.drawn;
     };
@@ -129,11 +130,6 @@ const PointCloud& Renderer::attractor() const
 void Renderer::set_simd_allowed(bool allowed)
 {
     state_->simd_allowed = allowed;
-}
-
-void Renderer::set_gpu_allowed(bool allowed)
-{
-    state_->gpu_allowed = allowed;
 }
 
 unsigned Renderer::threads() const

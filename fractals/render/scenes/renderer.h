@@ -10,6 +10,7 @@
 
 namespace fractals {
 
+class GpuPath;
 struct Landscape;
 struct PointCloud;
 
@@ -18,8 +19,9 @@ struct PointCloud;
 // Not thread-safe: one render at a time per Renderer.
 class Renderer {
 public:
-    // 0 threads means one per core.
-    explicit Renderer(unsigned threads = 0);
+    // 0 threads means one per core. With a GPU path, what it can draw is
+    // drawn there once it is ready.
+    explicit Renderer(unsigned threads = 0, std::shared_ptr<GpuPath> gpu = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -42,9 +44,6 @@ public:
 
     // Forces the portable kernels even on a processor with AVX2.
     void set_simd_allowed(bool allowed);
-    // Keeps the marched fractals on the CPU even when the program's GPU
-    // path (installed_gpu_path) is ready to draw them.
-    void set_gpu_allowed(bool allowed);
     unsigned threads() const;
     // The time its threads have spent drawing so far, all added up.
     std::chrono::nanoseconds busy_time() const;
