@@ -101,8 +101,7 @@ void print_still_samples(fractals::GpuRenderer& gpu, const fractals::SceneData& 
                 width, height, stills);
     std::printf("| fractal | frame alone | summed on the CPU (before) | summed on the GPU |\n");
     std::printf("|---|---|---|---|\n");
-    for (const fractals::Scene scene :
-         {fractals::Scene::kBulb, fractals::Scene::kSponge, fractals::Scene::kLandscape}) {
+    for (const fractals::Scene scene : {fractals::Scene::kBulb, fractals::Scene::kSponge}) {
         double best[3] = {1e30, 1e30, 1e30};
         for (int i = 0; i < stills; ++i)
             for (std::size_t w = 0; w < 3; ++w)

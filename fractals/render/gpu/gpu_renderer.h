@@ -8,6 +8,7 @@
 #include "frame_view.h"
 #include "gl_context.h"
 #include "gl_program.h"
+#include "gpu_programs.h"
 #include "orbit_view.h"
 #include "program_cache.h"
 
@@ -20,12 +21,6 @@ struct PointCloud;
 struct SceneData {
     const Landscape* land = nullptr;
     const PointCloud* cloud = nullptr;
-};
-
-// A change to the GLSL before it is compiled: every `from` becomes `to`.
-// Tests use it to show that the agreement with the CPU catches a slip.
-struct ShaderEdit {
-    std::string from, to;
 };
 
 // Draws the fractals with OpenGL 3.3 core shaders (the marched ones and the
