@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 #include <memory>
 #include <vector>
 
+#include "frame_loop.h"
 #include "gpu_path.h"
 #include "gpu_picture_difference.h"
 #include "gpu_renderer.h"
@@ -205,15 +208,64 @@ private:
     Pixels& kept_;
 };
 
+// A GPU path as the program starts one, with the GPU forced; null if it
+// never got ready.
+std::shared_ptr<fractals::GpuPath> ready_gpu_path()
+{
+    auto context = test_gl_context();
+    if (!context) return nullptr;
+    auto path = std::make_shared<fractals::GpuPath>(
+        std::move(context), fractals::renderer_choice_from("gpu"), std::nullopt);
+    if (path->wait_until_settled() != fractals::GpuPath::State::kReady) return nullptr;
+    return path;
+}
+
+// The four samples of `scene` at `seconds`, whole, summed on the GPU at once.
+Pixels summed_on(fractals::GpuPath& path, Scene scene, double seconds)
+{
+    const int owner = 0;
+    return sharpened({"reference", scene, seconds},
+                     [&](FrameView frame) {
+                         const fractals::GpuDrawing drawing =
+                             path.render(scene, seconds, frame, nullptr, {}, &owner);
+                         EXPECT_TRUE(drawing.drawn);
+                         return drawing.averaged;
+                     })
+        .back();
+}
+
+// A window's paused picture: its frame loop, handed the GPU path, sums the
+// samples there and shows their average.
+TEST(GpuStillSamples, OfAPausedWindowAreSummedOnTheGpu)
+{
+    const std::shared_ptr<fractals::GpuPath> path = ready_gpu_path();
+    ASSERT_NE(path, nullptr);
+    const Scene scene = Scene::kBulb;  // drawn a little apart on the CPU (see below)
+    fractals::FrameLoop loop(
+        fractals::scene_number(scene), [] {}, 1, {}, path);
+    loop.resize(kWidth, kHeight);
+    loop.show_moment({fractals::scene_number(scene), 2.0, std::nullopt});
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (loop.usage().rests == 0 && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_GT(loop.usage().rests, 0) << "the paused picture was never sharp";
+    Pixels shown;
+    loop.with_front_frame([&](const fractals::Frame& frame) {
+        EXPECT_EQ(frame.samples, StillRefinement::kSamples);
+        EXPECT_EQ(frame.width, kWidth);
+        shown = frame.pixels;
+    });
+    const Pixels reference = summed_on(*path, scene, 2.0);
+    ASSERT_EQ(shown.size(), reference.size());
+    EXPECT_EQ(pixels_differing(shown, reference), 0);
+}
+
 // A picture saved while the GPU draws: the saver, handed the GPU path,
 // sums each band's samples there.
 TEST(GpuStillSamples, OfASavedPictureAreSummedOnTheGpuBandByBand)
 {
-    auto context = test_gl_context();
-    ASSERT_TRUE(context);
-    const auto path = std::make_shared<fractals::GpuPath>(
-        std::move(context), fractals::renderer_choice_from("gpu"), std::nullopt);
-    ASSERT_EQ(path->wait_until_settled(), fractals::GpuPath::State::kReady);
+    const std::shared_ptr<fractals::GpuPath> path = ready_gpu_path();
+    ASSERT_NE(path, nullptr);
     const Scene scene = Scene::kBulb;  // with a halo, whose rows reach past each band
     const fractals::FrameLoop::Moment moment{fractals::scene_number(scene), 2.0, std::nullopt};
     const auto saved = [&](std::shared_ptr<fractals::GpuPath> gpu) {
@@ -226,15 +278,10 @@ TEST(GpuStillSamples, OfASavedPictureAreSummedOnTheGpuBandByBand)
     };
     const Pixels on_gpu = saved(path), on_cpu = saved(nullptr);
 
-    // The whole picture's four samples summed on the GPU at once.
-    const std::vector<Pixels> whole = sharpened({"bulb", scene, 2.0}, [&](FrameView frame) {
-        const fractals::GpuDrawing drawing = path->render(scene, 2.0, frame, nullptr, {}, &moment);
-        EXPECT_TRUE(drawing.drawn);
-        return drawing.averaged;
-    });
-    ASSERT_EQ(on_gpu.size(), whole.back().size());
-    EXPECT_EQ(pixels_differing(on_gpu, whole.back()), 0);
-    EXPECT_GT(pixels_differing(on_cpu, whole.back()), 0)
+    const Pixels whole = summed_on(*path, scene, 2.0);
+    ASSERT_EQ(on_gpu.size(), whole.size());
+    EXPECT_EQ(pixels_differing(on_gpu, whole), 0);
+    EXPECT_GT(pixels_differing(on_cpu, whole), 0)
         << "the CPU draws the frame a little differently: how the GPU's picture is told apart";
     const gpu_pictures::Difference d = gpu_pictures::difference(on_gpu, on_cpu);
     EXPECT_TRUE(d.agrees()) << d << " from the picture saved on the CPU";
