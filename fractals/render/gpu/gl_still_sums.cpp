@@ -2,6 +2,9 @@
 
 namespace fractals {
 
+// Whole numbers up to 2048 are exact in a half float.
+static_assert(GlStillSums::kMostSamples * 255 <= 2048);
+
 bool GlStillSums::takes(int sample) const
 {
     return sample >= 1 && sample <= kMostSamples && (sample == 1 || sample == added_ + 1);

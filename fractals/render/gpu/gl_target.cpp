@@ -24,9 +24,9 @@ void GlTarget::draw_into(int width, int height)
         gl_.GenTextures(1, &texture_);
         gl_.BindTexture(GL_TEXTURE_2D, texture_);
         const bool bytes = format_ == GL_RGBA8;
-        const GLenum channels = bytes || format_ == GL_RGBA16F || format_ == GL_RGBA32F ? GL_RGBA
-                                : format_ == GL_RG32F                                   ? GL_RG
-                                                                                        : GL_RED;
+        const GLenum channels = bytes || format_ == GL_RGBA16F ? GL_RGBA
+                                : format_ == GL_RG32F          ? GL_RG
+                                                               : GL_RED;
         gl_.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format_), width, height, 0, channels,
                        bytes ? GL_UNSIGNED_BYTE : GL_FLOAT, nullptr);
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
