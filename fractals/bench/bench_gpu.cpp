@@ -97,8 +97,20 @@ void print_still_samples(fractals::GpuRenderer& gpu, const fractals::SceneData& 
         }
         return ms_since(start) / fractals::StillRefinement::kSamples;
     };
-    std::printf("\nstill samples at %dx%d, ms a sample (the mean of four, the best of %d)\n\n",
-                width, height, stills);
+    // What the CPU's averaging alone costs a sample, beside the noise of whole frames.
+    double averaging = 1e30;
+    for (int i = 0; i < 20; ++i) {
+        fractals::StillRefinement refinement;
+        refinement.restart(0);
+        refinement.add(pixels);
+        const auto start = Clock::now();
+        refinement.add(pixels);
+        averaging = std::min(averaging, ms_since(start));
+    }
+    std::printf(
+        "\nstill samples at %dx%d, ms a sample (the mean of four, the best of %d); the "
+        "CPU's averaging alone: %.1f ms a sample\n\n",
+        width, height, stills, averaging);
     std::printf("| fractal | frame alone | summed on the CPU (before) | summed on the GPU |\n");
     std::printf("|---|---|---|---|\n");
     for (const fractals::Scene scene : {fractals::Scene::kBulb, fractals::Scene::kSponge}) {
