@@ -338,10 +338,12 @@ int main(int argc, char** argv)
     bool kernels_only = false;
     bool raw = false;
     std::string only_kernel, only_program;
-    bool gpu = false;
+    bool gpu = false, gpu_stills_only = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--gpu"))
             gpu = true;
+        else if (!std::strcmp(argv[i], "--stills"))
+            gpu_stills_only = true;
         else if (!std::strcmp(argv[i], "--threads") && i + 1 < argc)
             threads = static_cast<unsigned>(std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
@@ -370,14 +372,14 @@ int main(int argc, char** argv)
             std::fprintf(stderr,
                          "usage: %s [--threads N] [--frames N] [--scalar] [--shared] [--resize] "
                          "[--automatic [--program doda0]] [--kernels [--kernel NAME] "
-                         "[--program doda0] [--raw]] [--write DIR [--time S]] [--gpu]\n",
+                         "[--program doda0] [--raw]] [--write DIR [--time S]] [--gpu [--stills]]\n",
                          argv[0]);
             return 2;
         }
     }
     if (gpu) {
 #if defined(FRACTALS_BENCH_GPU)
-        return run_gpu_bench(argc, argv, threads, std::min(frames, 3));
+        return run_gpu_bench(argc, argv, threads, std::min(frames, 3), gpu_stills_only);
 #else
         std::fprintf(stderr, "--gpu: built without Qt, so without an OpenGL context\n");
         return 2;

@@ -16,6 +16,7 @@
 #include "program_cache.h"
 #include "qt_gl_context.h"
 #include "renderer.h"
+#include "still_refinement.h"
 
 namespace {
 
@@ -73,9 +74,60 @@ double first_picture_ms(const fractals::ProgramCache& cache, bool* cached)
     return ms_since(start);
 }
 
+// A still's samples at 1920x1080, ms a sample (the mean of its four, the
+// best of `stills`, the three ways taking turns): each frame alone; summed on
+// the CPU from 8-bit frames, as before; summed on the GPU in its float target.
+void print_still_samples(fractals::GpuRenderer& gpu, const fractals::SceneData& data, int stills)
+{
+    constexpr int width = 1920, height = 1080;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    enum class Way { kAlone, kCpuSums, kGpuSums };
+    constexpr Way kWays[] = {Way::kAlone, Way::kCpuSums, Way::kGpuSums};
+    const auto sample_ms = [&](fractals::Scene scene, Way way) {
+        fractals::StillRefinement refinement;
+        refinement.restart(0);
+        const auto start = Clock::now();
+        while (!refinement.done()) {
+            fractals::FrameView frame{pixels.data(), width, height, width};
+            refinement.mark(frame);
+            if (way != Way::kGpuSums) frame.sample = 0;
+            const bool averaged = gpu.render(scene, 2.0, frame, nullptr, data, &refinement);
+            // Alone, a sample is only counted.
+            refinement.add(pixels, way == Way::kAlone || averaged);
+        }
+        return ms_since(start) / fractals::StillRefinement::kSamples;
+    };
+    // What the CPU's averaging alone costs a sample, beside the noise of whole frames.
+    double averaging = 1e30;
+    for (int i = 0; i < 20; ++i) {
+        fractals::StillRefinement refinement;
+        refinement.restart(0);
+        refinement.add(pixels);
+        const auto start = Clock::now();
+        refinement.add(pixels);
+        averaging = std::min(averaging, ms_since(start));
+    }
+    std::printf(
+        "\nstill samples at %dx%d, ms a sample (the mean of four, the best of %d); the "
+        "CPU's averaging alone: %.1f ms a sample\n\n",
+        width, height, stills, averaging);
+    std::printf("| fractal | frame alone | summed on the CPU (before) | summed on the GPU |\n");
+    std::printf("|---|---|---|---|\n");
+    for (const fractals::Scene scene : {fractals::Scene::kBulb, fractals::Scene::kSponge}) {
+        double best[3] = {1e30, 1e30, 1e30};
+        for (int i = 0; i < stills; ++i)
+            for (std::size_t w = 0; w < 3; ++w)
+                best[w] = std::min(best[w], sample_ms(scene, kWays[w]));
+        std::printf("| %s | %.1f | %.1f | %.1f |\n",
+                    std::string(fractals::scene_info(scene).name).c_str(), best[0], best[1],
+                    best[2]);
+        std::fflush(stdout);
+    }
+}
+
 }  // namespace
 
-int run_gpu_bench(int argc, char** argv, unsigned threads, int frames)
+int run_gpu_bench(int argc, char** argv, unsigned threads, int frames, bool stills_only)
 {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
         std::fprintf(stderr, "--gpu needs a display (e.g. xvfb-run)\n");
@@ -111,8 +163,7 @@ int run_gpu_bench(int argc, char** argv, unsigned threads, int frames)
         std::fprintf(stderr, "no GPU: %s\n", failure.what());
         return 1;
     }
-    fractals::Renderer cpu(threads);
-    cpu.set_gpu_allowed(false);
+    fractals::Renderer cpu(threads);  // handed no GPU path: draws on the CPU
 
     std::printf("GPU renderer: %s\n", gpu->renderer_name().c_str());
     std::printf("CPU renderer: %u threads\n", cpu.threads());
@@ -122,11 +173,16 @@ int run_gpu_bench(int argc, char** argv, unsigned threads, int frames)
         "warm cache %.0f ms%s\n\n",
         cold, cold_cached ? " (unexpectedly cached)" : "", warm,
         warm_cached ? "" : " (not cached: the driver keeps no program binaries)");
+    const fractals::SceneData data{&cpu.landscape(), &cpu.attractor()};
+    if (stills_only) {
+        print_still_samples(*gpu, data, frames);
+        std::printf("\nload average after: %s\n", load_average().c_str());
+        return 0;
+    }
     const Size sizes[] = {{640, 480}, {1920, 1080}, {3840, 2160}};
     std::printf("ms a frame, the best of %d (3840x2160: of 1)\n\n", frames);
     std::printf("| fractal | 640x480 GPU | CPU | 1920x1080 GPU | CPU | 3840x2160 GPU | CPU |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
-    const fractals::SceneData data{&cpu.landscape(), &cpu.attractor()};
     for (const fractals::Scene scene : fractals::all_scenes()) {
         std::printf("| %s |", std::string(fractals::scene_info(scene).name).c_str());
         for (const Size size : sizes) {
@@ -144,6 +200,7 @@ int run_gpu_bench(int argc, char** argv, unsigned threads, int frames)
         }
         std::printf("\n");
     }
+    print_still_samples(*gpu, data, frames);
     std::printf("\nload average after: %s\n", load_average().c_str());
     return 0;
 }

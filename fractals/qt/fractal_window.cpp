@@ -47,7 +47,7 @@ QString text(const std::string& utf8)
 
 }  // namespace
 
-FractalWindow::FractalWindow(int scene, QWidget* parent)
+FractalWindow::FractalWindow(int scene, std::shared_ptr<GpuPath> gpu, QWidget* parent)
     : QWidget(parent),
       destroy_watch_(*this, [this] { on_window_destroyed(); }),
       visibility_watch_(*this, [this](bool) { update_visibility(); })
@@ -65,11 +65,13 @@ FractalWindow::FractalWindow(int scene, QWidget* parent)
     connect(&title_timer_, &QTimer::timeout, this, [this] { controller_->title_timer_elapsed(); });
     // From the render thread: only queue a repaint. A call still queued
     // when the window goes is dropped with it.
-    controller_ =
-        std::make_unique<ExplorerController>(static_cast<ExplorerWindow&>(*this), scene, [this] {
+    controller_ = std::make_unique<ExplorerController>(
+        static_cast<ExplorerWindow&>(*this), scene,
+        [this] {
             QMetaObject::invokeMethod(
                 this, [this] { update(on_screen()); }, Qt::QueuedConnection);
-        });
+        },
+        FrameLoop::Timing{}, std::move(gpu));
     menu_ = new QMenu(this);
     for (const MenuItem& item : controller_->menu()) {
         if (item.separator) {

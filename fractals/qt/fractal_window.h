@@ -17,7 +17,9 @@ namespace fractals {
 // ExplorerController's, paints its frames and shows its menu and dialogs.
 class FractalWindow : public QWidget, private ExplorerWindow {
 public:
-    explicit FractalWindow(int scene, QWidget* parent = nullptr);
+    // Draws on `gpu` when it is ready, else on the CPU.
+    explicit FractalWindow(int scene, std::shared_ptr<GpuPath> gpu = nullptr,
+                           QWidget* parent = nullptr);
     ~FractalWindow() override;
 
     int scene() const { return controller_->scene(); }

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <optional>
 
 #include "after_first_picture.h"
 #include "backends/qt/startup/start_up.h"
@@ -40,12 +39,10 @@ int main(int argc, char** argv)
     // Let go after the window. Qt makes the context's surface on this thread,
     // which takes tens of ms: it is made once the first picture (the CPU's)
     // is on the screen.
-    std::optional<fractals::GpuPathInstallation> gpu;
-    fractals::FractalWindow window(FRACTALS_START_SCENE);
-    fractals::after_first_picture(window, [&gpu] {
-        gpu.emplace(fractals::make_qt_gl_context,
-                    fractals::GpuPathInstallation::MakerThread::kCalling);
-    });
+    fractals::GpuPathInstallation gpu(fractals::make_qt_gl_context,
+                                      fractals::GpuPathInstallation::MakerThread::kCalling);
+    fractals::FractalWindow window(FRACTALS_START_SCENE, gpu.path());
+    fractals::after_first_picture(window, [&gpu] { gpu.make_context_now(); });
     window.show();
     // A saved picture named on the command line: its view, as if dropped.
     if (!start.file.empty()) window.open_view(start.file);

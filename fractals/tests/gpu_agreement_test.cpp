@@ -21,6 +21,7 @@
 #include <ostream>
 #include <vector>
 
+#include "gpu_picture_difference.h"
 #include "gpu_renderer.h"
 #include "gpu_test_context.h"
 #include "landscape.h"
@@ -34,49 +35,17 @@ namespace {
 using fractals::FrameView;
 using fractals::GpuRenderer;
 using fractals::Scene;
+using gpu_pictures::Difference;
 
 constexpr int kWidth = 320, kHeight = 240;
-constexpr double kMostDiffering = 0.01;
-constexpr int kChannelTolerance = 16;
-constexpr double kMostMeanDifference = 1.0;
-
 struct Picture {
     std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(kWidth * kHeight, 0x12345678u);
     FrameView view() { return {pixels.data(), kWidth, kHeight, kWidth}; }
 };
 
-struct Difference {
-    double share_far_off = 0.0;  // of pixels with a channel off by more than kChannelTolerance
-    double mean = 0.0;           // channel difference, over every channel of every pixel
-
-    bool agrees() const { return share_far_off <= kMostDiffering && mean <= kMostMeanDifference; }
-    Difference worse(const Difference& other) const
-    {
-        return {std::max(share_far_off, other.share_far_off), std::max(mean, other.mean)};
-    }
-};
-
-std::ostream& operator<<(std::ostream& os, const Difference& d)
-{
-    return os << d.share_far_off * 100.0 << " % of pixels far off, mean difference " << d.mean;
-}
-
 Difference difference(const Picture& a, const Picture& b)
 {
-    int far_off = 0;
-    long long sum = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
-        bool far = false;
-        for (int shift : {0, 8, 16, 24}) {
-            const int ca = static_cast<int>((a.pixels[i] >> shift) & 0xff);
-            const int cb = static_cast<int>((b.pixels[i] >> shift) & 0xff);
-            sum += std::abs(ca - cb);
-            far = far || std::abs(ca - cb) > kChannelTolerance;
-        }
-        far_off += far ? 1 : 0;
-    }
-    const auto n = static_cast<double>(a.pixels.size());
-    return {far_off / n, static_cast<double>(sum) / (4.0 * n)};
+    return gpu_pictures::difference(a.pixels, b.pixels);
 }
 
 std::unique_ptr<GpuRenderer> make_gpu(fractals::ShaderEdit edit = {})

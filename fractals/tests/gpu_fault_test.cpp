@@ -219,12 +219,13 @@ TEST(GpuWithoutCoreContext, TheCpuDrawsAndOneLineSaysWhy)
         GTEST_SKIP() << "needs MESA_GL_VERSION_OVERRIDE=3.0";
     testing::internal::CaptureStderr();
     {
-        const fractals::GpuPathInstallation installation(
+        fractals::GpuPathInstallation installation(
             fractals::make_qt_gl_context, fractals::GpuPathInstallation::MakerThread::kCalling);
-        if (const auto path = fractals::installed_gpu_path()) {
+        installation.make_context_now();
+        if (const auto& path = installation.path()) {
             EXPECT_EQ(path->wait_until_settled(), GpuPath::State::kUnused);
         }
-        fractals::Renderer renderer(1);
+        fractals::Renderer renderer(1, installation.path());
         Picture picture;
         renderer.render(Scene::kOctahedron, 1.0, picture.view());
         EXPECT_TRUE(picture.drawn());

@@ -121,12 +121,12 @@ TEST(GpuPathStart, TheCpuDrawsWhileTheContextIsMadeOnThePathsThread)
     {
         const GpuPathInstallation installation([&] { return maker(); }, MakerThread::kAny);
         EXPECT_FALSE(maker.finished()) << "the installation waited for the context";
-        const auto path = fractals::installed_gpu_path();
+        const auto& path = installation.path();
         ASSERT_TRUE(path);
         EXPECT_EQ(path->state(), GpuPath::State::kPreparing);
 
         // The first picture meanwhile: the CPU's.
-        fractals::Renderer renderer(1);
+        fractals::Renderer renderer(1, path);
         Picture picture;
         renderer.render(fractals::Scene::kOctahedron, 1.0, picture.view());
         EXPECT_TRUE(picture.drawn());
@@ -149,8 +149,9 @@ TEST(GpuPathStart, TheCpuForcedNeverMakesAContext)
         SCOPED_TRACE(where == MakerThread::kAny ? "any thread" : "calling thread");
         HeldMaker maker;
         maker.release();
-        const GpuPathInstallation installation([&] { return maker(); }, where);
-        EXPECT_FALSE(fractals::installed_gpu_path());
+        GpuPathInstallation installation([&] { return maker(); }, where);
+        installation.make_context_now();
+        EXPECT_FALSE(installation.path());
         EXPECT_EQ(maker.calls(), 0);
     }
 }

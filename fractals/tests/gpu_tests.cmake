@@ -7,7 +7,8 @@ add_executable(fractals_gpu_start_tests gpu_start_test.cpp)
 target_link_libraries(fractals_gpu_start_tests PRIVATE fractals_render GTest::gtest_main)
 gtest_discover_tests(fractals_gpu_start_tests DISCOVERY_TIMEOUT 30 PROPERTIES LABELS quick)
 
-add_executable(fractals_gpu_tests gpu_agreement_test.cpp gpu_fault_test.cpp gpu_test_context.cpp)
+add_executable(fractals_gpu_tests gpu_agreement_test.cpp gpu_fault_test.cpp gpu_still_test.cpp
+  gpu_test_context.cpp)
 target_link_libraries(fractals_gpu_tests PRIVATE fractals_qt GTest::gtest)
 add_test(NAME fractals_gpu_agreement
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/gpu_test_session.sh $<TARGET_FILE:fractals_gpu_tests>)

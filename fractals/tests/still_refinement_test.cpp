@@ -49,3 +49,48 @@ TEST(StillRefinement, GrowsToFullSizeThenAveragesFourDistinctSamples)
 }
 
 }  // namespace
+
+namespace {
+
+// The GPU keeps a still's sums itself and hands back their average: the
+// refinement only counts then, and starts again from a plain sample should
+// the GPU give up halfway (its sums are out of reach).
+TEST(StillRefinement, CountsSamplesTheRendererAveragedAndRestartsWhenItStops)
+{
+    StillRefinement refinement;
+    refinement.restart(2);
+    fractals::FrameView frame;
+    refinement.mark(frame);
+    EXPECT_EQ(frame.sample, 0) << "below full size no frame is a sample";
+    std::vector<std::uint32_t> pixels{0x00123456u};
+    refinement.add(pixels);
+
+    struct Step {
+        bool averaged;
+        std::uint32_t drawn;
+        int count;
+        std::uint32_t shown;
+    };
+    const Step steps[] = {
+        {true, 0xff101010u, 1, 0xff101010u},
+        {true, 0xff202020u, 2, 0xff202020u},   // already the average: left as it is
+        {false, 0x00404040u, 1, 0xff404040u},  // the GPU gave up: a first sample again
+        {false, 0x00000000u, 2, 0xff202020u},
+        {false, 0x00000000u, 3, 0xff151515u},
+        {false, 0x00000000u, 4, 0xff101010u},
+    };
+    int expected_sample = 1;
+    for (const Step& step : steps) {
+        ASSERT_FALSE(refinement.done());
+        refinement.mark(frame);
+        EXPECT_EQ(frame.sample, expected_sample);
+        EXPECT_EQ(frame.sample_count, StillRefinement::kSamples);
+        pixels = {step.drawn};
+        EXPECT_EQ(refinement.add(pixels, step.averaged), step.count);
+        EXPECT_EQ(pixels[0], step.shown) << "after sample " << step.count;
+        expected_sample = step.count + 1;
+    }
+    EXPECT_TRUE(refinement.done());
+}
+
+}  // namespace

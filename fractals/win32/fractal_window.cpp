@@ -28,7 +28,7 @@ constexpr UINT kRunTask = WM_APP + 1;
 
 }  // namespace
 
-FractalWindow::FractalWindow(HINSTANCE instance, int scene, int show)
+FractalWindow::FractalWindow(HINSTANCE instance, int scene, int show, std::shared_ptr<GpuPath> gpu)
 {
     register_window_class(instance, procedure);
     const SIZE client_size = opening_client_size();
@@ -42,7 +42,8 @@ FractalWindow::FractalWindow(HINSTANCE instance, int scene, int show)
     // thread carries out. The loop stops before the window goes.
     controller_ = std::make_unique<ExplorerController>(
         static_cast<ExplorerWindow&>(*this), scene,
-        [window = window_] { InvalidateRect(window, nullptr, FALSE); });
+        [window = window_] { InvalidateRect(window, nullptr, FALSE); }, FrameLoop::Timing{},
+        std::move(gpu));
     RECT client{};
     GetClientRect(window_, &client);
     controller_->resized(client.right, client.bottom);

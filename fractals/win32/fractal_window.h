@@ -16,8 +16,9 @@ namespace fractals {
 // dialogs. Its window procedure finds it through GWLP_USERDATA.
 class FractalWindow : private ExplorerWindow {
 public:
-    // `show` is the show state the program was started with.
-    FractalWindow(HINSTANCE instance, int scene, int show);
+    // `show` is the show state the program was started with. Draws on `gpu`
+    // when it is ready, else on the CPU.
+    FractalWindow(HINSTANCE instance, int scene, int show, std::shared_ptr<GpuPath> gpu = nullptr);
     ~FractalWindow() override;
     FractalWindow(const FractalWindow&) = delete;
     FractalWindow& operator=(const FractalWindow&) = delete;

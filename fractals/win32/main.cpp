@@ -17,7 +17,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
     // Wine), while the window opens and the CPU draws.
     const fractals::GpuPathInstallation gpu(fractals::gpu_context_maker(),
                                             fractals::GpuPathInstallation::MakerThread::kAny);
-    fractals::FractalWindow window(instance, FRACTALS_START_SCENE, show);
+    fractals::FractalWindow window(instance, FRACTALS_START_SCENE, show, gpu.path());
     // A saved picture named on the command line: its view, as if dropped.
     int count = 0;
     if (LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count)) {

@@ -14,7 +14,8 @@ foreach(library gtest gtest_main)
 endforeach()
 
 set(fractal_tests ${PROJECT_SOURCE_DIR}/fractals/tests)
-add_executable(gpu_agreement_check ${fractal_tests}/gpu_agreement_test.cpp wgl_test_context.cpp)
+add_executable(gpu_agreement_check ${fractal_tests}/gpu_agreement_test.cpp
+  ${fractal_tests}/gpu_still_test.cpp wgl_test_context.cpp)
 target_include_directories(gpu_agreement_check PRIVATE ${fractal_tests})
 target_link_libraries(gpu_agreement_check PRIVATE fractals_render fractals_wgl gtest_main)
 target_compile_definitions(gpu_agreement_check PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)

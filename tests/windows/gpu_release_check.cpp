@@ -114,7 +114,8 @@ void let_go_after_drawing(Checks& checks)
     bool drawn = false;
     std::thread render([&] {
         drawn = path->render(fractals::Scene::kBulb, 1.0, {pixels.data(), kWidth, kHeight, kWidth},
-                             nullptr);
+                             nullptr)
+                    .drawn;
     });
     render.join();
     const bool painted =

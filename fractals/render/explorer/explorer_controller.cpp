@@ -24,9 +24,11 @@ std::string title_of(int scene)
 }  // namespace
 
 ExplorerController::ExplorerController(ExplorerWindow& window, int scene,
-                                       std::function<void()> frame_ready, FrameLoop::Timing timing)
+                                       std::function<void()> frame_ready, FrameLoop::Timing timing,
+                                       std::shared_ptr<GpuPath> gpu)
     : window_(window),
-      loop_(std::make_unique<FrameLoop>(scene, std::move(frame_ready), 0, std::move(timing)))
+      loop_(std::make_unique<FrameLoop>(scene, std::move(frame_ready), 0, std::move(timing), gpu)),
+      saver_(std::move(gpu))
 {
     window_.set_title(title_of(scene));
 }

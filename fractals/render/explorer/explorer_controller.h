@@ -38,8 +38,9 @@ struct KeyPress {
 class ExplorerController {
 public:
     // `frame_ready` runs on the render thread; it should only ask for a repaint.
+    // Frames and saved pictures are drawn on `gpu` when it is ready.
     ExplorerController(ExplorerWindow& window, int scene, std::function<void()> frame_ready,
-                       FrameLoop::Timing timing = {});
+                       FrameLoop::Timing timing = {}, std::shared_ptr<GpuPath> gpu = nullptr);
     ~ExplorerController();
     ExplorerController(const ExplorerController&) = delete;
     ExplorerController& operator=(const ExplorerController&) = delete;

@@ -20,4 +20,10 @@ std::string GlFunctions::load(GlContext& context)
     return missing;
 }
 
+std::string gl_string(const GlFunctions& gl, GLenum name)
+{
+    const auto* text = reinterpret_cast<const char*>(gl.GetString(name));
+    return text != nullptr ? text : "";
+}
+
 }  // namespace fractals

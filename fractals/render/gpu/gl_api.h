@@ -85,4 +85,7 @@ struct GlFunctions {
     std::string load(GlContext& context);
 };
 
+// A string the GL tells (GL_RENDERER, GL_VERSION...), empty if none.
+std::string gl_string(const GlFunctions& gl, GLenum name);
+
 }  // namespace fractals

@@ -24,7 +24,9 @@ void GlTarget::draw_into(int width, int height)
         gl_.GenTextures(1, &texture_);
         gl_.BindTexture(GL_TEXTURE_2D, texture_);
         const bool bytes = format_ == GL_RGBA8;
-        const GLenum channels = bytes ? GL_RGBA : format_ == GL_RG32F ? GL_RG : GL_RED;
+        const GLenum channels = bytes || format_ == GL_RGBA16F ? GL_RGBA
+                                : format_ == GL_RG32F          ? GL_RG
+                                                               : GL_RED;
         gl_.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format_), width, height, 0, channels,
                        bytes ? GL_UNSIGNED_BYTE : GL_FLOAT, nullptr);
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -42,6 +44,12 @@ void GlTarget::draw_into(int width, int height)
     }
     gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     gl_.Viewport(0, 0, width, height);
+}
+
+void GlTarget::draw_over(int rows)
+{
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    gl_.Viewport(0, 0, width_, rows);
 }
 
 void GlTarget::read_from(int unit) const

@@ -15,6 +15,8 @@ public:
 
     // Binds the framebuffer for drawing at this size, with the viewport on it.
     void draw_into(int width, int height);
+    // Binds the framebuffer as it is, for drawing over its first `rows` rows.
+    void draw_over(int rows);
     // Binds the texture to texture unit `unit`.
     void read_from(int unit) const;
     // Gives back the memory.

@@ -1,16 +1,11 @@
 #include "gpu_path.h"
 
+#include <utility>
+
 #include "gpu_renderer.h"
 #include "program_cache.h"
 
 namespace fractals {
-
-namespace {
-
-std::mutex installed_mutex;
-std::shared_ptr<GpuPath> installed;
-
-}  // namespace
 
 GpuPath::GpuPath(std::unique_ptr<GlContext> context, RendererChoice choice,
                  std::optional<ProgramCache> cache)
@@ -29,6 +24,19 @@ GpuPath::GpuPath(std::function<GlContextOffer()> make_context, RendererChoice ch
           })
 {}
 
+GpuPath::GpuPath(RendererChoice choice, std::optional<ProgramCache> cache)
+    : choice_(std::move(choice)), cache_to_come_(std::move(cache))
+{}
+
+void GpuPath::take_context(GlContextOffer offer)
+{
+    if (preparing_.joinable() || state() != State::kPreparing) return;
+    preparing_ =
+        std::thread([this, offer = std::move(offer), cache = std::move(cache_to_come_)]() mutable {
+            prepare_offered(std::move(offer), std::move(cache));
+        });
+}
+
 GpuPath::~GpuPath()
 {
     letting_go_ = true;
@@ -40,7 +48,11 @@ GpuPath::~GpuPath()
 void GpuPath::make_and_prepare(const std::function<GlContextOffer()>& make_context,
                                std::optional<ProgramCache> cache)
 {
-    GlContextOffer offer = make_context();
+    prepare_offered(make_context(), std::move(cache));
+}
+
+void GpuPath::prepare_offered(GlContextOffer offer, std::optional<ProgramCache> cache)
+{
     if (letting_go_) return;
     if (!offer.context) {
         say_about_renderer(offer.failure + "; dibuja la CPU");
@@ -102,23 +114,40 @@ void GpuPath::settle_locked(State state)
     settled_.notify_all();
 }
 
-bool GpuPath::render(Scene scene, double seconds, FrameView frame, const OrbitView* view,
-                     SceneData data)
+GpuDrawing GpuPath::render(Scene scene, double seconds, FrameView frame, const OrbitView* view,
+                           SceneData data, const void* still_owner)
 {
-    if (!GpuRenderer::draws(scene, data)) return false;
+    if (!GpuRenderer::draws(scene, data)) return {};
     std::lock_guard lock(mutex_);
-    if (state_ != State::kReady) return false;
+    if (state_ != State::kReady) return {};
     try {
-        renderer_->render(scene, seconds, frame, view, data);
+        const bool averaged = renderer_->render(scene, seconds, frame, view, data, still_owner);
         // Another thread (a picture being saved) may draw next.
         renderer_->release_context();
-        return true;
+        return {true, averaged};
     } catch (const GpuFailure& failure) {
-        say_about_renderer(std::string(failure.what()) + "; dibuja la CPU");
-        renderer_.reset();
-        settle_locked(State::kUnused);
-        return false;
+        fail_locked(failure);
+        return {};
     }
+}
+
+void GpuPath::forget_still(const void* still_owner)
+{
+    std::lock_guard lock(mutex_);
+    if (state_ != State::kReady) return;
+    try {
+        renderer_->forget_still(still_owner);
+        renderer_->release_context();
+    } catch (const GpuFailure& failure) {
+        fail_locked(failure);
+    }
+}
+
+void GpuPath::fail_locked(const GpuFailure& failure)
+{
+    say_about_renderer(std::string(failure.what()) + "; dibuja la CPU");
+    renderer_.reset();
+    settle_locked(State::kUnused);
 }
 
 GpuPath::State GpuPath::state() const
@@ -146,13 +175,7 @@ bool GpuPath::programs_were_cached() const
     return cached_;
 }
 
-std::shared_ptr<GpuPath> installed_gpu_path()
-{
-    std::lock_guard lock(installed_mutex);
-    return installed;
-}
-
-GpuPathInstallation::GpuPathInstallation(const std::function<GlContextOffer()>& make_context,
+GpuPathInstallation::GpuPathInstallation(std::function<GlContextOffer()> make_context,
                                          MakerThread maker_thread)
 {
     const RendererChoice choice = renderer_choice_from_environment();
@@ -160,29 +183,20 @@ GpuPathInstallation::GpuPathInstallation(const std::function<GlContextOffer()>& 
         if (choice.verbose) say_about_renderer("dibuja la CPU: RIVAROZ_RENDERER=cpu");
         return;
     }
-    std::shared_ptr<GpuPath> path;
     if (maker_thread == MakerThread::kAny) {
-        path = std::make_shared<GpuPath>(make_context, choice, ProgramCache::in_user_folder());
+        path_ = std::make_shared<GpuPath>(std::move(make_context), choice,
+                                          ProgramCache::in_user_folder());
     } else {
-        GlContextOffer offer = make_context();
-        if (!offer.context) {
-            say_about_renderer(offer.failure + "; dibuja la CPU");
-            return;
-        }
-        path = std::make_shared<GpuPath>(std::move(offer.context), choice,
-                                         ProgramCache::in_user_folder());
+        make_context_ = std::move(make_context);
+        path_ = std::make_shared<GpuPath>(choice, ProgramCache::in_user_folder());
     }
-    std::lock_guard lock(installed_mutex);
-    installed = std::move(path);
 }
 
-GpuPathInstallation::~GpuPathInstallation()
+void GpuPathInstallation::make_context_now()
 {
-    std::shared_ptr<GpuPath> path;
-    {
-        std::lock_guard lock(installed_mutex);
-        path = std::move(installed);
-    }
+    if (!make_context_ || !path_) return;
+    const auto make_context = std::exchange(make_context_, {});
+    path_->take_context(make_context());
 }
 
 }  // namespace fractals

@@ -8,6 +8,7 @@
 #include "frame_view.h"
 #include "gl_context.h"
 #include "gl_program.h"
+#include "gpu_programs.h"
 #include "orbit_view.h"
 #include "program_cache.h"
 
@@ -20,12 +21,6 @@ struct PointCloud;
 struct SceneData {
     const Landscape* land = nullptr;
     const PointCloud* cloud = nullptr;
-};
-
-// A change to the GLSL before it is compiled: every `from` becomes `to`.
-// Tests use it to show that the agreement with the CPU catches a slip.
-struct ShaderEdit {
-    std::string from, to;
 };
 
 // Draws the fractals with OpenGL 3.3 core shaders (the marched ones and the
@@ -61,8 +56,15 @@ public:
     // Draws as Renderer::render does, binding the context to this thread
     // first if need be; throws GpuFailure when the context is lost. The
     // island needs its ground and the point cloud its points.
-    void render(Scene scene, double seconds, FrameView frame, const OrbitView* view = nullptr,
-                SceneData data = {});
+    // A sample of a still picture (FrameView::sample) joins the sums kept
+    // for `still_owner`, one set for each (a window and a picture being
+    // saved draw stills of their own), and the frame gets their average so
+    // far: true then. The sums go with the still's last sample, with a frame
+    // that is no sample, or with forget_still.
+    bool render(Scene scene, double seconds, FrameView frame, const OrbitView* view = nullptr,
+                SceneData data = {}, const void* still_owner = nullptr);
+    // Gives back the sums of `still_owner`'s still, if any.
+    void forget_still(const void* still_owner);
 
 private:
     struct State;

@@ -11,11 +11,16 @@ add_custom_command(
   COMMENT "Embedding the GLSL of the GPU renderer")
 target_sources(fractals_render PRIVATE
   ${gpu_dir}/gl_api.cpp
+  ${gpu_dir}/gl_halo.cpp
   ${gpu_dir}/gl_island.cpp
+  ${gpu_dir}/gl_march_uniforms.cpp
+  ${gpu_dir}/gl_marched.cpp
   ${gpu_dir}/gl_point_cloud.cpp
   ${gpu_dir}/gl_program.cpp
+  ${gpu_dir}/gl_still_sums.cpp
   ${gpu_dir}/gl_target.cpp
   ${gpu_dir}/gpu_path.cpp
+  ${gpu_dir}/gpu_programs.cpp
   ${gpu_dir}/gpu_renderer.cpp
   ${gpu_dir}/program_cache.cpp
   ${gpu_dir}/renderer_choice.cpp

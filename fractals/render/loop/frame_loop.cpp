@@ -75,8 +75,9 @@ bool owned_here(const std::shared_ptr<Frame>& frame)
 
 }  // namespace
 
-FrameLoop::FrameLoop(int scene, std::function<void()> frame_ready, unsigned threads, Timing timing)
-    : renderer_(threads),
+FrameLoop::FrameLoop(int scene, std::function<void()> frame_ready, unsigned threads, Timing timing,
+                     std::shared_ptr<GpuPath> gpu)
+    : renderer_(threads, std::move(gpu)),
       frame_ready_(std::move(frame_ready)),
       timing_(std::move(timing)),
       scene_(scene),
@@ -470,10 +471,7 @@ void FrameLoop::run()
         back->scene = picture.scene;
         trim_after_frame |= fit_scratch(back->pixels, static_cast<std::size_t>(size.pixels()));
         FrameView frame_view{back->pixels.data(), back->width, back->height, back->width};
-        if (still) {
-            frame_view.sample_x = refinement.sample_x();
-            frame_view.sample_y = refinement.sample_y();
-        }
+        if (still) refinement.mark(frame_view);
         const bool finished =
             renderer_.render(scene_at(picture.scene), picture.seconds, frame_view, &abandon_,
                              picture.view ? &*picture.view : nullptr, &progress_);
@@ -505,7 +503,7 @@ void FrameLoop::run()
         }
         // Frames of the size the controller chose tell it what they cost.
         if (!sharpening) resolution.frame_done(took);
-        back->samples = still ? std::max(1, refinement.add(back->pixels)) : 1;
+        back->samples = still ? std::max(1, refinement.add(back->pixels, renderer_.averaged())) : 1;
         const int samples = back->samples;
         {
             std::lock_guard lock(mutex_);

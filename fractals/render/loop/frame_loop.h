@@ -49,7 +49,7 @@ public:
     // `frame_ready` runs on the render thread after each swap; it should only
     // ask the window to repaint.
     FrameLoop(int scene, std::function<void()> frame_ready, unsigned threads = 0,
-              Timing timing = {});
+              Timing timing = {}, std::shared_ptr<GpuPath> gpu = nullptr);
     ~FrameLoop();
     FrameLoop(const FrameLoop&) = delete;
     FrameLoop& operator=(const FrameLoop&) = delete;

@@ -17,6 +17,11 @@ struct FrameView {
     // samples of a still picture are averaged from several of these.
     float sample_x = 0.0f;
     float sample_y = 0.0f;
+    // Which of a still picture's `sample_count` samples this frame is, from
+    // 1 (0: not one). A renderer that keeps the sums itself (the GPU) may
+    // hand back the average of the samples so far instead of this one.
+    int sample = 0;
+    int sample_count = 0;
     // A band of rows of a taller picture, drawn as they are in the whole
     // picture: its height (0: this frame is the whole picture) and the
     // band's first row within it.

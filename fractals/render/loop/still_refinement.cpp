@@ -22,6 +22,7 @@ void StillRefinement::restart(int level)
 {
     level_ = std::max(0, level);
     samples_ = 0;
+    averaged_ = false;
 }
 
 float StillRefinement::sample_x() const
@@ -34,13 +35,27 @@ float StillRefinement::sample_y() const
     return level_ == 0 ? kPattern[static_cast<std::size_t>(samples_ % kSamples)].y : 0.0f;
 }
 
-int StillRefinement::add(std::vector<std::uint32_t>& pixels)
+void StillRefinement::mark(FrameView& frame) const
+{
+    frame.sample_x = sample_x();
+    frame.sample_y = sample_y();
+    frame.sample = level_ == 0 && !done() ? samples_ + 1 : 0;
+    frame.sample_count = level_ == 0 ? kSamples : 0;
+}
+
+int StillRefinement::add(std::vector<std::uint32_t>& pixels, bool averaged)
 {
     if (level_ > 0) {
         level_ = std::max(0, level_ - 2);
         return 0;
     }
     if (done()) return samples_;
+    if (averaged) {
+        averaged_ = true;
+        return ++samples_;
+    }
+    if (averaged_) samples_ = 0;
+    averaged_ = false;
     if (samples_ == 0) fit_scratch(sums_, pixels.size() * 3);
     ++samples_;
     const auto count = static_cast<std::uint32_t>(samples_);

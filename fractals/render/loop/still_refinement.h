@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "frame_view.h"
+
 namespace fractals {
 
 // Sharpens a picture that holds still: frames two size steps larger each
@@ -22,16 +24,23 @@ public:
     // Where the next frame's rays go within each pixel, from its centre.
     float sample_x() const;
     float sample_y() const;
+    // Marks `frame` as the next frame: where its rays go, and which sample
+    // it is at full size.
+    void mark(FrameView& frame) const;
     // A frame of the next size has been drawn. At full size, `pixels` is one
     // more sample, replaced by the average of all samples so far, whose count
-    // is returned (0 below full size).
-    int add(std::vector<std::uint32_t>& pixels);
+    // is returned (0 below full size). When the renderer `averaged` them
+    // itself, `pixels` already holds that average and is only counted; a
+    // plain sample after averaged ones (the GPU gave up) starts the sums
+    // again, the earlier samples being out of reach.
+    int add(std::vector<std::uint32_t>& pixels, bool averaged = false);
     // Gives back the memory of the sums.
     void release();
 
 private:
     int level_ = 0;
     int samples_ = 0;
+    bool averaged_ = false;            // the samples so far were summed by the renderer
     std::vector<std::uint16_t> sums_;  // red, green, blue of each pixel
 };
 

@@ -99,7 +99,7 @@ void PictureSaver::start(const FrameLoop::Moment& moment, PictureSize size,
                 shown = percent;
             };
             if (target->takes_rows()) {
-                Renderer renderer;
+                Renderer renderer(0, gpu_);
                 const bool drawn = render_still_picture_in_bands(
                     renderer, moment.scene, moment.seconds, view, size.width, size.height,
                     still_band_rows(size.height), show,
@@ -112,7 +112,7 @@ void PictureSaver::start(const FrameLoop::Moment& moment, PictureSize size,
             } else {
                 std::vector<std::uint32_t> pixels;
                 {
-                    Renderer renderer;  // its buffers go before the file is encoded
+                    Renderer renderer(0, gpu_);  // its buffers go before the file is encoded
                     pixels = render_still_picture(renderer, moment.scene, moment.seconds, view,
                                                   size.width, size.height, show, &abandon_);
                 }

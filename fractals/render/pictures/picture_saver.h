@@ -47,7 +47,8 @@ public:
     using Progress = std::function<void(int percent)>;
     using Done = std::function<void()>;
 
-    PictureSaver() = default;
+    // Draws on `gpu` when it is ready, else on the CPU.
+    explicit PictureSaver(std::shared_ptr<GpuPath> gpu = nullptr) : gpu_(std::move(gpu)) {}
     ~PictureSaver();
     PictureSaver(const PictureSaver&) = delete;
     PictureSaver& operator=(const PictureSaver&) = delete;
@@ -65,6 +66,7 @@ public:
     void abandon();
 
 private:
+    const std::shared_ptr<GpuPath> gpu_;
     std::thread thread_;
     std::atomic<bool> abandon_{false};
     std::optional<std::string> failure_;

@@ -18,12 +18,11 @@ std::vector<std::uint32_t> render_still_picture(Renderer& renderer, int scene, d
                                       static_cast<std::size_t>(height));
     while (!samples.done()) {
         FrameView frame{pixels.data(), width, height, width};
-        frame.sample_x = samples.sample_x();
-        frame.sample_y = samples.sample_y();
+        samples.mark(frame);
         if (!renderer.render(scene_at(scene), seconds, frame, abandon, view) ||
             (abandon != nullptr && abandon->load()))
             return {};
-        const int done = samples.add(pixels);
+        const int done = samples.add(pixels, renderer.averaged());
         progress(static_cast<double>(done) / StillRefinement::kSamples);
     }
     return pixels;
@@ -51,14 +50,13 @@ bool render_still_picture_in_bands(Renderer& renderer, int scene, double seconds
         samples.restart(0);
         while (!samples.done()) {
             FrameView frame{pixels.data(), width, rows, width};
-            frame.sample_x = samples.sample_x();
-            frame.sample_y = samples.sample_y();
+            samples.mark(frame);
             frame.picture_height = height;
             frame.first_row = first_row;
             if (!renderer.render(scene_at(scene), seconds, frame, abandon, view) ||
                 (abandon != nullptr && abandon->load()))
                 return false;
-            const int done = samples.add(pixels);
+            const int done = samples.add(pixels, renderer.averaged());
             progress(static_cast<double>(index * StillRefinement::kSamples + done) /
                      (bands * StillRefinement::kSamples));
         }

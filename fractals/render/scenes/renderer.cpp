@@ -35,7 +35,8 @@ std::shared_future<T> build_in_background(Build build)
 }  // namespace
 
 struct Renderer::State {
-    explicit State(unsigned threads) : pool(threads)
+    State(unsigned threads, std::shared_ptr<GpuPath> gpu_path)
+        : pool(threads), gpu(std::move(gpu_path))
     {
         // One helper thread each, beside the pool: a key press that reaches
         // these scenes finds their data ready.
@@ -50,8 +51,9 @@ struct Renderer::State {
     }
 
     ThreadPool pool;
+    std::shared_ptr<GpuPath> gpu;
     bool simd_allowed = true;
-    bool gpu_allowed = true;
+    bool averaged = false;
     std::array<std::optional<RayScene>, kSceneCount> ray_scenes;
     std::shared_future<PointCloud> attractor;
     SplatBuffers splat_buffers;
@@ -60,9 +62,14 @@ struct Renderer::State {
     std::shared_future<Landscape> landscape;
 };
 
-Renderer::Renderer(unsigned threads) : state_(std::make_unique<State>(threads)) {}
+Renderer::Renderer(unsigned threads, std::shared_ptr<GpuPath> gpu)
+    : state_(std::make_unique<State>(threads, std::move(gpu)))
+{}
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer()
+{
+    if (state_->gpu) state_->gpu->forget_still(this);
+}
 
 bool Renderer::render(Scene scene, double seconds, FrameView frame,
                       const std::atomic<bool>* abandon, const OrbitView* view,
@@ -70,24 +77,24 @@ bool Renderer::render(Scene scene, double seconds, FrameView frame,
 {
     if (scene_number(scene) < 0 || scene_number(scene) >= kSceneCount)
         throw std::out_of_range("no such fractal");
-    if (frame.width <= 0 || frame.height <= 0) return true;
     State& s = *state_;
+    s.averaged = false;
+    if (frame.width <= 0 || frame.height <= 0) return true;
+    // Drawn on the GPU when it can: a still's samples may come back averaged.
+    const auto on_gpu = [&](SceneData data) {
+        if (!s.gpu) return false;
+        const GpuDrawing drawing = s.gpu->render(scene, seconds, frame, view, data, this);
+        s.averaged = drawing.averaged;
+        return drawing.drawn;
+    };
     switch (renderer_of(scene)) {
     case SceneRenderer::kPointCloud:
-        if (s.gpu_allowed) {
-            const std::shared_ptr<GpuPath> gpu = installed_gpu_path();
-            if (gpu && gpu->render(scene, seconds, frame, view, {nullptr, &s.attractor.get()}))
-                return true;
-        }
+        if (on_gpu({nullptr, &s.attractor.get()})) return true;
         render_point_cloud(s.attractor.get(), seconds, frame, s.pool, s.splat_buffers,
                            s.simd_allowed, view);
         return true;
     case SceneRenderer::kLandscape:
-        if (s.gpu_allowed) {
-            const std::shared_ptr<GpuPath> gpu = installed_gpu_path();
-            if (gpu && gpu->render(scene, seconds, frame, view, {&s.landscape.get(), nullptr}))
-                return true;
-        }
+        if (on_gpu({&s.landscape.get(), nullptr})) return true;
         if (view != nullptr) {
             const FlyView flight = as_fly_view(*view);
             render_landscape(s.landscape.get(), seconds, frame, s.pool, &flight);
@@ -97,16 +104,18 @@ bool Renderer::render(Scene scene, double seconds, FrameView frame,
         return true;
     case SceneRenderer::kMarched: break;
     }
-    if (s.gpu_allowed) {
-        const std::shared_ptr<GpuPath> gpu = installed_gpu_path();
-        if (gpu && gpu->render(scene, seconds, frame, view)) return true;
-    }
+    if (on_gpu({})) return true;
     auto& cached = s.ray_scenes[static_cast<std::size_t>(scene_number(scene))];
     if (!cached) cached = ray_scene(scene);
     const RayScene& seen =
         view != nullptr ? (s.moved_scene = with_view(*cached, *view, seconds)) : *cached;
     return render_ray_scene(seen, seconds, frame, s.pool, march_tile_kernel(s.simd_allowed),
                             s.ray_buffers, abandon, progress);
+}
+
+bool Renderer::averaged() const
+{
+    return state_->averaged;
 }
 
 const Landscape& Renderer::landscape() const
@@ -122,11 +131,6 @@ const PointCloud& Renderer::attractor() const
 void Renderer::set_simd_allowed(bool allowed)
 {
     state_->simd_allowed = allowed;
-}
-
-void Renderer::set_gpu_allowed(bool allowed)
-{
-    state_->gpu_allowed = allowed;
 }
 
 unsigned Renderer::threads() const

@@ -11,6 +11,7 @@
 
 namespace fractals {
 
+class GpuPath;
 struct Landscape;
 struct PointCloud;
 
@@ -19,8 +20,9 @@ struct PointCloud;
 // Not thread-safe: one render at a time per Renderer.
 class Renderer {
 public:
-    // 0 threads means one per core.
-    explicit Renderer(unsigned threads = 0);
+    // 0 threads means one per core. With a GPU path, what it can draw is
+    // drawn there once it is ready.
+    explicit Renderer(unsigned threads = 0, std::shared_ptr<GpuPath> gpu = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -34,6 +36,10 @@ public:
                 const std::atomic<bool>* abandon = nullptr, const OrbitView* view = nullptr,
                 RenderProgress* progress = nullptr);
 
+    // Whether the last frame drawn, a sample of a still picture, came back
+    // as the average of the still's samples so far: the GPU keeps their sums.
+    bool averaged() const;
+
     // The island's ground, once built; safe to read from any thread.
     const Landscape& landscape() const;
     // The point cloud's points, likewise.
@@ -41,9 +47,6 @@ public:
 
     // Forces the portable kernels even on a processor with AVX2.
     void set_simd_allowed(bool allowed);
-    // Keeps the marched fractals on the CPU even when the program's GPU
-    // path (installed_gpu_path) is ready to draw them.
-    void set_gpu_allowed(bool allowed);
     unsigned threads() const;
     // The time its threads have spent drawing so far, all added up.
     std::chrono::nanoseconds busy_time() const;
