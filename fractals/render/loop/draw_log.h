@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "log_file.h"
+
 namespace fractals {
 
 // A line for every frame the loop draws, whether shown or not, appended to
@@ -24,15 +26,12 @@ public:
 
     static std::unique_ptr<DrawLog> from_environment();
     explicit DrawLog(std::FILE* file) : file_(file) {}
-    ~DrawLog();
-    DrawLog(const DrawLog&) = delete;
-    DrawLog& operator=(const DrawLog&) = delete;
 
     void frame(double ended_ms, double took_ms, int width, int height, bool sharpening, End end,
                double dropped_ms = 0.0, double done = 0.0);
 
 private:
-    std::FILE* file_;
+    LogFile file_;
 };
 
 }  // namespace fractals

@@ -1,36 +1,13 @@
 #include "frame_log.h"
 
-#include <charconv>
-#include <cstdlib>
 #include <string>
 
 namespace fractals {
 
-namespace {
-
-void append_number(std::string& line, double value)
-{
-    char text[32];
-    const auto end =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6).ptr;
-    line += ' ';
-    line.append(text, end);
-}
-
-}  // namespace
-
 std::unique_ptr<FrameLog> FrameLog::from_environment()
 {
-    const char* path = std::getenv("RIVAROZ_FRAME_LOG");
-    if (path == nullptr || *path == '\0') return nullptr;
-    std::FILE* file = std::fopen(path, "a");
-    if (file == nullptr) return nullptr;
-    return std::make_unique<FrameLog>(file);
-}
-
-FrameLog::~FrameLog()
-{
-    std::fclose(file_);
+    std::FILE* file = LogFile::open_named_by("RIVAROZ_FRAME_LOG");
+    return file != nullptr ? std::make_unique<FrameLog>(file) : nullptr;
 }
 
 void FrameLog::frame(double ms, int scene, int width, int height, int target_width,
@@ -40,19 +17,22 @@ void FrameLog::frame(double ms, int scene, int width, int height, int target_wid
     const char* name = state == State::kMoving  ? "moving"
                        : state == State::kStill ? "still"
                                                 : "finished";
-    // One write a line, flushed at once: a reader polling the file never sees
-    // half a line of a frame that is already on the screen.
-    std::string camera = " at";
-    append_number(camera, seconds);
+    std::string line = "frame";
+    append_fixed(line, ms, 1);
+    line += " scene " + std::to_string(scene) + ' ' + std::to_string(width) + 'x' +
+            std::to_string(height) + " of " + std::to_string(target_width) + 'x' +
+            std::to_string(target_height) + " samples " + std::to_string(samples) + " at";
+    append_fixed(line, seconds, 6);
     if (view) {
-        camera += " view";
+        line += " view";
         for (const float value : {view->azimuth, view->elevation, view->distance, view->target.x,
                                   view->target.y, view->target.z})
-            append_number(camera, value);
+            append_fixed(line, value, 6);
     }
-    std::fprintf(file_, "frame %.1f scene %d %dx%d of %dx%d samples %d%s %s\n", ms, scene, width,
-                 height, target_width, target_height, samples, camera.c_str(), name);
-    std::fflush(file_);
+    line += ' ';
+    line += name;
+    line += '\n';
+    file_.write(line);
 }
 
 }  // namespace fractals

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "log_file.h"
 #include "orbit_view.h"
 
 namespace fractals {
@@ -30,15 +31,12 @@ public:
     // The log named by the environment, or none.
     static std::unique_ptr<FrameLog> from_environment();
     explicit FrameLog(std::FILE* file) : file_(file) {}
-    ~FrameLog();
-    FrameLog(const FrameLog&) = delete;
-    FrameLog& operator=(const FrameLog&) = delete;
 
     void frame(double ms, int scene, int width, int height, int target_width, int target_height,
                int samples, double seconds, const std::optional<OrbitView>& view, State state);
 
 private:
-    std::FILE* file_;
+    LogFile file_;
 };
 
 }  // namespace fractals
