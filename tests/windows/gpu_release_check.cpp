@@ -143,7 +143,8 @@ void made_on_the_paths_thread(Checks& checks)
     bool drawn = false;
     std::thread render([&] {
         drawn = path->render(fractals::Scene::kBulb, 1.0, {pixels.data(), kWidth, kHeight, kWidth},
-                             nullptr);
+                             nullptr)
+                    .drawn;
     });
     render.join();
     const bool painted =
