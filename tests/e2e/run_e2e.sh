@@ -62,6 +62,10 @@ reference_box() {
 same_picture() {
   [ -s "$1" ] && [ -s "$2" ] && [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]
 }
+# Both pictured, and not alike.
+different_pictures() {
+  [ -s "$1" ] && [ -s "$2" ] && ! same_picture "$1" "$2"
+}
 
 records() { find "$RIVAROZ_STUB_RECORDS" -maxdepth 1 -type f ! -name '.*' | wc -l; }
 
@@ -112,7 +116,7 @@ other_reference=$(reference_box other "${expected/doda0/doda6}")
 check "the box and the two references are pictured" test -s "$work/message-launcher.png" -a -s "$reference" -a -s "$other_reference"
 check "its text is \"$expected\"" same_picture "$work/message-launcher.png" "$reference"
 check "  ... (a box with another path looks different)" \
-  bash -c '! "$@"' - same_picture "$work/message-launcher.png" "$other_reference"
+  different_pictures "$work/message-launcher.png" "$other_reference"
 check "the launcher is still running" kill -0 "$launcher_pid"
 
 # A click on the splash hides it and activates the strip.
