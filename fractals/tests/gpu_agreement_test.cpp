@@ -186,8 +186,8 @@ TEST(GpuAgreementCatches, AChangedConstant)
 // island and the cloud by the fraction of a pixel the CPU moves them.
 TEST(GpuSamplesOffCentre, AreDrawnWhereTheCpuDrawsThem)
 {
-    if (!shared_gpu()) shared_gpu() = make_gpu();
-    ASSERT_NE(shared_gpu(), nullptr);
+    std::unique_ptr<GpuRenderer> gpu = make_gpu();
+    ASSERT_NE(gpu, nullptr);
     for (const Scene scene : {Scene::kLandscape, Scene::kAttractor}) {
         SCOPED_TRACE(fractals::scene_info(scene).name);
         Picture centred_on_cpu, on_cpu, on_gpu;
@@ -198,7 +198,7 @@ TEST(GpuSamplesOffCentre, AreDrawnWhereTheCpuDrawsThem)
             frame->sample_y = -0.375f;
         }
         cpu().render(scene, 3.0, cpu_frame);
-        shared_gpu()->render(scene, 3.0, gpu_frame, nullptr, scene_data());
+        gpu->render(scene, 3.0, gpu_frame, nullptr, scene_data());
         const Difference d = difference(on_cpu, on_gpu);
         EXPECT_TRUE(d.agrees()) << d;
         EXPECT_LT(d.mean, difference(centred_on_cpu, on_gpu).mean)
