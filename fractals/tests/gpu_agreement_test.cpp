@@ -182,24 +182,60 @@ TEST(GpuAgreementCatches, AChangedConstant)
     }
 }
 
-// A band of a taller picture is the same rows of the whole picture.
+// A sample off the pixels' centres, as a still's are: the GPU moves the
+// island and the cloud by the fraction of a pixel the CPU moves them.
+TEST(GpuSamplesOffCentre, AreDrawnWhereTheCpuDrawsThem)
+{
+    std::unique_ptr<GpuRenderer> gpu = make_gpu();
+    ASSERT_NE(gpu, nullptr);
+    for (const Scene scene : {Scene::kLandscape, Scene::kAttractor}) {
+        SCOPED_TRACE(fractals::scene_info(scene).name);
+        Picture centred_on_cpu, on_cpu, on_gpu;
+        cpu().render(scene, 3.0, centred_on_cpu.view());
+        FrameView cpu_frame = on_cpu.view(), gpu_frame = on_gpu.view();
+        for (FrameView* frame : {&cpu_frame, &gpu_frame}) {
+            frame->sample_x = 0.375f;
+            frame->sample_y = -0.375f;
+        }
+        cpu().render(scene, 3.0, cpu_frame);
+        gpu->render(scene, 3.0, gpu_frame, nullptr, scene_data());
+        const Difference d = difference(on_cpu, on_gpu);
+        EXPECT_TRUE(d.agrees()) << d;
+        EXPECT_LT(d.mean, difference(centred_on_cpu, on_gpu).mean)
+            << "nearer the CPU's picture at the pixels' centres";
+    }
+}
+
+// A band of a taller picture is the same rows of the whole picture, a
+// sample off the pixels' centres too.
 TEST(GpuBands, AreRowsOfTheWholePicture)
 {
     std::unique_ptr<GpuRenderer> gpu = make_gpu();
     ASSERT_NE(gpu, nullptr);
-    for (Scene scene : {Scene::kBulb, Scene::kSponge}) {
+    struct Case {
+        Scene scene;
+        float sample_x, sample_y;
+    };
+    for (const Case& c :
+         {Case{Scene::kBulb, 0.0f, 0.0f}, Case{Scene::kSponge, 0.0f, 0.0f},
+          Case{Scene::kLandscape, 0.375f, -0.375f}, Case{Scene::kAttractor, -0.125f, 0.375f}}) {
         Picture whole;
-        gpu->render(scene, 2.0, whole.view());
+        FrameView whole_view = whole.view();
         std::vector<std::uint32_t> band(kWidth * 50);
         FrameView view{band.data(), kWidth, 50, kWidth};
         view.picture_height = kHeight;
         view.first_row = 100;
-        gpu->render(scene, 2.0, view);
+        for (FrameView* frame : {&whole_view, &view}) {
+            frame->sample_x = c.sample_x;
+            frame->sample_y = c.sample_y;
+        }
+        gpu->render(c.scene, 2.0, whole_view, nullptr, scene_data());
+        gpu->render(c.scene, 2.0, view, nullptr, scene_data());
         for (int y = 0; y < 50; ++y) {
             for (int x = 0; x < kWidth; ++x) {
                 ASSERT_EQ(band[static_cast<std::size_t>(y * kWidth + x)],
                           whole.pixels[static_cast<std::size_t>((y + 100) * kWidth + x)])
-                    << "at " << x << ", " << y << " of " << fractals::scene_info(scene).name;
+                    << "at " << x << ", " << y << " of " << fractals::scene_info(c.scene).name;
             }
         }
     }

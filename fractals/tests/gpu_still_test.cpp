@@ -67,13 +67,11 @@ fractals::SceneData scene_data()
 }
 
 // A still: the whole picture, or a band of its rows as a saved picture is
-// drawn. The island and the cloud put every sample's rays through the pixel
-// centres, on either renderer: their samples are all alike.
+// drawn.
 struct Still {
     const char* what;
     Scene scene;
     double seconds;
-    bool jittered = true;
     int first_row = 0;
     int rows = kHeight;
 };
@@ -114,10 +112,10 @@ TEST(GpuStillSamples, AreAveragedOnTheGpuAsTheCpuAveragesThem)
     ASSERT_NE(gpu(), nullptr);
     const Still stills[] = {
         {"bulb, with its halo", Scene::kBulb, 2.0},
-        {"a band of the bulb, halo rows beyond it", Scene::kBulb, 2.0, true, 100, 50},
+        {"a band of the bulb, halo rows beyond it", Scene::kBulb, 2.0, 100, 50},
         {"sponge", Scene::kSponge, 6.5},
-        {"island", Scene::kLandscape, 3.0, false},
-        {"point cloud", Scene::kAttractor, 3.0, false},
+        {"island", Scene::kLandscape, 3.0},
+        {"point cloud", Scene::kAttractor, 3.0},
     };
     // Another still drawn between each sample, as a picture being saved
     // draws beside the window's: each keeps sums of its own.
@@ -146,7 +144,7 @@ TEST(GpuStillSamples, AreAveragedOnTheGpuAsTheCpuAveragesThem)
             EXPECT_EQ(pixels_differing(averaged_on_gpu[k], averaged_on_cpu[k]), 0)
                 << "after sample " << k + 1;
             // The edges soften from the second sample on.
-            if (k > 0 && still.jittered) {
+            if (k > 0) {
                 EXPECT_GT(pixels_differing(averaged_on_gpu[k], samples[k]), kWidth / 4)
                     << "sample " << k + 1 << " shown alone";
             }

@@ -35,7 +35,7 @@ void GlIsland::draw(const Landscape& land, double seconds, const FrameView& fram
 {
     upload(land);
     const FlyView flight = view != nullptr ? as_fly_view(*view) : island_path(land, seconds);
-    const FlyProjection camera = fly_projection(flight, frame.width, frame.full_height());
+    const FlyProjection camera = island_projection(flight, frame);
     picture.draw_into(frame.width, frame.height);
     island_.use();
     island_.set("u_heights", 0);

@@ -51,10 +51,7 @@ void GlPointCloud::draw(const PointCloud& points_of, double seconds, const Frame
 {
     upload(points_of, cover_array);
     const int width = frame.width, height = frame.full_height();
-    const OrbitPath path = cloud_orbit();
-    const OrbitView seen = view != nullptr ? *view : path.at(seconds);
-    const Camera cam = orbit(seen.target, seen.distance, seen.azimuth, seen.elevation,
-                             path.field_of_view, width, height);
+    const Camera cam = cloud_camera(view != nullptr ? *view : cloud_orbit().at(seconds), frame);
     const float pixel = cam.pixel_angle, unit = PointCloud::kUnit;
     const Vec3 fwd = cam.forward;
     const Vec3 right = cam.right * (1.0f / (pixel * pixel));

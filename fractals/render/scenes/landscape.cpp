@@ -221,12 +221,21 @@ FlyView island_path(const Landscape& land, double seconds)
     return {{cam_x, ground + 45.0f, cam_z}, yaw, std::atan(-0.12f / 0.9f)};
 }
 
+FlyProjection island_projection(const FlyView& view, const FrameView& frame)
+{
+    FlyProjection camera = fly_projection(view, frame.width, frame.full_height());
+    // The picture moves against the sample: the same for every band of it.
+    camera.centre_x -= frame.sample_x;
+    camera.horizon -= frame.sample_y;
+    return camera;
+}
+
 void render_landscape(const Landscape& land, double seconds, FrameView frame, ThreadPool& pool,
                       const FlyView* view)
 {
     const Look look = landscape_look();
-    const FlyProjection camera = fly_projection(
-        view != nullptr ? *view : island_path(land, seconds), frame.width, frame.full_height());
+    const FlyProjection camera =
+        island_projection(view != nullptr ? *view : island_path(land, seconds), frame);
     // Rows are counted in the whole picture; only the band's are written.
     const int band_top = frame.first_row, band_end = frame.first_row + frame.height;
     const auto band_row = [&](int y) { return frame.row(y - band_top); };

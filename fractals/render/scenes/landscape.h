@@ -36,6 +36,10 @@ constexpr float kIslandTurnRate = 0.06f;
 // Where the animation's camera is `seconds` in: gliding round the peak.
 FlyView island_path(const Landscape& land, double seconds);
 
+// The camera of a frame of the island, each pixel's ray through the frame's
+// sample point within the pixel.
+FlyProjection island_projection(const FlyView& view, const FrameView& frame);
+
 // Draws the island column by column, front to back, from the animation's
 // camera or from `view` when the user has moved it.
 void render_landscape(const Landscape& land, double seconds, FrameView frame, ThreadPool& pool,

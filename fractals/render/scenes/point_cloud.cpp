@@ -76,6 +76,15 @@ PointCloud make_attractor(std::size_t count, ThreadPool& pool)
     return cloud;
 }
 
+Camera cloud_camera(const OrbitView& seen, const FrameView& frame)
+{
+    Camera cam = orbit(seen.target, seen.distance, seen.azimuth, seen.elevation,
+                       cloud_orbit().field_of_view, frame.width, frame.full_height());
+    cam.center_x -= frame.sample_x;
+    cam.center_y -= frame.sample_y;
+    return cam;
+}
+
 std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameView frame,
                                ThreadPool& pool)
 {
@@ -96,10 +105,7 @@ std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameVie
     const unsigned threads = pool.size();
     buffers.sums.resize(threads);
 
-    const OrbitPath path = cloud_orbit();
-    const OrbitView seen = view != nullptr ? *view : path.at(seconds);
-    const Camera cam = orbit(seen.target, seen.distance, seen.azimuth, seen.elevation,
-                             path.field_of_view, width, height);
+    const Camera cam = cloud_camera(view != nullptr ? *view : cloud_orbit().at(seconds), frame);
     const Vec3 fwd = cam.forward;
     const float pixel = cam.pixel_angle;
     const Vec3 right = cam.right * (1.0f / (pixel * pixel));  // dot with it gives pixels at depth 1

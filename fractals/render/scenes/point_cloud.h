@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "camera.h"
 #include "frame_view.h"
 #include "orbit_view.h"
 #include "look.h"
@@ -44,6 +45,10 @@ std::size_t render_point_cloud(const PointCloud& cloud, double seconds, FrameVie
 
 // The camera's path round the cloud.
 OrbitPath cloud_orbit();
+
+// The camera of a frame of the cloud seen from `seen`: every point lands
+// where it would be were the frame's sample point the pixel's centre.
+Camera cloud_camera(const OrbitView& seen, const FrameView& frame);
 
 // The dust's colours and the sky behind it.
 Look attractor_look();
