@@ -99,6 +99,23 @@ void let_go_while_preparing(Checks& checks)
     checks.expect(wglGetCurrentContext() == nullptr, "the context is current nowhere here");
 }
 
+// A render thread draws a frame through the ready path, and it is not black.
+void draws_on_a_render_thread(Checks& checks, fractals::GpuPath& path)
+{
+    constexpr int kWidth = 64, kHeight = 48;
+    std::vector<std::uint32_t> pixels(kWidth * kHeight, 0);
+    bool drawn = false;
+    std::thread render([&] {
+        drawn = path.render(fractals::Scene::kBulb, 1.0, {pixels.data(), kWidth, kHeight, kWidth},
+                            nullptr)
+                    .drawn;
+    });
+    render.join();
+    const bool painted =
+        std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p != 0; });
+    checks.expect(drawn && painted, "the render thread draws on the GPU");
+}
+
 void let_go_after_drawing(Checks& checks)
 {
     checks.section("let go after it drew on a render thread that has ended");
@@ -109,18 +126,7 @@ void let_go_after_drawing(Checks& checks)
     if (!checks.expect(path->wait_until_settled() == fractals::GpuPath::State::kReady,
                        "the GPU gets ready"))
         return;
-    constexpr int kWidth = 64, kHeight = 48;
-    std::vector<std::uint32_t> pixels(kWidth * kHeight, 0);
-    bool drawn = false;
-    std::thread render([&] {
-        drawn = path->render(fractals::Scene::kBulb, 1.0, {pixels.data(), kWidth, kHeight, kWidth},
-                             nullptr)
-                    .drawn;
-    });
-    render.join();
-    const bool painted =
-        std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p != 0; });
-    checks.expect(drawn && painted, "the render thread draws on the GPU");
+    draws_on_a_render_thread(checks, *path);
     let_go_in_time(path);
     checks.expect_equal(hidden_windows(), 0, "the let-go takes the context and its window");
     checks.expect(wglGetCurrentContext() == nullptr, "the context is current nowhere here");
@@ -138,18 +144,7 @@ void made_on_the_paths_thread(Checks& checks)
     if (!checks.expect(path->wait_until_settled() == fractals::GpuPath::State::kReady,
                        "the GPU gets ready"))
         return;
-    constexpr int kWidth = 64, kHeight = 48;
-    std::vector<std::uint32_t> pixels(kWidth * kHeight, 0);
-    bool drawn = false;
-    std::thread render([&] {
-        drawn = path->render(fractals::Scene::kBulb, 1.0, {pixels.data(), kWidth, kHeight, kWidth},
-                             nullptr)
-                    .drawn;
-    });
-    render.join();
-    const bool painted =
-        std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p != 0; });
-    checks.expect(drawn && painted, "the render thread draws on the GPU");
+    draws_on_a_render_thread(checks, *path);
     let_go_in_time(path);
     checks.expect_equal(hidden_windows(), 0, "the let-go takes the context and its window");
 }
