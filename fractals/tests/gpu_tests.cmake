@@ -18,25 +18,23 @@ add_test(NAME fractals_gpu_without_core_context
 set_tests_properties(fractals_gpu_without_core_context PROPERTIES
   ENVIRONMENT "MESA_GL_VERSION_OVERRIDE=3.0;RIVAROZ_RENDERER=gpu")
 set_tests_properties(fractals_gpu_agreement fractals_gpu_without_core_context PROPERTIES TIMEOUT 600)
-if(NOT RIVAROZ_REQUIRE_ALL_TESTS)
-  set_tests_properties(fractals_gpu_agreement fractals_gpu_without_core_context PROPERTIES SKIP_RETURN_CODE 77)
-endif()
 
 # The explorer's gestures, pause, save and full screen with the GPU forced.
 add_test(NAME fractals_explorer_end_to_end_gpu
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/gpu_explorer_end_to_end.sh $<TARGET_FILE:doda0>)
 set_tests_properties(fractals_explorer_end_to_end_gpu PROPERTIES TIMEOUT 420)
-if(NOT RIVAROZ_REQUIRE_ALL_TESTS)
-  set_tests_properties(fractals_explorer_end_to_end_gpu PROPERTIES SKIP_RETURN_CODE 77)
-endif()
 
 # The first picture comes before the GPU's context, and closing at once ends
 # the program.
 add_test(NAME fractals_gpu_first_picture_end_to_end
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/gpu_first_picture_end_to_end.sh $<TARGET_FILE:doda0>)
 set_tests_properties(fractals_gpu_first_picture_end_to_end PROPERTIES TIMEOUT 300)
+
+# Without an X server or a GL driver these skip (77), unless every test must run.
 if(NOT RIVAROZ_REQUIRE_ALL_TESTS)
-  set_tests_properties(fractals_gpu_first_picture_end_to_end PROPERTIES SKIP_RETURN_CODE 77)
+  set_tests_properties(fractals_gpu_agreement fractals_gpu_without_core_context
+    fractals_explorer_end_to_end_gpu fractals_gpu_first_picture_end_to_end
+    PROPERTIES SKIP_RETURN_CODE 77)
 endif()
 
 # Under AddressSanitizer, the GL driver (Mesa's llvmpipe here) leaves memory

@@ -22,7 +22,7 @@
 
 #include "driver/checks.h"
 #include "gpu_path.h"
-#include "hidden_gl_window.h"
+#include "hidden_gl_windows.h"
 #include "program_cache.h"
 #include "wgl_context.h"
 
@@ -55,16 +55,6 @@ private:
     bool held_ = false;
 };
 
-long long hidden_windows()
-{
-    long long count = 0;
-    for (HWND window = nullptr;
-         (window = FindWindowExW(nullptr, window, fractals::kHiddenGlWindowClass, nullptr)) !=
-         nullptr;)
-        ++count;
-    return count;
-}
-
 // Lets the path go on this thread, as the window's thread does; false if it
 // takes longer than a driver could need.
 bool let_go_in_time(std::shared_ptr<fractals::GpuPath>& path)
@@ -92,10 +82,10 @@ void let_go_while_preparing(Checks& checks)
     auto path = forced_path(std::make_unique<HeldContext>(std::move(offer.context), go));
     checks.expect(path->state() == fractals::GpuPath::State::kPreparing,
                   "the path is being prepared");
-    checks.expect_equal(hidden_windows(), 1, "its context has a hidden window");
+    checks.expect_equal(hidden_gl_windows(), 1, "its context has a hidden window");
     go = true;
     let_go_in_time(path);
-    checks.expect_equal(hidden_windows(), 0, "the let-go takes the context and its window");
+    checks.expect_equal(hidden_gl_windows(), 0, "the let-go takes the context and its window");
     checks.expect(wglGetCurrentContext() == nullptr, "the context is current nowhere here");
 }
 
@@ -128,7 +118,7 @@ void let_go_after_drawing(Checks& checks)
         return;
     draws_on_a_render_thread(checks, *path);
     let_go_in_time(path);
-    checks.expect_equal(hidden_windows(), 0, "the let-go takes the context and its window");
+    checks.expect_equal(hidden_gl_windows(), 0, "the let-go takes the context and its window");
     checks.expect(wglGetCurrentContext() == nullptr, "the context is current nowhere here");
 }
 
@@ -146,7 +136,7 @@ void made_on_the_paths_thread(Checks& checks)
         return;
     draws_on_a_render_thread(checks, *path);
     let_go_in_time(path);
-    checks.expect_equal(hidden_windows(), 0, "the let-go takes the context and its window");
+    checks.expect_equal(hidden_gl_windows(), 0, "the let-go takes the context and its window");
 }
 
 // Let go while the context is still being made: the let-go waits for the
@@ -167,7 +157,7 @@ void let_go_while_the_context_is_made(Checks& checks)
     checks.expect(making.load(), "the maker runs");
     go = true;
     let_go_in_time(path);
-    checks.expect_equal(hidden_windows(), 0, "the let-go takes the context and its window");
+    checks.expect_equal(hidden_gl_windows(), 0, "the let-go takes the context and its window");
     checks.expect(wglGetCurrentContext() == nullptr, "the context is current nowhere here");
 }
 

@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "driver/checks.h"
-#include "hidden_gl_window.h"
+#include "hidden_gl_windows.h"
 #include "wgl_context.h"
 
 namespace {
@@ -184,16 +184,6 @@ bool current_nowhere_here()
     return wglGetCurrentContext() == nullptr;
 }
 
-long long hidden_windows()
-{
-    long long count = 0;
-    for (HWND window = nullptr;
-         (window = FindWindowExW(nullptr, window, fractals::kHiddenGlWindowClass, nullptr)) !=
-         nullptr;)
-        ++count;
-    return count;
-}
-
 int check_context()
 {
     Checks checks;
@@ -251,9 +241,9 @@ int check_context()
     }
 
     checks.section("each destroyed on a thread of its own, the first where it is bound");
-    checks.expect_equal(hidden_windows(), 2, "each context has a hidden window");
+    checks.expect_equal(hidden_gl_windows(), 2, "each context has a hidden window");
     on_another_thread([&] { second.context.reset(); });
-    checks.expect_equal(hidden_windows(), 1, "the second context takes its window with it");
+    checks.expect_equal(hidden_gl_windows(), 1, "the second context takes its window with it");
     bool let_go_there = false;
     on_another_thread([&] {
         const bool bound = offer.context->make_current();
@@ -261,7 +251,8 @@ int check_context()
         let_go_there = bound && current_nowhere_here();
     });
     checks.expect(let_go_there, "the thread it was bound on is let go of it");
-    checks.expect_equal(hidden_windows(), 0, "no hidden window is left once every context is gone");
+    checks.expect_equal(hidden_gl_windows(), 0,
+                        "no hidden window is left once every context is gone");
 
     std::printf("\n%d of %d checks passed\n", checks.total() - checks.failures(), checks.total());
     return checks.failures() == 0 ? 0 : 1;
@@ -278,7 +269,7 @@ int check_refusal()
     checks.expect(offer.failure.find("3.3 core") != std::string::npos &&
                       offer.failure.find('\n') == std::string::npos,
                   "its reason is one line that names the 3.3 core context", offer.failure);
-    checks.expect_equal(hidden_windows(), 0, "no hidden window is left behind");
+    checks.expect_equal(hidden_gl_windows(), 0, "no hidden window is left behind");
     std::printf("\n%d of %d checks passed\n", checks.total() - checks.failures(), checks.total());
     return checks.failures() == 0 ? 0 : 1;
 }
