@@ -172,6 +172,9 @@ bool FrameLoop::paused() const
 
 FrameLoop::UserCamera* FrameLoop::grab_locked()
 {
+    // Held first: the camera is taken at the very moment the clock stops,
+    // not at a reading of the running clock a little before it.
+    if (!held_) freeze_locked(paused_, true);
     const double now = seconds_locked();
     if (!user_camera_) {
         std::unique_ptr<SceneCamera> camera = scene_camera(scene_at(scene_), renderer_);
@@ -183,7 +186,6 @@ FrameLoop::UserCamera* FrameLoop::grab_locked()
         user_camera_->seconds = now;
         user_camera_->placed.reset();
     }
-    if (!held_) freeze_locked(paused_, true);
     let_go_at_ = timing_.clock() + timing_.let_go_after;
     return &*user_camera_;
 }
