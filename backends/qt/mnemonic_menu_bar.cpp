@@ -1,11 +1,9 @@
 #include "backends/qt/mnemonic_menu_bar.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QShortcutEvent>
 
 #include <algorithm>
-#include <functional>
 #include <utility>
 
 namespace rivaroz::qt {
@@ -17,41 +15,15 @@ bool is_alt(const QKeyEvent& event)
     return event.key() == Qt::Key_Alt || event.key() == Qt::Key_Meta;
 }
 
-// Calls back when Alt is let go or a mouse button pressed, wherever.
-class AltWatch final : public QObject {
-public:
-    AltWatch(QObject* parent, std::function<void()> on_let_go)
-        : QObject(parent), on_let_go_(std::move(on_let_go))
-    {}
-
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if ((event->type() == QEvent::KeyRelease && is_alt(*static_cast<QKeyEvent*>(event))) ||
-            event->type() == QEvent::MouseButtonPress)
-            on_let_go_();
-        return false;
-    }
-
-private:
-    std::function<void()> on_let_go_;
-};
-
 }  // namespace
 
-MnemonicMenuBar::MnemonicMenuBar(QWidget* parent)
-    : QMenuBar(parent), alt_watch_(new AltWatch(this, [this] { forget_closed_by_alt(); }))
-{}
+MnemonicMenuBar::MnemonicMenuBar(QWidget* parent) : QMenuBar(parent) {}
 
-void MnemonicMenuBar::closed_by_alt(QAction* heading)
+bool MnemonicMenuBar::go_on(Qt::Key key)
 {
-    closed_by_alt_ = heading;
-    qApp->installEventFilter(alt_watch_);
-}
-
-void MnemonicMenuBar::forget_closed_by_alt()
-{
-    closed_by_alt_ = nullptr;
-    qApp->removeEventFilter(alt_watch_);
+    QAction* heading = heading_for(QKeySequence(QKeyCombination(Qt::AltModifier, key)));
+    if (heading) choose(heading);
+    return heading != nullptr;
 }
 
 bool MnemonicMenuBar::event(QEvent* event)
@@ -59,11 +31,11 @@ bool MnemonicMenuBar::event(QEvent* event)
     if (event->type() == QEvent::Shortcut) {
         const auto* shortcut = static_cast<QShortcutEvent*>(event);
         // Only a shared letter is ambiguous; Qt's own handling is right for the rest.
-        QAction* heading = shortcut->isAmbiguous() ? heading_for(shortcut->key()) : nullptr;
-        forget_closed_by_alt();
-        if (heading) {
-            choose(heading);
-            return true;
+        if (shortcut->isAmbiguous()) {
+            if (QAction* heading = heading_for(shortcut->key())) {
+                choose(heading);
+                return true;
+            }
         }
     }
     return QMenuBar::event(event);
@@ -84,9 +56,7 @@ QAction* MnemonicMenuBar::heading_for(const QKeySequence& mnemonic) const
             matching.append(action);
     }
     if (matching.isEmpty()) return nullptr;
-    QAction* from = open_heading();
-    if (!from) from = closed_by_alt_;
-    const qsizetype open = matching.indexOf(from);
+    const qsizetype open = matching.indexOf(open_heading());
     return matching[open < 0 ? 0 : (open + 1) % matching.size()];
 }
 
@@ -110,9 +80,33 @@ void MnemonicMenuBar::choose(QAction* heading)
 
 void MnemonicDropDown::keyPressEvent(QKeyEvent* event)
 {
-    const bool alt = is_alt(*event);
+    if (is_alt(*event)) {
+        alt_alone_ = true;
+        return;
+    }
+    alt_alone_ = false;
+    if (event->modifiers() & Qt::AltModifier) {
+        // A letter with Alt belongs to the menu bar, never to this drop-down's
+        // items; a letter no heading has closes the drop-down, as Alt would.
+        if (!bar_.go_on(Qt::Key(event->key()))) hide();
+        return;
+    }
     QMenu::keyPressEvent(event);
-    if (alt && !isVisible()) bar_.closed_by_alt(menuAction());
+}
+
+void MnemonicDropDown::keyReleaseEvent(QKeyEvent* event)
+{
+    if (is_alt(*event) && std::exchange(alt_alone_, false)) {
+        hide();
+        return;
+    }
+    QMenu::keyReleaseEvent(event);
+}
+
+void MnemonicDropDown::showEvent(QShowEvent* event)
+{
+    alt_alone_ = false;  // an Alt pressed before it last closed another way
+    QMenu::showEvent(event);
 }
 
 }  // namespace rivaroz::qt

@@ -2,7 +2,6 @@
 
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 
 namespace rivaroz::qt {
 
@@ -16,10 +15,9 @@ class MnemonicMenuBar final : public QMenuBar {
 public:
     explicit MnemonicMenuBar(QWidget* parent);
 
-    // The Alt key closes an open drop-down before the letter comes as a
-    // shortcut: the letter then goes on from that heading, unless Alt is let
-    // go first.
-    void closed_by_alt(QAction* heading);
+    // Alt and `key` pressed in an open drop-down: goes on to the heading
+    // with that letter, if any. False when no heading has it.
+    bool go_on(Qt::Key key);
 
 protected:
     bool event(QEvent* event) override;
@@ -28,13 +26,11 @@ private:
     QAction* open_heading() const;
     QAction* heading_for(const QKeySequence& mnemonic) const;
     void choose(QAction* heading);
-    void forget_closed_by_alt();
-
-    QPointer<QAction> closed_by_alt_;
-    QObject* alt_watch_;  // sees Alt let go anywhere while closed_by_alt_ is set
 };
 
-// A drop-down of a MnemonicMenuBar.
+// A drop-down of a MnemonicMenuBar. Alt closes it when let go alone, not when
+// pressed: until then the drop-down keeps the keyboard, so a letter typed at
+// once with it is not lost to a window that is closing.
 class MnemonicDropDown final : public QMenu {
     Q_OBJECT
 public:
@@ -42,9 +38,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     MnemonicMenuBar& bar_;
+    bool alt_alone_ = false;
 };
 
 }  // namespace rivaroz::qt

@@ -182,7 +182,7 @@ fi
 # From a closed menu each Alt+C opens "Fractal &C" (the other heading with
 # C, "A&cerda de ....", opens a window, not a drop-down), so Alt+C then I
 # always starts Fractal Dilka.
-xdotool windowactivate --sync "$strip"
+timeout 20 xdotool windowactivate --sync "$strip"
 for press in 1 2 3; do
   check "Alt+C press $press from a closed menu opens the drop-down" open_popup alt+c
   xdotool key Escape
@@ -198,10 +198,18 @@ check "  ... by its mapped path" bash -c "grep -lx 'argv0=$WINEPREFIX/drive_c/do
 
 # "A&cerda de ...." shares C with "Fractal &C": the first Alt+C opens that
 # drop-down, the second goes on to the About card.
-xdotool windowactivate --sync "$strip"
+timeout 20 xdotool windowactivate --sync "$strip"
 check "the first Alt+C opens a drop-down" open_popup alt+c
 xdotool key alt+c
-check "Alt+C twice opens the About card" wait_for '[ -n "$(window_titled Doda)" ]'
+if ! wait_for '[ -n "$(window_titled Doda)" ]'; then
+  echo "FAIL - Alt+C twice opens the About card; shown instead:"
+  for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do echo "  $id '$(xdotool getwindowname "$id")'"; done
+  echo "  pop-up: '$(popup)', active: $(xdotool getactivewindow 2>/dev/null)"
+  tail -n 12 "$watch_log" | sed 's/^/  /'
+  failures=$((failures + 1))
+else
+  echo "ok   - Alt+C twice opens the About card"
+fi
 card=$(window_titled Doda)
 card=${card:-none}   # the checks on it then fail rather than ask about no window
 check "the card is active" wait_for 'is_active "$card"'
@@ -218,7 +226,7 @@ check "Alt+C on the card closes it" wait_for '[ -z "$(window_titled Doda)" ]'
 check "the help window is still open" is_viewable "$help"
 check "the launcher is still running" kill -0 "$launcher_pid"
 
-xdotool windowactivate --sync "$strip"
+timeout 20 xdotool windowactivate --sync "$strip"
 xdotool key alt+s
 await_launcher_end
 check "Alt+S ends the program with help open" [ "$launcher_status" != running ]

@@ -238,6 +238,43 @@ TEST_F(MenuStripTest, AltCTwiceInAnOpenMenuBarGoesOnToTheAboutCard)
     }
 }
 
+// Alt pressed in an open drop-down keeps it open, holding the keyboard, until
+// a letter comes or Alt is let go alone: a drop-down that closed on the press
+// would lose a letter typed at once with it to a window on its way out.
+TEST_F(MenuStripTest, AltHeldInAnOpenDropDownKeepsItOpenForTheLetter)
+{
+    QTest::keyClick(strip, Qt::Key_C, Qt::AltModifier);
+    settle();
+    auto* drop_down = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(drop_down, nullptr);
+    QTest::keyPress(drop_down, Qt::Key_Alt, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(QApplication::activePopupWidget(), drop_down);
+    QTest::keyPress(drop_down, Qt::Key_C, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return registry->is_visible("Form2"); }, 2000));
+    window("Form2").findChild<QPushButton*>()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !registry->is_loaded("Form2"); }, 2000));
+    QApplication::setActiveWindow(strip);
+    settle();
+
+    // Let go alone, it closes the drop-down; a letter no heading has does too.
+    for (const Qt::Key letter : {Qt::Key_Alt, Qt::Key_Z}) {
+        SCOPED_TRACE(letter);
+        QTest::keyClick(strip, Qt::Key_C, Qt::AltModifier);
+        settle();
+        drop_down = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(drop_down, nullptr);
+        QTest::keyPress(drop_down, Qt::Key_Alt, Qt::AltModifier);
+        if (letter != Qt::Key_Alt) QTest::keyClick(drop_down, letter, Qt::AltModifier);
+        QTest::keyRelease(drop_down, Qt::Key_Alt);
+        settle();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_FALSE(registry->is_visible("Form2"));
+    }
+}
+
 TEST_F(MenuStripTest, ChoosingAnItemTwiceStartsTwoCopies)
 {
     StubDrive drive;
