@@ -12,6 +12,9 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -72,11 +75,16 @@ bool parse(int argc, char** argv, Options& options)
     return options.from_x >= 0 && options.from_y >= 0 && options.rate > 0 && options.seconds > 0;
 }
 
-// Notes when each new line of the frame log appears, polling the file.
+// Notes when each new line of the frame log appears. It wakes only when the
+// log is written (inotify): a watcher polling every fraction of a millisecond
+// would keep a core from ever looking idle, and the scheduler then leaves a
+// render thread it preempted waiting rather than move it to that core.
 class LogWatch {
 public:
-    explicit LogWatch(const std::string& path) : file_(path)
+    explicit LogWatch(const std::string& path)
+        : file_(path), notify_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
+        if (notify_ >= 0) inotify_add_watch(notify_, path.c_str(), IN_MODIFY);
         file_.seekg(0, std::ios::end);
         thread_ = std::thread([this] { watch(); });
     }
@@ -84,6 +92,7 @@ public:
     {
         stop_ = true;
         thread_.join();
+        if (notify_ >= 0) close(notify_);
     }
     std::vector<Clock::time_point> frames() const
     {
@@ -94,14 +103,14 @@ public:
 private:
     void watch()
     {
-        std::string line, partial;
+        std::string partial;
         while (!stop_) {
             char buffer[4096];
             file_.clear();
             file_.read(buffer, sizeof buffer);
             const std::streamsize got = file_.gcount();
             if (got == 0) {
-                std::this_thread::sleep_for(std::chrono::microseconds(300));
+                await_write();
                 continue;
             }
             const auto now = Clock::now();
@@ -117,7 +126,23 @@ private:
         }
     }
 
+    // Until the log is written, or a moment has passed (to see stop_).
+    void await_write()
+    {
+        if (notify_ < 0) {
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            return;
+        }
+        pollfd watched{notify_, POLLIN, 0};
+        if (poll(&watched, 1, 20) > 0) {
+            char events[4096];
+            while (read(notify_, events, sizeof events) > 0) {
+            }
+        }
+    }
+
     std::ifstream file_;
+    int notify_;
     mutable std::mutex mutex_;
     std::vector<Clock::time_point> frames_;
     std::atomic<bool> stop_{false};
