@@ -180,7 +180,8 @@ void FractalWindow::paint()
     RECT client{};
     GetClientRect(window_, &client);
     if (FrameLoop* loop = controller_->loop())
-        loop->with_front_frame([&](const Frame& frame) { paint_frame(target, client, frame); });
+        loop->with_front_frame(
+            [&](const Frame& frame) { frame_painter_.paint(target, client, frame); });
     EndPaint(window_, &paint_info);
 }
 

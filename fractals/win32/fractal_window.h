@@ -6,6 +6,7 @@
 #include <string>
 
 #include "explorer_controller.h"
+#include "frame_painting.h"
 #include "full_screen.h"
 #include "window_state.h"
 
@@ -56,6 +57,7 @@ private:
     HWND window_ = nullptr;
     std::unique_ptr<ExplorerController> controller_;
     FullScreen full_screen_;
+    FramePainter frame_painter_;
 };
 
 }  // namespace fractals

@@ -16,19 +16,18 @@ double ms_between(Clock::time_point a, Clock::time_point b)
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-// Reads the log until `deadline`, sleeping while more than a couple of
-// milliseconds are left; returns the new frames seen.
+// Reads the log until `deadline`, a millisecond's sleep at a time; returns
+// the new frames seen. Never spins: at 500 or 1000 moves a second a driver
+// spinning through the last milliseconds before each move would hold a core
+// the program needs, as no hand on a mouse does. A move sent late is caught
+// up at once, so the rate holds on average.
 int watch_until(Clock::time_point deadline, FrameLog& log)
 {
     int found = 0;
     for (;;) {
         found += log.poll();
-        const auto left = deadline - Clock::now();
-        if (left <= Clock::duration::zero()) return found;
-        if (left > std::chrono::milliseconds(2))
-            Sleep(1);
-        else
-            SwitchToThread();
+        if (Clock::now() >= deadline) return found;
+        Sleep(1);
     }
 }
 

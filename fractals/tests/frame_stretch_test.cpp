@@ -1,0 +1,72 @@
+#include "frame_stretch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace fractals {
+namespace {
+
+Frame frame_of(int width, int height, std::vector<std::uint32_t> pixels)
+{
+    Frame frame;
+    frame.width = width;
+    frame.height = height;
+    frame.pixels = std::move(pixels);
+    return frame;
+}
+
+int channel(std::uint32_t pixel, int shift)
+{
+    return static_cast<int>((pixel >> shift) & 0xFFu);
+}
+
+// Two pixels, A then B, stretched to four along a row and along a column:
+// pixel centres on pixel centres put the middle two at a quarter and three
+// quarters of the way, the outer two on A and B; each channel on its own.
+TEST(FrameStretch, BlendsNeighboursByWhereEachPixelCentreFalls)
+{
+    const std::uint32_t a = 0xFF2000F0u, b = 0x40E0FF10u;
+    const double along[] = {0.0, 0.25, 0.75, 1.0};
+    for (const bool across : {true, false}) {
+        SCOPED_TRACE(across ? "along a row" : "down a column");
+        const Frame two = across ? frame_of(2, 1, {a, b}) : frame_of(1, 2, {a, b});
+        std::vector<std::uint32_t> four;
+        stretch_frame(two, across ? 4 : 1, across ? 1 : 4, four);
+        ASSERT_EQ(four.size(), 4u);
+        for (int i = 0; i < 4; ++i) {
+            for (const int shift : {0, 8, 16, 24}) {
+                const double expected =
+                    channel(a, shift) + (channel(b, shift) - channel(a, shift)) * along[i];
+                EXPECT_LE(std::abs(channel(four[static_cast<std::size_t>(i)], shift) - expected),
+                          0.5 + 1e-9)
+                    << "pixel " << i << ", bits from " << shift;
+            }
+        }
+    }
+}
+
+TEST(FrameStretch, KeepsAFrameOfTheSameSizeAndAnEvenColourExactly)
+{
+    const Frame small = frame_of(
+        3, 2, {0xFF010203u, 0xFF102030u, 0xFFFFFFFFu, 0xFF000000u, 0x80808080u, 0xFF7F7F7Fu});
+    std::vector<std::uint32_t> same;
+    stretch_frame(small, 3, 2, same);
+    EXPECT_EQ(same, small.pixels);
+
+    const Frame even = frame_of(7, 5, std::vector<std::uint32_t>(35, 0xFF3C7BE1u));
+    std::vector<std::uint32_t> large;
+    stretch_frame(even, 1920, 1080, large);
+    ASSERT_EQ(large.size(), 1920u * 1080u);
+    for (const std::uint32_t pixel : large) ASSERT_EQ(pixel, 0xFF3C7BE1u);
+}
+
+TEST(FrameStretch, AFrameWithNothingYetIsBlack)
+{
+    std::vector<std::uint32_t> target(5, 0x12345678u);
+    stretch_frame(Frame{}, 4, 3, target);
+    EXPECT_EQ(target, std::vector<std::uint32_t>(12, 0xFF000000u));
+}
+
+}  // namespace
+}  // namespace fractals
