@@ -1,11 +1,10 @@
 #include "renderer.h"
 
 #include <array>
-#include <future>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 
+#include "background_build.h"
 #include "catalog.h"
 #include "gpu_path.h"
 #include "landscape.h"
@@ -19,18 +18,6 @@ namespace {
 
 constexpr std::size_t kAttractorPoints = 2'500'000;
 constexpr int kLandscapeSize = 512;
-
-// Builds a value on a thread of its own, so that the first frame of the scene
-// that needs it does not have to. The thread is detached: closing the program
-// never waits for it, and the shared state outlives whichever side ends first.
-template <class T, class Build>
-std::shared_future<T> build_in_background(Build build)
-{
-    std::packaged_task<T()> task(std::move(build));
-    std::shared_future<T> result = task.get_future().share();
-    std::thread(std::move(task)).detach();
-    return result;
-}
 
 }  // namespace
 
