@@ -35,6 +35,17 @@ protected:
         return strip->findChild<QAction*>(QString::fromLatin1(name));
     }
 
+    // The About card has come: it is closed by its button and the strip is
+    // active again.
+    void close_the_about_card()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return registry->is_visible("Form2"); }, 2000));
+        window("Form2").findChild<QPushButton*>()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !registry->is_loaded("Form2"); }, 2000));
+        QApplication::setActiveWindow(strip);
+        settle();
+    }
+
     qt::TopLevelWidget* strip = nullptr;
 };
 
@@ -230,11 +241,7 @@ TEST_F(MenuStripTest, AltCTwiceInAnOpenMenuBarGoesOnToTheAboutCard)
         QTest::keyClick(drop_down, Qt::Key_C, Qt::AltModifier);
         settle();
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return registry->is_visible("Form2"); }, 2000));
-        window("Form2").findChild<QPushButton*>()->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !registry->is_loaded("Form2"); }, 2000));
-        QApplication::setActiveWindow(strip);
-        settle();
+        close_the_about_card();
     }
 }
 
@@ -253,11 +260,7 @@ TEST_F(MenuStripTest, AltHeldInAnOpenDropDownKeepsItOpenForTheLetter)
     QTest::keyPress(drop_down, Qt::Key_C, Qt::AltModifier);
     settle();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return registry->is_visible("Form2"); }, 2000));
-    window("Form2").findChild<QPushButton*>()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !registry->is_loaded("Form2"); }, 2000));
-    QApplication::setActiveWindow(strip);
-    settle();
+    close_the_about_card();
 
     // Let go alone, it closes the drop-down; a letter no heading has does too.
     for (const Qt::Key letter : {Qt::Key_Alt, Qt::Key_Z}) {
