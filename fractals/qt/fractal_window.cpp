@@ -16,10 +16,12 @@
 #include <QScreen>
 #include <QWheelEvent>
 #include <QWindow>
+#include <cmath>
 
 #include "clipboard.h"
 #include "open_dialog.h"
 #include "frame_edge_colour.h"
+#include "frame_stretch.h"
 #include "picture_file.h"
 #include "save_dialog.h"
 
@@ -319,15 +321,30 @@ void FractalWindow::paintEvent(QPaintEvent* event)
             painter.fillRect(rect(), Qt::black);
             return;
         }
-        const QImage image(reinterpret_cast<const uchar*>(frame.pixels.data()), frame.width,
-                           frame.height, static_cast<qsizetype>(frame.width) * 4,
-                           QImage::Format_RGB32);
         const qreal ratio = devicePixelRatioF();
-        const bool scaled =
-            frame.width != qRound(width() * ratio) || frame.height != qRound(height() * ratio);
-        // Bilinear: a frame drawn smaller than the window keeps smooth edges.
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, scaled);
-        painter.drawImage(rect(), image);
+        const int width = qRound(this->width() * ratio), height = qRound(this->height() * ratio);
+        if (frame.width == width && frame.height == height) {
+            const QImage image(reinterpret_cast<const uchar*>(frame.pixels.data()), frame.width,
+                               frame.height, static_cast<qsizetype>(frame.width) * 4,
+                               QImage::Format_RGB32);
+            painter.drawImage(rect(), image);
+            return;
+        }
+        // A frame drawn smaller than the window keeps smooth edges: stretched
+        // here, only where it is painted, not by Qt's smooth drawing, whose
+        // threads would take cores from the frames being drawn.
+        const QRect painted = event->rect() & on_screen();
+        const int left = static_cast<int>(std::floor(painted.left() * ratio));
+        const int top = static_cast<int>(std::floor(painted.top() * ratio));
+        const PixelRect part = stretch_frame(
+            frame, width, height,
+            {left, top, static_cast<int>(std::ceil((painted.right() + 1) * ratio)) - left,
+             static_cast<int>(std::ceil((painted.bottom() + 1) * ratio)) - top},
+            stretched_);
+        QImage image(reinterpret_cast<const uchar*>(stretched_.data()), part.width, part.height,
+                     static_cast<qsizetype>(part.width) * 4, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        painter.drawImage(QPointF(part.x / ratio, part.y / ratio), image);
     });
 }
 

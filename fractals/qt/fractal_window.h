@@ -90,6 +90,7 @@ private:
     X11WindowBackground background_{*this};
     QTimer title_timer_;
     QMenu* menu_ = nullptr;
+    std::vector<std::uint32_t> stretched_;  // a frame stretched over the part being painted
     std::unique_ptr<ExplorerController> controller_;
 };
 

@@ -14,17 +14,17 @@ struct Taps {
     std::vector<std::uint32_t> weight;
 };
 
-Taps taps(int source, int target)
+Taps taps(int source, int target, int from, int count)
 {
     Taps t;
-    t.first.resize(static_cast<std::size_t>(target));
-    t.second.resize(static_cast<std::size_t>(target));
-    t.weight.resize(static_cast<std::size_t>(target));
+    t.first.resize(static_cast<std::size_t>(count));
+    t.second.resize(static_cast<std::size_t>(count));
+    t.weight.resize(static_cast<std::size_t>(count));
     const double scale = static_cast<double>(source) / target;
-    for (int i = 0; i < target; ++i) {
+    for (int i = from; i < from + count; ++i) {
         const double at = std::clamp((i + 0.5) * scale - 0.5, 0.0, source - 1.0);
         const int first = static_cast<int>(at);
-        const auto index = static_cast<std::size_t>(i);
+        const auto index = static_cast<std::size_t>(i - from);
         t.first[index] = first;
         t.second[index] = std::min(first + 1, source - 1);
         t.weight[index] = static_cast<std::uint32_t>((at - first) * 256.0 + 0.5);
@@ -53,17 +53,22 @@ void stretch_row(const std::uint32_t* source, const Taps& columns, std::uint32_t
 
 }  // namespace
 
-void stretch_frame(const Frame& frame, int width, int height, std::vector<std::uint32_t>& target)
+PixelRect stretch_frame(const Frame& frame, int width, int height, PixelRect part,
+                        std::vector<std::uint32_t>& target)
 {
-    const auto row_length = static_cast<std::size_t>(std::max(width, 0));
-    target.resize(row_length * static_cast<std::size_t>(std::max(height, 0)));
-    if (target.empty()) return;
+    const int left = std::clamp(part.x, 0, std::max(width, 0));
+    const int top = std::clamp(part.y, 0, std::max(height, 0));
+    const PixelRect clipped{left, top, std::clamp(part.x + part.width, left, width) - left,
+                            std::clamp(part.y + part.height, top, height) - top};
+    const auto row_length = static_cast<std::size_t>(clipped.width);
+    target.resize(row_length * static_cast<std::size_t>(clipped.height));
+    if (target.empty()) return clipped;
     if (frame.width <= 0 || frame.height <= 0 || frame.pixels.empty()) {
         std::fill(target.begin(), target.end(), 0xFF000000u);
-        return;
+        return clipped;
     }
-    const Taps columns = taps(frame.width, width);
-    const Taps rows = taps(frame.height, height);
+    const Taps columns = taps(frame.width, width, clipped.x, clipped.width);
+    const Taps rows = taps(frame.height, height, clipped.y, clipped.height);
     const auto source_row = [&](int y) {
         return frame.pixels.data() +
                static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width);
@@ -72,7 +77,7 @@ void stretch_frame(const Frame& frame, int width, int height, std::vector<std::u
     // across and kept while the next target rows lie between them too.
     std::vector<std::uint32_t> upper(row_length), lower(row_length);
     int upper_row = -1, lower_row = -1;
-    for (int y = 0; y < height; ++y) {
+    for (int y = 0; y < clipped.height; ++y) {
         const auto index = static_cast<std::size_t>(y);
         const int first = rows.first[index], second = rows.second[index];
         if (first != upper_row) {
@@ -92,6 +97,7 @@ void stretch_frame(const Frame& frame, int width, int height, std::vector<std::u
         const std::uint32_t w = rows.weight[index];
         for (std::size_t x = 0; x < row_length; ++x) out[x] = blend(upper[x], lower[x], w);
     }
+    return clipped;
 }
 
 }  // namespace fractals
