@@ -37,15 +37,21 @@ POINT centre_of(HWND window)
 // held down (see send_keys).
 void paced_drag(POINT from, DWORD down, DWORD up, FrameLog& log, WORD held = 0)
 {
-    if (held != 0) send_keys({key_input(held, false)});
-    send_mouse(from, {down});
+    // The key and the mouse go in one SendInput, so that no X event comes
+    // between them to take the key back (see send_keys).
+    const auto move = [held](POINT to, DWORD flags) {
+        if (held != 0)
+            send_keys({key_input(held, false), mouse_input(to, flags)});
+        else
+            send_keys({mouse_input(to, flags)});
+    };
+    move(from, down);
     for (int step = 1; step <= 4; ++step) {
         const std::size_t mark = log.mark();
-        if (held != 0) send_keys({key_input(held, false)});
-        send_mouse({from.x + 10 * step, from.y}, {});
+        move({from.x + 10 * step, from.y}, 0);
         wait_until([&] { return log.mark() > mark; }, 10s);
     }
-    send_mouse({from.x + 40, from.y}, {up});
+    move({from.x + 40, from.y}, up);
 }
 
 }  // namespace

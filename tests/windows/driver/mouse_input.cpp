@@ -17,7 +17,16 @@ constexpr auto kDragStep = 60ms;
 // Between the clicks of a double click, and a press and its release.
 constexpr auto kClickGap = 80ms;
 
-INPUT mouse_input(POINT screen, DWORD flags, int wheel = 0)
+void send(POINT screen, std::initializer_list<DWORD> buttons)
+{
+    std::vector<INPUT> inputs{mouse_input(screen, 0)};
+    for (DWORD button : buttons) inputs.push_back(mouse_input(screen, button));
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+}  // namespace
+
+INPUT mouse_input(POINT screen, DWORD flags, int wheel)
 {
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
@@ -29,15 +38,6 @@ INPUT mouse_input(POINT screen, DWORD flags, int wheel = 0)
     input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     return input;
 }
-
-void send(POINT screen, std::initializer_list<DWORD> buttons)
-{
-    std::vector<INPUT> inputs{mouse_input(screen, 0)};
-    for (DWORD button : buttons) inputs.push_back(mouse_input(screen, button));
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
-}  // namespace
 
 void send_mouse(POINT screen, std::initializer_list<DWORD> buttons)
 {

@@ -17,6 +17,9 @@ void drag(POINT from, POINT to, int steps);
 // One SendInput of a move to `screen` and then the button flags in order,
 // without waiting.
 void send_mouse(POINT screen, std::initializer_list<DWORD> buttons);
+// The input of a move to `screen` with the button `flags`, for sending in one
+// SendInput with other input.
+INPUT mouse_input(POINT screen, DWORD flags, int wheel = 0);
 // Positive notches turn the wheel away from the user.
 void turn_wheel(POINT screen, int notches);
 
