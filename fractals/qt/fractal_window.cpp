@@ -321,30 +321,23 @@ void FractalWindow::paintEvent(QPaintEvent* event)
             painter.fillRect(rect(), Qt::black);
             return;
         }
-        const qreal ratio = devicePixelRatioF();
-        const int width = qRound(this->width() * ratio), height = qRound(this->height() * ratio);
-        if (frame.width == width && frame.height == height) {
-            const QImage image(reinterpret_cast<const uchar*>(frame.pixels.data()), frame.width,
-                               frame.height, static_cast<qsizetype>(frame.width) * 4,
-                               QImage::Format_RGB32);
-            painter.drawImage(rect(), image);
-            return;
-        }
         // A frame drawn smaller than the window keeps smooth edges: stretched
-        // here, only where it is painted, not by Qt's smooth drawing, whose
-        // threads would take cores from the frames being drawn.
+        // by the core, only where it is painted, not by Qt's smooth drawing,
+        // whose threads would take cores from the frames being drawn.
+        const qreal ratio = devicePixelRatioF();
         const QRect painted = event->rect() & on_screen();
         const int left = static_cast<int>(std::floor(painted.left() * ratio));
         const int top = static_cast<int>(std::floor(painted.top() * ratio));
-        const PixelRect part = stretch_frame(
-            frame, width, height,
+        const WindowPixels shown = window_pixels(
+            frame, qRound(width() * ratio), qRound(height() * ratio),
             {left, top, static_cast<int>(std::ceil((painted.right() + 1) * ratio)) - left,
              static_cast<int>(std::ceil((painted.bottom() + 1) * ratio)) - top},
             stretched_);
-        QImage image(reinterpret_cast<const uchar*>(stretched_.data()), part.width, part.height,
-                     static_cast<qsizetype>(part.width) * 4, QImage::Format_RGB32);
+        QImage image(reinterpret_cast<const uchar*>(shown.pixels), shown.rect.width,
+                     shown.rect.height, static_cast<qsizetype>(shown.rect.width) * 4,
+                     QImage::Format_RGB32);
         image.setDevicePixelRatio(ratio);
-        painter.drawImage(QPointF(part.x / ratio, part.y / ratio), image);
+        painter.drawImage(QPointF(shown.rect.x / ratio, shown.rect.y / ratio), image);
     });
 }
 

@@ -89,6 +89,24 @@ TEST(FrameStretch, MakesOnlyThePartAskedForAsTheWholeWouldHaveIt)
     EXPECT_EQ(part.size(), 23u * 5u);
 }
 
+// A window shows a frame of its own size as it is, whole, whatever part is
+// painted; any other frame stretched, the part only.
+TEST(FrameStretch, AWindowShowsAFrameOfItsSizeAsItIsAndStretchesAnyOther)
+{
+    const Frame frame = frame_of(4, 2, std::vector<std::uint32_t>(8, 0xFF204060u));
+    std::vector<std::uint32_t> scratch;
+    const WindowPixels own = window_pixels(frame, 4, 2, {1, 1, 2, 1}, scratch);
+    EXPECT_EQ(own.pixels, frame.pixels.data());
+    EXPECT_EQ(own.rect.width, 4);
+    EXPECT_EQ(own.rect.height, 2);
+
+    const WindowPixels stretched = window_pixels(frame, 8, 4, {2, 1, 3, 2}, scratch);
+    EXPECT_EQ(stretched.pixels, scratch.data());
+    EXPECT_EQ(stretched.rect.x, 2);
+    EXPECT_EQ(stretched.rect.y, 1);
+    EXPECT_EQ(scratch, std::vector<std::uint32_t>(6, 0xFF204060u));
+}
+
 TEST(FrameStretch, AFrameWithNothingYetIsBlack)
 {
     std::vector<std::uint32_t> target(5, 0x12345678u);

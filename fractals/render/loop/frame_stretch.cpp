@@ -100,4 +100,13 @@ PixelRect stretch_frame(const Frame& frame, int width, int height, PixelRect par
     return clipped;
 }
 
+WindowPixels window_pixels(const Frame& frame, int width, int height, PixelRect part,
+                           std::vector<std::uint32_t>& scratch)
+{
+    if (frame.width == width && frame.height == height && !frame.pixels.empty())
+        return {frame.pixels.data(), {0, 0, width, height}};
+    const PixelRect rect = stretch_frame(frame, width, height, part, scratch);
+    return {scratch.data(), rect};
+}
+
 }  // namespace fractals

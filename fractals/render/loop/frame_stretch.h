@@ -24,4 +24,15 @@ struct PixelRect {
 PixelRect stretch_frame(const Frame& frame, int width, int height, PixelRect part,
                         std::vector<std::uint32_t>& target);
 
+// What a window of `width` x `height` pixels shows of `frame` for its `part`
+// being painted: rows of `rect.width` pixels to put at `rect`. A frame of the
+// window's size is shown as it is, whole; any other is stretched, the part
+// only, into `scratch`.
+struct WindowPixels {
+    const std::uint32_t* pixels = nullptr;
+    PixelRect rect;
+};
+WindowPixels window_pixels(const Frame& frame, int width, int height, PixelRect part,
+                           std::vector<std::uint32_t>& scratch);
+
 }  // namespace fractals
