@@ -140,7 +140,7 @@ void print_resize_latency(unsigned threads)
 
 // Each fractal in the frame loop of a 1920x1080 window for a few seconds:
 // frames a second once settled, the size the frames settled on, what a frame
-// of that size costs against the 33.3 ms of a frame at thirty a second, and
+// of that size costs against the budget of a moving frame, and
 // the cores in use meanwhile (CPU time of the process over the time on the
 // clock). Where the rest of the cores' time goes: the share of the clock the
 // render thread spent drawing and waiting to start the next frame, and the
@@ -154,16 +154,17 @@ void print_resize_latency(unsigned threads)
 // screen's rate: then the cores may rest).
 void print_automatic_resolution(unsigned threads, const std::string& only_program)
 {
-    constexpr double kFrameBudgetMs = 1000.0 / 30.0;
+    using fractals::kFrameBudgetMs;
     std::printf(
         "\n1920x1080 window, automatic resolution (frame loop, 3 s each, the last 2 s counted), "
         "then paused; load average %s",
         load_average().c_str());
     std::printf(
         "| fractal | ms/frame 640x480 | fps | drawn at | size changes in the last 2 s | settled "
-        "frame / 33.3 ms | cores in use | ms drawing a frame | clock drawing, waiting | threads "
+        "frame / %.1f ms | cores in use | ms drawing a frame | clock drawing, waiting | threads "
         "idle while drawing | paused: ms to full size | ms to 4 samples | goals missed |\n"
-        "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+        "|---|---|---|---|---|---|---|---|---|---|---|---|---|\n",
+        kFrameBudgetMs);
     fractals::Renderer fixed(threads);
     for (const fractals::Scene scene : fractals::all_scenes()) {
         if (!only_program.empty() && only_program != fractals::scene_info(scene).program) continue;

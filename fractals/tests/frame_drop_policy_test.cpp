@@ -1,4 +1,5 @@
 #include "frame_drop_policy.h"
+#include "frame_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -176,7 +177,7 @@ TEST(FrameDropPolicy, ADragAtAnyRateShowsAStreamOfPictures)
 }
 
 // Frames of the size the resolution controller picks (under the budget of
-// 33.3 ms) and now and then one held up: dropping that one soon enough lets
+// 25 ms) and now and then one held up: dropping that one soon enough lets
 // its successor keep the gap under 100 ms even at sixty moves a second.
 TEST(FrameDropPolicy, AFrameHeldUpIsDroppedInTimeForTheNextToKeepTheGapUnder100Ms)
 {
@@ -292,6 +293,27 @@ TEST(FrameDropPolicy, AFrameHeldUpNearItsEndIsFinishedAndTheGapStaysUnder100Ms)
                 EXPECT_GE(seen.pictures, 2 * 20);
                 EXPECT_LE(seen.longest_gap_ms, 100.0);
             }
+        }
+    }
+}
+
+// Frames that fill the budget of a moving frame, and every seventh held up
+// for 65 ms, as long as another program of higher priority was seen to take
+// a core on these machines: wherever the hold-up falls in the frame, the drag
+// still shows a picture every 100 ms. (With a budget of 33.3 ms the frame
+// after a dropped one is shown only 50 + 16.7 + 33.3 ms after the one
+// before; and a frame held up at three quarters, its pace slowed by the
+// stall, must not be dropped just before it is done.)
+TEST(FrameDropPolicy, FramesFillingTheBudgetLeaveRoomForAFrameHeldUpByTheMachine)
+{
+    for (const double stall_at : {0.0, 0.25, 0.5, 0.75}) {
+        for (const double rate : {60.0, 125.0, 500.0, 1000.0}) {
+            const Drag seen =
+                drag(rate, fractals::kFrameBudgetMs,
+                     {.every = 7, .stall_ms = 65.0, .stall_at = stall_at, .told_progress = true});
+            SCOPED_TRACE(testing::Message() << rate << " moves/s, held up at " << stall_at);
+            EXPECT_GE(seen.pictures, 2 * 20);
+            EXPECT_LE(seen.longest_gap_ms, 100.0);
         }
     }
 }

@@ -19,6 +19,13 @@ void FrameDropPolicy::frame_sized(std::int64_t pixels)
 
 namespace {
 
+// A late frame is dropped only when a new one would be shown clearly sooner
+// than its rest: both are foretold, and a frame held up by the machine
+// foretells its rest from a pace the stall has slowed, so that near its end
+// it would be dropped just before it was done, for a new frame the machine
+// may slow as well.
+constexpr double kClearlySooner = 1.2;
+
 // Adds `value` as the newest of the last `count` of `recent` and returns
 // their median.
 template <class T, std::size_t N>
@@ -44,8 +51,9 @@ bool FrameDropPolicy::camera_moved(Clock::time_point now, double done) const
     if (done <= 0.0) return true;
     const auto left = std::chrono::duration<double>(spent) * (1.0 - std::min(done, 1.0)) / done;
     if (pixels_ > 0 && recent_per_pixel_count_ > 0)
-        return left.count() > typical_per_pixel_ * static_cast<double>(pixels_);
-    return left > (recent_count_ > 0 ? typical_ : spent);
+        return left.count() > kClearlySooner * typical_per_pixel_ * static_cast<double>(pixels_);
+    return left >
+           kClearlySooner * std::chrono::duration<double>(recent_count_ > 0 ? typical_ : spent);
 }
 
 void FrameDropPolicy::frame_ended(bool finished, Clock::time_point now)

@@ -20,10 +20,10 @@ public:
 
     // A drag must show a new picture at least every 100 ms. The frame loop
     // starts a frame as soon as the one before is shown, and the resolution
-    // controller keeps a frame under the 33.3 ms of a frame at thirty a
-    // second; moves come at least every 16.7 ms (sixty a second). A frame held
-    // up this long is dropped at the next move, and the one after it, never
-    // dropped, is shown by 50 + 16.7 + 33.3 ms. Dropping frames only a little
+    // controller keeps a frame under the 25 ms of a frame at forty a second;
+    // moves come at least every 16.7 ms (sixty a second). A frame held up
+    // this long is dropped at the next move, and the one after it, never
+    // dropped, is shown by 50 + 16.7 + 25 ms. Dropping frames only a little
     // late would throw away work the controller is about to fit anyway.
     // Late is also measured against what frames answering the camera lately
     // took: over 1.6 times their median (48 ms for frames of 30 ms, under the
@@ -45,11 +45,11 @@ public:
     // The camera moved at `now`: true when the frame in progress should be
     // dropped. `done`: the part of it drawn so far, from 0 to 1. What is left
     // of a late frame is foretold from the pace it has kept, and it is
-    // finished when that comes to no more than a new frame would take: as
-    // frames answering the camera lately took, a pixel or a frame (or, with
-    // none yet, as long as it has taken itself). Dropping a nearly done frame only puts off the
-    // next picture. With nothing known of its progress, a late frame is
-    // dropped.
+    // finished unless that comes to clearly more (a fifth) than a new frame
+    // would take: as frames answering the camera lately took, a pixel or a
+    // frame (or, with none yet, as long as it has taken itself). Dropping a
+    // nearly done frame only puts off the next picture. With nothing known
+    // of its progress, a late frame is dropped.
     bool camera_moved(Clock::time_point now, double done = 0.0) const;
     // The frame in progress was finished, or given up (for whatever reason).
     // A sharpening frame given up leaves the next one free to be dropped:

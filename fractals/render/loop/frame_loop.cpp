@@ -24,9 +24,6 @@ using Clock = std::chrono::steady_clock;
 // picture.
 constexpr auto kFullSizeInterval = std::chrono::duration_cast<Clock::duration>(
     std::chrono::duration<double>(1.0 / kFullSizeFramesPerSecond));
-// The time of a frame at thirty a second. The resolution controller fills
-// most of it with drawing; showing a frame overlaps drawing the next.
-constexpr double kFrameBudgetMs = 1000.0 / 30.0;
 // A frame still drawing this long after it started is far behind the camera
 // (see FrameDropPolicy).
 constexpr auto kStaleFrame = std::chrono::duration_cast<Clock::duration>(FrameDropPolicy::kLate);

@@ -27,6 +27,13 @@ namespace fractals {
 // drawn that a screen would not show.
 inline constexpr double kFullSizeFramesPerSecond = 60.0;
 
+// The time of a frame that moves, at forty a second. The resolution
+// controller sizes frames drawn smaller than the window to fill most of it;
+// showing a frame overlaps drawing the next. Thirty a second would leave a
+// drag no room under its 100 ms between pictures for a frame held up by the
+// machine (see FrameDropPolicy::kLate).
+inline constexpr double kFrameBudgetMs = 1000.0 / 40.0;
+
 // The let-go hold, and the clock the animation and the hold are measured by:
 // a test gives a clock of its own.
 struct FrameLoopTiming {
