@@ -6,16 +6,20 @@
 # XTest on a private Xvfb, with the picture animating or paused, in a window
 # of 640x480 and of 1920x1080. Goal: at least 20 pictures a second, no gap
 # over 100 ms.
+# A cross build's Windows programs (BUILD/bin/doda*.exe) run under Wine, so
+# that they are dragged as a mouse drags them there, through the X pointer
+# (bench/windows_drag_rate.sh drags them through SendInput).
 # Usage: fractals/bench/drag_rate.sh BUILD [BASE_BUILD]
 #   environment: PROGRAMS="doda6 doda61" SIZES="640x480" MODES="paused"
 #   RATES="60 125 500 1000" narrow it down; DRAG_LOGS=FOLDER keeps there, for
 #   each drag, the lines its program logged of frames shown (RIVAROZ_FRAME_LOG)
-#   and of frames drawn, dropped or not (RIVAROZ_DRAW_LOG).
+#   and of frames drawn, dropped or not (RIVAROZ_DRAW_LOG); DRAG_AT_RATE names
+#   the driver when BUILD has none (a cross build).
 set -u
 build=$1
 base=${2:-}
-driver=$build/bin/drag_at_rate
-[ -x "$driver" ] || { echo "no $driver: build drag_at_rate first"; exit 1; }
+driver=${DRAG_AT_RATE:-$build/bin/drag_at_rate}
+[ -x "$driver" ] || { echo "no $driver: build drag_at_rate first (or name it in DRAG_AT_RATE)"; exit 1; }
 source "$(dirname "$0")/drag_table.sh"
 
 X11_SCREEN=2560x1440 source "$(dirname "$0")/../../tests/e2e/x11_session.sh"
@@ -28,13 +32,34 @@ logs=${DRAG_LOGS:-}
 lines_since() { tail -n +"$(($1 + 1))" "$log" | grep -cE "$2"; }
 mark() { wc -l <"$log"; }
 
+# A build of the Windows programs runs under Wine, in a prefix of its own
+# whose windows the window manager handles like any other: the drags are then
+# X pointer motion, as a mouse's under Wine.
+wine_prefix=""
+for folder in "$build" "$base"; do
+    if [ -n "$folder" ] && [ "$(head -c 2 "$folder/bin/doda0.exe" 2>/dev/null)" = MZ ]; then
+        wine_prefix=$work/wine
+        WINEPREFIX=$wine_prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+            wineboot -i >/dev/null 2>&1
+        WINEPREFIX=$wine_prefix wineserver -w
+        break
+    fi
+done
+
 # drags BUILD PROGRAM SIZE MODE: one line per rate, "rate pictures/s gap_ms".
 drags() {
     local bin=$1/bin/$2.exe width=${3%x*} height=${3#*x} mode=$4 app window at rate result
     : >"$log"
     : >"$draws"
-    RIVAROZ_FRAME_LOG=$log RIVAROZ_DRAW_LOG=$draws RIVAROZ_LET_GO_MS=300 HOME=$work "$bin" \
-        >"$work/out.txt" 2>&1 &
+    if [ "$(head -c 2 "$bin")" = MZ ]; then
+        RIVAROZ_FRAME_LOG=$(WINEPREFIX=$wine_prefix winepath -w "$log" 2>/dev/null) \
+            RIVAROZ_DRAW_LOG=$(WINEPREFIX=$wine_prefix winepath -w "$draws" 2>/dev/null) \
+            RIVAROZ_LET_GO_MS=300 \
+            WINEPREFIX=$wine_prefix WINEDEBUG=-all wine "$bin" >"$work/out.txt" 2>&1 &
+    else
+        RIVAROZ_FRAME_LOG=$log RIVAROZ_DRAW_LOG=$draws RIVAROZ_LET_GO_MS=300 HOME=$work "$bin" \
+            >"$work/out.txt" 2>&1 &
+    fi
     app=$!
     window=$(wait_for_window '^Fractal ' 30) || { echo "no window for $bin" >&2; kill "$app"; return; }
     xdotool windowactivate --sync "$window" 2>/dev/null
@@ -48,15 +73,15 @@ drags() {
         xdotool mousemove "$cx" "$cy" click 3
         wait_for "[ \$(xdotool search --onlyvisible --pid $app 2>/dev/null | wc -l) -gt $shown ]" 10
         xdotool key Down Down Return  # Pausa
-        wait_for "tail -n 1 '$log' | grep -q ' finished$'" 60 || echo "$2 never finished a still" >&2
+        wait_for "tail -n 1 '$log' | grep -q ' finished[[:space:]]*$'" 60 || echo "$2 never finished a still" >&2
     fi
     for rate in $rates; do
         if [ "$mode" = animating ]; then
             # The animation has the camera (again): a few moving frames in a row.
             at=$(mark)
-            wait_for "[ \$(lines_since $at ' moving$') -ge 3 ]" 30 || echo "$2 does not animate" >&2
+            wait_for "[ \$(lines_since $at ' moving[[:space:]]*$') -ge 3 ]" 30 || echo "$2 does not animate" >&2
         else
-            wait_for "tail -n 1 '$log' | grep -q ' finished$'" 60 || echo "$2 never settles" >&2
+            wait_for "tail -n 1 '$log' | grep -q ' finished[[:space:]]*$'" 60 || echo "$2 never settles" >&2
         fi
         local frames_at draws_at
         frames_at=$(mark)
@@ -76,3 +101,4 @@ drags() {
 }
 
 print_drag_table "$build" "$base"
+if [ -n "$wine_prefix" ]; then WINEPREFIX=$wine_prefix wineserver -k; fi
