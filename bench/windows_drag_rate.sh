@@ -8,6 +8,7 @@
 # 1920x1080. Goal: at least 20 pictures a second, no gap over 100 ms.
 #
 #   bench/windows_drag_rate.sh <linux build dir> [base cross build dir]
+# takes pointer_grab from the Linux build, and
 # cross-builds into <linux build dir>/windows/win64 (as the tests do); the
 # base is a cross build of other sources with the eleven doda*.exe in bin/.
 #   environment: PROGRAMS="doda6 doda61" SIZES="640x480" MODES="paused"
@@ -50,6 +51,17 @@ drags() {
     # shellcheck disable=SC2086 # the rates are separate arguments
     timeout 600 wine "$cross/bin/drag_rate_wine.exe" "C:\\$1\\$2.exe" "$3" "$4" $rates | tr -d "\r" || true
 }
+
+# Wine warps the X pointer after each move handed to SendInput, and the window
+# reads the motion that causes from X as well, a second stream of moves that
+# holds its thread back from the moves themselves (for 100 to 190 ms at a time
+# at 1000 a second); Windows has no such second stream. With the pointer held
+# by pointer_grab, Wine leaves it where it is and the moves reach the window
+# once.
+grab="$1/bin/pointer_grab"
+[ -x "$grab" ] || { echo "no $grab: build pointer_grab first" >&2; exit 1; }
+coproc GRAB { exec "$grab"; }
+read -r grabbed <&"${GRAB[0]}" && [ "$grabbed" = grabbed ] || { echo "the X pointer could not be held" >&2; exit 1; }
 
 echo "Windows programs under Wine, drags through SendInput"
 base_key=""
