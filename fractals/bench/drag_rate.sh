@@ -35,13 +35,12 @@ mark() { wc -l <"$log"; }
 # A build of the Windows programs runs under Wine, in a prefix of its own
 # whose windows the window manager handles like any other: the drags are then
 # X pointer motion, as a mouse's under Wine.
-wine_prefix=""
+windows_program() { [ "$(head -c 2 "$1" 2>/dev/null)" = MZ ]; }
 for folder in "$build" "$base"; do
-    if [ -n "$folder" ] && [ "$(head -c 2 "$folder/bin/doda0.exe" 2>/dev/null)" = MZ ]; then
-        wine_prefix=$work/wine
-        WINEPREFIX=$wine_prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-            wineboot -i >/dev/null 2>&1
-        WINEPREFIX=$wine_prefix wineserver -w
+    if [ -n "$folder" ] && windows_program "$folder/bin/doda0.exe"; then
+        source "$(dirname "$0")/../../tests/windows/wine_env.sh"
+        wine_make_prefix "$work/wine" 96 managed
+        trap 'wine_stop; cleanup' EXIT  # the server goes before the display
         break
     fi
 done
@@ -51,11 +50,10 @@ drags() {
     local bin=$1/bin/$2.exe width=${3%x*} height=${3#*x} mode=$4 app window at rate result
     : >"$log"
     : >"$draws"
-    if [ "$(head -c 2 "$bin")" = MZ ]; then
-        RIVAROZ_FRAME_LOG=$(WINEPREFIX=$wine_prefix winepath -w "$log" 2>/dev/null) \
-            RIVAROZ_DRAW_LOG=$(WINEPREFIX=$wine_prefix winepath -w "$draws" 2>/dev/null) \
-            RIVAROZ_LET_GO_MS=300 \
-            WINEPREFIX=$wine_prefix WINEDEBUG=-all wine "$bin" >"$work/out.txt" 2>&1 &
+    if windows_program "$bin"; then
+        RIVAROZ_FRAME_LOG=$(winepath -w "$log" 2>/dev/null) \
+            RIVAROZ_DRAW_LOG=$(winepath -w "$draws" 2>/dev/null) RIVAROZ_LET_GO_MS=300 \
+            wine "$bin" >"$work/out.txt" 2>&1 &
     else
         RIVAROZ_FRAME_LOG=$log RIVAROZ_DRAW_LOG=$draws RIVAROZ_LET_GO_MS=300 HOME=$work "$bin" \
             >"$work/out.txt" 2>&1 &
@@ -101,4 +99,3 @@ drags() {
 }
 
 print_drag_table "$build" "$base"
-if [ -n "$wine_prefix" ]; then WINEPREFIX=$wine_prefix wineserver -k; fi

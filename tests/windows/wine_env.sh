@@ -3,9 +3,12 @@
 #
 #   wine_start_display    starts Xvfb on a free display unless DISPLAY is set,
 #                         of WINE_SCREEN_SIZE (1024x768 if not set)
-#   wine_make_prefix DIR [DPI]
+#   wine_make_prefix DIR [DPI] [managed]
 #                         makes a fresh 64-bit prefix in DIR and exports it;
-#                         DPI sets the display's logical resolution (96 if not).
+#                         DPI sets the display's logical resolution (96 if not);
+#                         "managed" leaves its windows and their title bars to
+#                         the display's window manager (for a session that has
+#                         one), so that a window's X size is its client area's.
 #                         A copy of RIVAROZ_WINE_PREFIX_TEMPLATE when that
 #                         names a prefix made here (make_wine_prefix.sh), as
 #                         wineboot takes many seconds
@@ -47,6 +50,8 @@ wine_start_display() {
 # leave windows unmanaged (hiding one otherwise stalls) and not rely on
 # WM_TAKE_FOCUS (activation otherwise sticks after a window is hidden).
 wine_make_prefix() {
+    local managed=N
+    [ "${3:-}" = managed ] && managed=Y
     export WINEPREFIX="$1"
     export WINEARCH=win64
     export WINEDEBUG=-all
@@ -61,7 +66,7 @@ wine_make_prefix() {
     local settings="$WINEPREFIX/settings.reg"
     printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
         '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' \
-        '"Decorated"="N"' '"Managed"="N"' '"UseTakeFocus"="N"' '' \
+        "\"Decorated\"=\"$managed\"" "\"Managed\"=\"$managed\"" '"UseTakeFocus"="N"' '' \
         '[HKEY_CURRENT_USER\Control Panel\Desktop]' \
         "\"LogPixels\"=dword:$(printf '%08x' "${2:-96}")" '' >"$settings"
     wine reg import "$(winepath -w "$settings" 2>/dev/null)" >/dev/null 2>&1
